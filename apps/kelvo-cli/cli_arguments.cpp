@@ -1,0 +1,51 @@
+#include "cli_arguments.h"
+
+#include <cstdio>
+
+namespace kelvo::cli {
+
+bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& out,
+                    QString& error) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (!word.startsWith(QLatin1String("--"))) {
+            out.positional << word;
+            continue;
+        }
+        QString name = word.mid(2);
+        QString value;
+        bool inlineValue = false;
+        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq >= 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            inlineValue = true;
+        }
+        const auto spec = std::find_if(allowed.begin(), allowed.end(),
+                                       [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == allowed.end()) {
+            error = QStringLiteral("параметр --%1 не подходит для этой команды").arg(name);
+            return false;
+        }
+        if (spec->takesValue && !inlineValue) {
+            if (i + 1 >= words.size()) {
+                error = QStringLiteral("для параметра --%1 нужно значение").arg(name);
+                return false;
+            }
+            value = words[++i];
+        } else if (!spec->takesValue && inlineValue) {
+            error = QStringLiteral("параметр --%1 не принимает значения").arg(name);
+            return false;
+        }
+        out.options.insert(name, value);
+    }
+    return true;
+}
+
+int usageError(const QString& message) {
+    std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
+    std::fprintf(stderr, "Использование:\n"
+                         "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n");
+    return kExitUsage;
+}
+
+} // namespace kelvo::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace kelvo::cli {
+
+// Exit codes every command keeps.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+struct OptionSpec {
+    QString name; // without the leading "--"
+    bool takesValue = true;
+};
+
+struct Arguments {
+    QMap<QString, QString> options; // a flag maps to an empty text
+    QStringList positional;
+
+    bool has(const QString& name) const { return options.contains(name); }
+    QString value(const QString& name) const { return options.value(name); }
+};
+
+// Splits the arguments after the command word ("--name value", "--name=value", flags and
+// positional words); false with a message for an option the command does not take.
+bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& out,
+                    QString& error);
+
+// Prints "kelvo-cli: message" and the usage on stderr; returns kExitUsage.
+int usageError(const QString& message);
+
+} // namespace kelvo::cli

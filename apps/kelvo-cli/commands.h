@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli_arguments.h"
+#include "common/stop_signals.h"
+
+namespace kelvo::cli {
+
+// Each command takes the words after its name and returns the process's exit code.
+int runDump(const QStringList& words, StopSignals& stop);
+
+} // namespace kelvo::cli

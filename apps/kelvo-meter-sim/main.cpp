@@ -1,0 +1,115 @@
+// A simulated KELVO-3 on a pseudo-terminal: point the program's port at the path it prints.
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSemaphore>
+
+#include "common/date_text.h"
+#include "common/stop_signals.h"
+#include "protocol/variant.h"
+#include "sim/pty_meter.h"
+
+using namespace kelvo;
+
+namespace {
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "kelvo-meter-sim: %s\n", qPrintable(message));
+    return 2;
+}
+
+bool intOption(const QCommandLineParser& parser, const QString& name, int& value) {
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    value = parser.value(name).toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    StopSignals stopSignals;
+    QSemaphore stop;
+    stopSignals.setHandler([&stop] { stop.release(); });
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelvo-meter-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Имитатор теплосчетчика KELVO-3 на псевдотерминале."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("variant"), QStringLiteral("R1K, R2K или R3K (R1K)."), QStringLiteral("name")},
+        {QStringLiteral("today"), QStringLiteral("Сегодняшняя дата прибора, дд.мм.гггг."), QStringLiteral("date")},
+        {QStringLiteral("days"), QStringLiteral("Число суточных записей (60)."), QStringLiteral("n")},
+        {QStringLiteral("hours"), QStringLiteral("Число почасовых записей (240)."), QStringLiteral("n")},
+        {QStringLiteral("number"), QStringLiteral("Номер прибора (1234)."), QStringLiteral("n")},
+        {QStringLiteral("daily-image"), QStringLiteral("Образ суточной памяти (32768 байт)."), QStringLiteral("file")},
+        {QStringLiteral("hourly-image"), QStringLiteral("Образ почасовой памяти (32768 байт)."), QStringLiteral("file")},
+        {QStringLiteral("bad-echo-every"), QStringLiteral("Каждое N-е эхо неверно."), QStringLiteral("n")},
+        {QStringLiteral("corrupt-once"), QStringLiteral("Первый ответ на каждый блок с неверной контрольной суммой.")},
+        {QStringLiteral("corrupt-always"), QStringLiteral("Все блоки с неверной контрольной суммой.")},
+        {QStringLiteral("silent"), QStringLiteral("Прибор молчит.")},
+        {QStringLiteral("silent-after-block"), QStringLiteral("Прибор замолкает после K блоков."), QStringLiteral("k")},
+        {QStringLiteral("foreign-id"), QStringLiteral("Чужой байт опознавания.")},
+        {QStringLiteral("sensor-flags"), QStringLiteral("Ответ на запрос датчиков (0)."), QStringLiteral("n")},
+        {QStringLiteral("line-rate"), QStringLiteral("Скорость линии 2400 бод (около 4.2 мс на байт).")},
+        {QStringLiteral("link"), QStringLiteral("Создать символическую ссылку на псевдотерминал."), QStringLiteral("path")},
+    });
+    parser.process(app);
+
+    ImageOptions options;
+    if (parser.isSet(QStringLiteral("variant")) &&
+        !variantFromName(parser.value(QStringLiteral("variant")), options.variantCode))
+        return fail(QStringLiteral("неизвестный вариант %1").arg(parser.value(QStringLiteral("variant"))));
+    if (parser.isSet(QStringLiteral("today"))) {
+        options.today = parseDateText(parser.value(QStringLiteral("today")));
+        if (!options.today.isValid())
+            return fail(QStringLiteral("дата должна быть дд.мм.гггг"));
+        options.now = QTime(12, 0);
+    }
+    FaultPlan faults;
+    int sensorFlags = 0;
+    if (!intOption(parser, QStringLiteral("days"), options.days) ||
+        !intOption(parser, QStringLiteral("hours"), options.hours) ||
+        !intOption(parser, QStringLiteral("number"), options.meterNumber) ||
+        !intOption(parser, QStringLiteral("bad-echo-every"), faults.badEchoEvery) ||
+        !intOption(parser, QStringLiteral("silent-after-block"), faults.silentAfterBlocks) ||
+        !intOption(parser, QStringLiteral("sensor-flags"), sensorFlags))
+        return fail(QStringLiteral("числовой параметр задан неверно"));
+    faults.sensorFlags = std::uint8_t(sensorFlags);
+    faults.corruptOnce = parser.isSet(QStringLiteral("corrupt-once"));
+    faults.corruptAlways = parser.isSet(QStringLiteral("corrupt-always"));
+    faults.silent = parser.isSet(QStringLiteral("silent"));
+    faults.foreignIdentity = parser.isSet(QStringLiteral("foreign-id"));
+
+    MeterImages images = generateMeterImages(options);
+    QString error;
+    if (parser.isSet(QStringLiteral("daily-image")) &&
+        !loadMemoryImage(parser.value(QStringLiteral("daily-image")), images.daily, error))
+        return fail(error);
+    if (parser.isSet(QStringLiteral("hourly-image")) &&
+        !loadMemoryImage(parser.value(QStringLiteral("hourly-image")), images.hourly, error))
+        return fail(error);
+
+    PtyMeter meter(std::make_unique<SimulatedMeter>(std::move(images), faults),
+                   parser.isSet(QStringLiteral("line-rate")));
+    if (!meter.start(error))
+        return fail(error);
+    const QString link = parser.value(QStringLiteral("link"));
+    if (!link.isEmpty()) {
+        QFile::remove(link);
+        if (!QFile::link(meter.slavePath(), link))
+            return fail(QStringLiteral("не удается создать ссылку %1").arg(link));
+    }
+    std::printf("%s\n", qPrintable(meter.slavePath()));
+    std::fflush(stdout);
+    stop.acquire();
+    meter.stop();
+    if (!link.isEmpty())
+        QFile::remove(link);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvo {
+
+// "Fixed p/d": the value rounded once (half away from zero) to p significant digits or
+// d decimals, whichever is tighter, padded with zeros to d decimals. When the integer part
+// has more than p digits the exponent form (1.23456789012E+12) is used instead.
+// Always with a point, whatever the process locale.
+QString fixedText(double value, int precision, int decimals);
+
+} // namespace kelvo

@@ -1,0 +1,109 @@
+#include "serial_port_backend.h"
+
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+
+#include "cancel_flag.h"
+#include "port_names.h"
+
+namespace kelvo {
+namespace {
+
+constexpr int kBaudRate = 2400;
+constexpr int kWriteTimeoutMs = 1000;
+// Reads wait in slices this long so that a cancel is noticed promptly.
+constexpr int kReadSliceMs = 10;
+
+bool accessDenied(const QString& device) {
+    const QByteArray path = QFile::encodeName(device);
+    return QFileInfo::exists(device) && ::access(path.constData(), R_OK | W_OK) != 0;
+}
+
+} // namespace
+
+SerialPortBackend::SerialPortBackend() = default;
+
+SerialPortBackend::~SerialPortBackend() {
+    close();
+}
+
+PortOpenResult SerialPortBackend::open(const QString& portName) {
+    close();
+    PortOpenResult result;
+    result.device = portDevice(portName);
+    port_ = std::make_unique<QSerialPort>();
+    port_->setPortName(result.device);
+    const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(kBaudRate) &&
+                            port_->setDataBits(QSerialPort::Data8) &&
+                            port_->setParity(QSerialPort::NoParity) &&
+                            port_->setStopBits(QSerialPort::OneStop);
+    if (!configured) {
+        // Qt also calls a port that is merely in use a permission error, so ask the system.
+        result.status = accessDenied(result.device) ? PortOpenResult::Status::AccessDenied
+                                                    : PortOpenResult::Status::NotAccepted;
+        if (port_->isOpen())
+            result.baudRate = port_->baudRate();
+        close();
+        return result;
+    }
+    // Pseudo-terminals and some adapters have no modem lines; that is no failure.
+    port_->setRequestToSend(true);
+    port_->setDataTerminalReady(true);
+    port_->clearError();
+    result.status = PortOpenResult::Status::Opened;
+    return result;
+}
+
+void SerialPortBackend::close() {
+    if (!port_)
+        return;
+    if (port_->isOpen()) {
+        port_->setRequestToSend(false);
+        port_->setDataTerminalReady(false);
+        port_->close();
+    }
+    port_.reset();
+}
+
+void SerialPortBackend::write(std::uint8_t byte) {
+    if (!port_ || !port_->isOpen())
+        return;
+    const char c = char(byte);
+    port_->write(&c, 1);
+    port_->waitForBytesWritten(kWriteTimeoutMs);
+}
+
+int SerialPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
+    if (!port_ || !port_->isOpen()) {
+        cancel.sleepFor(timeoutMs);
+        return -1;
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!cancel.isSet()) {
+        char c = 0;
+        if (port_->bytesAvailable() > 0 && port_->getChar(&c))
+            return std::uint8_t(c);
+        const qint64 left = timeoutMs - elapsed.elapsed();
+        if (left <= 0)
+            break;
+        port_->waitForReadyRead(int(std::min<qint64>(left, kReadSliceMs)));
+    }
+    return -1;
+}
+
+void SerialPortBackend::discardInput() {
+    if (!port_ || !port_->isOpen())
+        return;
+    port_->clear(QSerialPort::Input);
+    port_->readAll();
+}
+
+bool SerialPortBackend::wait(int ms, const CancelFlag& cancel) {
+    return cancel.sleepFor(ms);
+}
+
+} // namespace kelvo

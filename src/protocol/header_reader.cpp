@@ -1,0 +1,88 @@
+#include "header_reader.h"
+
+#include <algorithm>
+
+#include "link/meter_link.h"
+#include "meter_float.h"
+#include "record_decoder.h"
+
+namespace kelvo {
+namespace {
+
+// Offsets of the header block's values in the meter's 4-byte float form.
+struct HeaderFloat {
+    int offset;
+    float MeterHeader::*field;
+};
+
+const HeaderFloat kHeaderFloats[] = {
+    {2, &MeterHeader::heat1},         {6, &MeterHeader::temp1},
+    {10, &MeterHeader::temp2},        {16, &MeterHeader::volume1},
+    {20, &MeterHeader::volume2},      {24, &MeterHeader::volume3},
+    {32, &MeterHeader::mass1},        {36, &MeterHeader::mass2},
+    {40, &MeterHeader::pulseWeight1}, {44, &MeterHeader::pulseWeight2},
+    {48, &MeterHeader::pulseWeight3},
+};
+constexpr int kSharedTotalOffset = 28; // R2K: hot-water heat; R1K, R3K: volume 4
+constexpr int kAmbientByte = 14;
+constexpr int kBatteryByte = 15;
+constexpr int kHoursLow = 52;
+constexpr int kNumberHigh = 60;
+constexpr int kVariantByte = 62;
+
+void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
+    link.sendConfirmed(kSensorFlagsCommand);
+    if (link.readByte() != kSensorFlagsCommand)
+        return;
+    link.writeByte(kSensorFlagsSelect);
+    link.writeByte(kSensorFlagsArgument);
+    const int flags = link.readByte();
+    // A byte that never came is no answer: the flags stay as they were.
+    if (flags != kNoByte) {
+        blocks.sensorFlags = std::uint8_t(flags);
+        blocks.sensorFlagsRead = true;
+    }
+}
+
+} // namespace
+
+HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName) {
+    HeaderBlocks blocks;
+    blocks.portOpened = link.openPort(portName);
+    link.resetCounters();
+    if (!blocks.portOpened)
+        return blocks;
+    Block block{};
+    // The daily block only feeds the dump; the request reads it again for its pointer.
+    const LinkResult daily = readBlock(link, kDailyMemory, 0, block);
+    std::copy(block.begin(), block.end(), blocks.dumpBytes.begin());
+    if (daily != LinkResult::Cancelled) {
+        blocks.result = readBlock(link, kHourlyMemory, 0, block);
+        std::copy(block.begin(), block.end(), blocks.dumpBytes.begin() + kBlockSize);
+        blocks.headerBlock = block;
+        if (blocks.result != LinkResult::Cancelled)
+            readSensorFlags(link, blocks);
+    } else {
+        blocks.result = LinkResult::Cancelled;
+    }
+    link.closePort();
+    return blocks;
+}
+
+void decodeHeaderBlock(const Block& block, MeterHeader& header) {
+    header.variantCode = variantCodeFromHeader(block[kVariantByte]);
+    for (const HeaderFloat& value : kHeaderFloats)
+        header.*value.field = float(meterFloat4(block.data() + value.offset));
+    const float shared = float(meterFloat4(block.data() + kSharedTotalOffset));
+    if (header.variantCode == kVariantR2K)
+        header.heat2 = shared;
+    else
+        header.volume4 = shared;
+    header.ambientTemp = float(int(block[kAmbientByte]) - kAmbientOffset);
+    header.batteryVolts = float(block[kBatteryByte] * kBatteryVoltsPerUnit);
+    header.operatingHours = block[kHoursLow] | block[kHoursLow + 1] << 8;
+    header.meterNumber = block[kNumberHigh] << 8 | block[kNumberHigh + 1];
+    header.pulseWeight4 = header.pulseWeight3;
+}
+
+} // namespace kelvo

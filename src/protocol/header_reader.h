@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QString>
+
+#include "block_transfer.h"
+#include "meter_header.h"
+
+namespace kelvo {
+
+class MeterLink;
+
+constexpr std::uint8_t kSensorFlagsCommand = '!';
+constexpr std::uint8_t kSensorFlagsSelect = 't';
+constexpr std::uint8_t kSensorFlagsArgument = 0x01;
+
+// Block 0 of the daily memory (bytes 0..63) and of the hourly memory (64..127), as received.
+using DumpBytes = std::array<std::uint8_t, 2 * kBlockSize>;
+
+// What one conversation about the header brought back.
+struct HeaderBlocks {
+    bool portOpened = false;
+    LinkResult result = LinkResult::LinkFailure; // of the hourly block: the header itself
+    Block headerBlock{};
+    DumpBytes dumpBytes{};
+    bool sensorFlagsRead = false;
+    std::uint8_t sensorFlags = 0;
+};
+
+// Opens the port, resets the counters, reads block 0 of both memories and the sensor flags,
+// closes the port.
+HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName);
+
+// Fills the header fields of `header` from the hourly memory's block 0; fields the block does
+// not carry keep their values.
+void decodeHeaderBlock(const Block& block, MeterHeader& header);
+
+// The daily memory's block 0 holds the address the daily archive counts back from.
+constexpr std::uint16_t archivePointer(const Block& dailyBlock0) {
+    return std::uint16_t(dailyBlock0[2] << 8 | dailyBlock0[3]);
+}
+
+} // namespace kelvo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "variant.h"
+
+namespace kelvo {
+
+// The header of the meter whose archive is in memory: what the meter's header block and the
+// sensor-flags exchange give, plus the kind and time of the read.
+struct MeterHeader {
+    std::uint8_t archiveKind = 0;
+    float heat1 = 0;
+    float heat2 = 0;
+    float temp1 = 0;
+    float temp2 = 0;
+    float temp3 = 0;
+    float volume1 = 0;
+    float volume2 = 0;
+    float volume3 = 0;
+    float volume4 = 0;
+    float mass1 = 0;
+    float mass2 = 0;
+    float mass3 = 0;
+    float ambientTemp = 0;
+    float batteryVolts = 0;
+    std::int32_t operatingHours = 0;
+    std::int32_t meterNumber = 0;
+    std::uint8_t sensorFlags = 0;
+    std::uint8_t variantCode = kVariantR1K;
+    float pulseWeight1 = 0;
+    float pulseWeight2 = 0;
+    float pulseWeight3 = 0;
+    float pulseWeight4 = 0;
+    // Date and time of the read as days since 30.12.1899 (the stored form; see read_time.h).
+    double readTime = 0;
+};
+
+} // namespace kelvo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include <QString>
+
+#include "simulated_meter.h"
+
+namespace kelvo {
+
+// About 2400 baud with a start and a stop bit.
+constexpr double kLineByteMs = 4.2;
+
+// A simulated meter behind a pseudo-terminal, so that the program talks to it through a real
+// serial port object. The slave side is put in raw mode and held open here; otherwise the
+// master sees hang-ups and the terminal echoes the program's bytes back.
+class PtyMeter {
+public:
+    PtyMeter(std::unique_ptr<SimulatedMeter> meter, bool lineRate);
+    ~PtyMeter();
+
+    // Creates the pseudo-terminal and starts answering on a thread of its own.
+    bool start(QString& error);
+    void stop();
+    QString slavePath() const { return slavePath_; }
+    const SimulatedMeter& meter() const { return *meter_; }
+
+private:
+    void serve();
+
+    std::unique_ptr<SimulatedMeter> meter_;
+    bool lineRate_ = false;
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,68 @@
+#include "simulated_backend.h"
+
+#include <vector>
+
+#include "link/cancel_flag.h"
+#include "link/port_names.h"
+
+namespace kelvo {
+
+SimulatedBackend::SimulatedBackend(std::map<QString, std::shared_ptr<SimulatedMeter>> ports)
+    : ports_(std::move(ports)) {}
+
+SimulatedBackend::SimulatedBackend(std::shared_ptr<SimulatedMeter> meter)
+    : anyPort_(std::move(meter)) {}
+
+PortOpenResult SimulatedBackend::open(const QString& portName) {
+    close();
+    PortOpenResult result;
+    result.device = portDevice(portName);
+    if (anyPort_) {
+        open_ = anyPort_.get();
+    } else {
+        const auto found = ports_.find(portName);
+        if (found == ports_.end())
+            return result;
+        open_ = found->second.get();
+    }
+    isOpen_ = true;
+    result.status = PortOpenResult::Status::Opened;
+    return result;
+}
+
+void SimulatedBackend::close() {
+    open_ = nullptr;
+    isOpen_ = false;
+    input_.clear();
+}
+
+void SimulatedBackend::write(std::uint8_t byte) {
+    if (!open_)
+        return;
+    std::vector<std::uint8_t> answer;
+    open_->receive(byte, answer);
+    input_.insert(input_.end(), answer.begin(), answer.end());
+}
+
+int SimulatedBackend::read(int timeoutMs, const CancelFlag& cancel) {
+    if (cancel.isSet())
+        return -1;
+    if (input_.empty()) {
+        virtualMs_ += timeoutMs;
+        return -1;
+    }
+    const std::uint8_t byte = input_.front();
+    input_.pop_front();
+    return byte;
+}
+
+void SimulatedBackend::discardInput() {
+    input_.clear();
+}
+
+bool SimulatedBackend::wait(int ms, const CancelFlag& cancel) {
+    virtualMs_ += ms;
+    return !cancel.isSet();
+}
+
+} // namespace kelvo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "link/port_backend.h"
+#include "simulated_meter.h"
+
+namespace kelvo {
+
+// Simulated meters wired straight to the link, in the same process. Time is virtual: waits
+// and read time limits pass at once, so a test of a silent line takes milliseconds.
+class SimulatedBackend : public PortBackend {
+public:
+    // A port name without a meter fails to open; a meter may be null for a silent port.
+    explicit SimulatedBackend(std::map<QString, std::shared_ptr<SimulatedMeter>> ports);
+    // One meter, reachable under every port name.
+    explicit SimulatedBackend(std::shared_ptr<SimulatedMeter> meter);
+
+    PortOpenResult open(const QString& portName) override;
+    void close() override;
+    void write(std::uint8_t byte) override;
+    int read(int timeoutMs, const CancelFlag& cancel) override;
+    void discardInput() override;
+    bool wait(int ms, const CancelFlag& cancel) override;
+
+    // Milliseconds of virtual time that waits and time limits have taken.
+    long long virtualMs() const { return virtualMs_; }
+
+private:
+    std::map<QString, std::shared_ptr<SimulatedMeter>> ports_;
+    std::shared_ptr<SimulatedMeter> anyPort_;
+    SimulatedMeter* open_ = nullptr;
+    bool isOpen_ = false;
+    std::deque<std::uint8_t> input_;
+    long long virtualMs_ = 0;
+};
+
+} // namespace kelvo

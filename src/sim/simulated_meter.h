@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "fault_plan.h"
+#include "meter_images.h"
+
+namespace kelvo {
+
+// A meter as the line sees it: every command byte is echoed and takes effect on 'R'
+// (on 'P' the meter waits for the byte again); a block request answers 64 bytes of memory
+// and their checksum; '!' leads to the sensor flags; 'X' is answered with 'X'.
+class SimulatedMeter {
+public:
+    SimulatedMeter(MeterImages images, FaultPlan faults);
+
+    // Takes one byte from the line and appends the meter's answer to `out`.
+    void receive(std::uint8_t byte, std::vector<std::uint8_t>& out);
+
+    int blocksSent() const { return blocksSent_; }
+    const MeterImages& images() const { return images_; }
+
+private:
+    enum class Stage { Command, Selector, AddressHigh, AddressLow, FlagsSelect, FlagsArgument };
+
+    bool isSilent() const;
+    void echo(std::uint8_t byte, std::vector<std::uint8_t>& out);
+    void accept(std::uint8_t byte, std::vector<std::uint8_t>& out);
+    void sendBlock(std::vector<std::uint8_t>& out);
+
+    MeterImages images_;
+    FaultPlan faults_;
+    Stage stage_ = Stage::Command;
+    bool awaitingAnswer_ = false;
+    std::uint8_t pending_ = 0;
+    std::uint8_t selector_ = 0;
+    std::uint16_t address_ = 0;
+    long echoes_ = 0;
+    int blocksSent_ = 0;
+    std::set<std::uint32_t> corruptedOnce_;
+};
+
+} // namespace kelvo
