@@ -38,7 +38,9 @@ void roundDigits(DecimalDigits& d, int count) {
         d.digits = "0";
         return;
     }
-    const bool up = count < int(d.digits.size()) && d.digits[count] >= '5';
+    if (count >= int(d.digits.size()))
+        return;
+    const bool up = d.digits[count] >= '5';
     d.digits.resize(count);
     if (up) {
         int i = count - 1;

@@ -1,0 +1,1 @@
+# The UI library: window classes on the core library.

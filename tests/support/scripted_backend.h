@@ -1,0 +1,78 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "link/cancel_flag.h"
+#include "link/port_backend.h"
+#include "sim/simulated_meter.h"
+
+namespace kelvo::test {
+
+// A port whose answers a test scripts byte by byte, with virtual time. Answers can be held
+// back until the next read has timed out, as a late echo on a real line would be.
+class ScriptedBackend : public PortBackend {
+public:
+    std::vector<std::uint8_t> written;
+    std::deque<std::uint8_t> input;
+    std::deque<std::uint8_t> late; // arrives once a read has timed out
+    int discards = 0;
+    int reads = 0;
+    long long virtualMs = 0;
+    bool opens = true;
+    // Called for every byte written; may push answers into `input` or `late`.
+    std::function<void(std::uint8_t)> onWrite;
+    // Called before every read; a test may cancel here.
+    std::function<void(int readIndex)> beforeRead;
+
+    PortOpenResult open(const QString& name) override {
+        PortOpenResult result;
+        result.device = name;
+        result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::NotAccepted;
+        return result;
+    }
+    void close() override {}
+    void write(std::uint8_t byte) override {
+        written.push_back(byte);
+        if (onWrite)
+            onWrite(byte);
+    }
+    int read(int timeoutMs, const CancelFlag& cancel) override {
+        if (beforeRead)
+            beforeRead(reads);
+        ++reads;
+        if (cancel.isSet())
+            return -1;
+        if (input.empty()) {
+            virtualMs += timeoutMs;
+            input.insert(input.end(), late.begin(), late.end());
+            late.clear();
+            return -1;
+        }
+        const std::uint8_t byte = input.front();
+        input.pop_front();
+        return byte;
+    }
+    void discardInput() override {
+        ++discards;
+        input.clear();
+    }
+    bool wait(int ms, const CancelFlag& cancel) override {
+        virtualMs += ms;
+        return !cancel.isSet();
+    }
+
+    // Answers every written byte as `meter` does; the answers of the write numbered
+    // `lateWrite` (0-based) come late.
+    void attach(SimulatedMeter& meter, int lateWrite = -1) {
+        onWrite = [this, &meter, lateWrite, count = 0](std::uint8_t byte) mutable {
+            std::vector<std::uint8_t> answer;
+            meter.receive(byte, answer);
+            auto& target = count++ == lateWrite ? late : input;
+            target.insert(target.end(), answer.begin(), answer.end());
+        };
+    }
+};
+
+} // namespace kelvo::test
