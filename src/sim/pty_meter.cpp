@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,6 +65,8 @@ void PtyMeter::stop() {
 }
 
 void PtyMeter::serve() {
+    // Line timing is the point of this thread: no timer slack on its sleeps.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     // Each direction of the line is busy until its last byte has passed.
     Clock::time_point inboundFree = Clock::now();
     Clock::time_point outboundFree = Clock::now();
@@ -76,16 +79,18 @@ void PtyMeter::serve() {
         const ssize_t count = ::read(master_, incoming, sizeof incoming);
         if (count <= 0)
             continue;
+        // Deadlines follow the ideal line, so the lateness of one sleep does not add up.
+        const Clock::time_point written = Clock::now();
         for (ssize_t i = 0; i < count && !stopping_; ++i) {
             if (lineRate_) {
-                inboundFree = std::max(inboundFree, Clock::now()) + kByteTime;
+                inboundFree = std::max(inboundFree, written) + kByteTime;
                 std::this_thread::sleep_until(inboundFree);
             }
             answer.clear();
             meter_->receive(incoming[i], answer);
             for (std::uint8_t byte : answer) {
                 if (lineRate_) {
-                    outboundFree = std::max(outboundFree, Clock::now()) + kByteTime;
+                    outboundFree = std::max(outboundFree, inboundFree) + kByteTime;
                     std::this_thread::sleep_until(outboundFree);
                 }
                 if (::write(master_, &byte, 1) != 1)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+namespace kelvo::test {
+
+// kelvo-meter-sim started on a pseudo-terminal for the length of a test.
+class SimProcess {
+public:
+    explicit SimProcess(const QStringList& arguments) {
+        process_.start(qEnvironmentVariable("KELVO_METER_SIM"), arguments);
+        if (process_.waitForStarted(30000) && process_.waitForReadyRead(30000))
+            path_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~SimProcess() {
+        process_.terminate();
+        if (!process_.waitForFinished(30000))
+            process_.kill();
+    }
+    QString path() const { return path_; }
+
+private:
+    QProcess process_;
+    QString path_;
+};
+
+// The result of one run of kelvo-cli.
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline QProcessEnvironment cliEnvironment(const QString& com1) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVO_PORTS"),
+               QStringLiteral("COM1=%1,COM2=/nonexistent/com2,COM3=/nonexistent/com3,"
+                              "COM4=/nonexistent/com4")
+                   .arg(com1));
+    return env;
+}
+
+inline CliRun runCli(const QStringList& arguments, const QString& com1 = QStringLiteral("/nonexistent/com1")) {
+    QProcess cli;
+    cli.setProcessEnvironment(cliEnvironment(com1));
+    cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
+    CliRun run;
+    if (!cli.waitForFinished(300000))
+        return run;
+    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out = QString::fromUtf8(cli.readAllStandardOutput());
+    run.err = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
+
+} // namespace kelvo::test

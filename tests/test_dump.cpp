@@ -1,0 +1,97 @@
+#include <signal.h>
+
+#include <QTest>
+
+#include "service/dump_text.h"
+#include "support/sim_process.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+class DumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textOfUnreadBlocks() {
+        const QStringList lines = dumpTextLines(DumpBytes{});
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[0], QStringLiteral("Flash #0"));
+        QCOMPARE(lines[1], QStringLiteral("     00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"));
+        QCOMPARE(lines[2], QStringLiteral("0000 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+        QCOMPARE(lines[5].left(5), QStringLiteral("0030 "));
+        QCOMPARE(lines[6], QStringLiteral("Flash #1"));
+    }
+
+    void dailyBlockShowsUnderFlash1() {
+        DumpBytes bytes{};
+        bytes[0] = 0x12;
+        bytes[1] = 0x34;
+        bytes[63] = 0xAB;
+        bytes[64 + 16] = 0xFE;
+        const QStringList lines = dumpTextLines(bytes);
+        QCOMPARE(lines[8], QStringLiteral("0000 12 34 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+        QCOMPARE(lines[11], QStringLiteral("0030 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 AB"));
+        QCOMPARE(lines[3], QStringLiteral("0010 FE 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    }
+
+    void cliDumpThroughFaultyLine() {
+        SimProcess sim({"--variant", "R2K", "--number", "1234", "--bad-echo-every", "4",
+                        "--corrupt-once"});
+        QVERIFY(!sim.path().isEmpty());
+        const CliRun run = runCli({"dump", "--port", "COM1"}, sim.path());
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines[0], QStringLiteral("Flash #0"));
+        // Number 1234 (04 D2) and the R2K code at 0x3C..0x3E of the header block.
+        QVERIFY2(lines[5].endsWith(QStringLiteral("04 D2 AA 00")), qPrintable(lines[5]));
+        QCOMPARE(lines[6], QStringLiteral("Flash #1"));
+        // The daily pointer: 60 records after block 0.
+        QVERIFY2(lines[8].startsWith(QStringLiteral("0000 00 00 07 C0")), qPrintable(lines[8]));
+    }
+
+    void cliDumpFailures_data() {
+        QTest::addColumn<QStringList>("simArguments");
+        QTest::addColumn<QStringList>("cliArguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("silent line") << QStringList{"--silent"} << QStringList{"dump", "--port", "COM1"}
+                                     << 1 << "Проверьте надежность соединения";
+        QTest::newRow("missing port") << QStringList{} << QStringList{"dump", "--port", "COM2"} << 1
+                                      << "Аппаратная ошибка!";
+        QTest::newRow("no port") << QStringList{} << QStringList{"dump"} << 2 << "--port";
+        QTest::newRow("unknown option") << QStringList{} << QStringList{"dump", "--port", "COM1", "--kind", "1"}
+                                        << 2 << "--kind";
+        QTest::newRow("extra word") << QStringList{} << QStringList{"dump", "--port", "COM1", "x"} << 2 << "x";
+        QTest::newRow("no command") << QStringList{} << QStringList{} << 2 << "команда";
+    }
+    void cliDumpFailures() {
+        QFETCH(QStringList, simArguments);
+        QFETCH(QStringList, cliArguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        SimProcess sim(simArguments);
+        const CliRun run = runCli(cliArguments, sim.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void interruptedDumpExits130() {
+        SimProcess sim({"--silent"});
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment(sim.path()));
+        cli.start(qEnvironmentVariable("KELVO_CLI"), {"dump", "--port", "COM1"});
+        QVERIFY(cli.waitForStarted(30000));
+        cli.setReadChannel(QProcess::StandardError);
+        // Once it has said it is reading, it is waiting on the silent line.
+        QVERIFY(cli.waitForReadyRead(30000));
+        ::kill(pid_t(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 130);
+        QVERIFY(cli.readAllStandardOutput().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(DumpTest)
+#include "test_dump.moc"

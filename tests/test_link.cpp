@@ -1,0 +1,181 @@
+#include <chrono>
+#include <thread>
+
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "link/hardware_messages.h"
+#include "link/meter_link.h"
+#include "link/port_names.h"
+#include "link/serial_port_backend.h"
+#include "support/scripted_backend.h"
+
+using namespace kelvo;
+using test::ScriptedBackend;
+
+namespace {
+
+// A link over a scripted port; the test keeps a view of the port.
+struct ScriptedLink {
+    ScriptedBackend* port = new ScriptedBackend;
+    MeterLink link{std::unique_ptr<PortBackend>(port)};
+};
+
+} // namespace
+
+class LinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void confirmedByte_data() {
+        QTest::addColumn<int>("badEchoes");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("first time") << 0 << true << 100 << QByteArray("\x1eR");
+        QTest::newRow("one bad echo") << 1 << true << 90 << QByteArray("\x1eP\x1eR");
+        QTest::newRow("silent line") << 30 << false << -200 << QByteArray("\x1eP").repeated(30);
+    }
+    void confirmedByte() {
+        QFETCH(int, badEchoes);
+        QFETCH(bool, confirmed);
+        QFETCH(int, quality);
+        QFETCH(QByteArray, wire);
+        ScriptedLink s;
+        s.port->onWrite = [&, echoes = 0](std::uint8_t byte) mutable {
+            if (byte == 0x1E && echoes++ >= badEchoes)
+                s.port->input.push_back(byte);
+        };
+        QSignalSpy counters(&s.link, &MeterLink::countersChanged);
+        QCOMPARE(s.link.sendConfirmed(0x1E), confirmed);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.port->written.data()),
+                            qsizetype(s.port->written.size())),
+                 wire);
+        QCOMPARE(s.link.linkQuality(), quality);
+        QCOMPARE(s.link.sentCount(), int(wire.size()));
+        QCOMPARE(s.link.receivedCount(), badEchoes == 30 ? 30 : badEchoes + 1);
+        QCOMPARE(counters.size(), 1);
+        QCOMPARE(counters.last().at(2).toInt(), quality);
+    }
+
+    void silentLineTakesThirtyTimeLimits() {
+        ScriptedLink s;
+        s.link.sendConfirmed('X');
+        // 30 tries of a 150 ms time limit and the 20 ms settling wait.
+        QCOMPARE(s.port->virtualMs, 30LL * 170);
+    }
+
+    void staleEchoIsDiscardedBeforeEachTry() {
+        ScriptedLink s;
+        // The first echo is late: it arrives after the read gave up.
+        s.port->onWrite = [&, first = true](std::uint8_t byte) mutable {
+            if (byte == kAcknowledge || byte == kRepeat)
+                return;
+            (first ? s.port->late : s.port->input).push_back(byte);
+            first = false;
+        };
+        QVERIFY(s.link.sendConfirmed(0xA2));
+        QVERIFY(s.link.sendConfirmed(0x00));
+        QCOMPARE(s.link.linkQuality(), 100);
+        QVERIFY(s.port->input.empty());
+    }
+
+    void cancelStopsConfirmedExchange() {
+        ScriptedLink s;
+        s.port->beforeRead = [&](int) { s.link.requestCancel(); };
+        QVERIFY(!s.link.sendConfirmed(0x1E));
+        QCOMPARE(s.port->reads, 1);
+        QCOMPARE(s.link.readByte(), kNoByte);
+        QVERIFY(!s.link.waitMs(20));
+        s.link.clearCancel();
+        QVERIFY(s.link.waitMs(20));
+    }
+
+    void resetCountersReports() {
+        ScriptedLink s;
+        s.link.writeByte(1);
+        s.link.readByte();
+        QSignalSpy counters(&s.link, &MeterLink::countersChanged);
+        s.link.resetCounters();
+        QCOMPARE(s.link.sentCount(), 0);
+        QCOMPARE(s.link.receivedCount(), 0);
+        QCOMPARE(counters.size(), 1);
+        QCOMPARE(counters.first().at(0).toInt(), 0);
+    }
+
+    void realWaitSleepsAndWakesOnCancel() {
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        using namespace std::chrono;
+        auto start = steady_clock::now();
+        QVERIFY(link.waitMs(0));
+        QVERIFY(link.waitMs(20));
+        QVERIFY(steady_clock::now() - start >= milliseconds(20));
+
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(milliseconds(50));
+            link.requestCancel();
+        });
+        start = steady_clock::now();
+        QVERIFY(!link.waitMs(60000));
+        canceller.join();
+        QVERIFY(steady_clock::now() - start < seconds(30));
+    }
+
+    void portNames_data() {
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("COM1") << "" << "COM1" << "/dev/ttyS0";
+        QTest::newRow("COM4") << "" << "COM4" << "/dev/ttyS3";
+        QTest::newRow("lower case") << "" << "com2" << "/dev/ttyS1";
+        QTest::newRow("device path") << "" << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+        QTest::newRow("mapped") << "COM1=/dev/pts/3,COM2=/dev/ttyUSB0" << "COM2" << "/dev/ttyUSB0";
+        QTest::newRow("others stay") << "COM1=/dev/pts/3" << "COM3" << "/dev/ttyS2";
+    }
+    void portNames() {
+        QFETCH(QString, mapping);
+        QFETCH(QString, name);
+        QFETCH(QString, device);
+        const QByteArray saved = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", mapping.toUtf8());
+        QCOMPARE(portDevice(name), device);
+        qputenv("KELVO_PORTS", saved);
+    }
+
+    void missingPortShowsHardwareMessage() {
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
+        QVERIFY(!link.openPort(QStringLiteral("/nonexistent/kelvo-test-port")));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(messages.first().at(1).toString(), QStringLiteral("!!!"));
+        // Nothing is open, so a read just runs out its time limit.
+        QCOMPARE(link.readByte(), kNoByte);
+    }
+
+    void forbiddenPortAddsDialoutHint() {
+        PortOpenResult denied;
+        denied.status = PortOpenResult::Status::AccessDenied;
+        denied.device = QStringLiteral("/dev/ttyUSB0");
+        const QString text = hardwareMessage(denied);
+        QVERIFY(text.startsWith(QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400\n")));
+        QVERIFY(text.contains(QStringLiteral("dialout")));
+        QVERIFY(text.contains(denied.device));
+
+        if (::geteuid() == 0)
+            QSKIP("root may open any device");
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.setPermissions(QFileDevice::ReadOwner);
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
+        QVERIFY(!link.openPort(file.fileName()));
+        QVERIFY(messages.first().at(0).toString().contains(QStringLiteral("dialout")));
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkTest)
+#include "test_link.moc"
