@@ -14,7 +14,7 @@ using Raw = std::array<std::uint8_t, 32>;
 
 Raw rawRecord(std::initializer_list<std::pair<int, std::uint8_t>> bytes) {
     Raw raw{};
-    raw[0] = 5;    // 05.03.2007, 7 o'clock
+    raw[0] = 5; // 05.03.2007, 7 o'clock
     raw[1] = 3;
     raw[2] = 7;
     raw[3] = 7;
@@ -79,10 +79,19 @@ private slots:
 
     void r1kRecord() {
         // heat 123.45 at 4..7, t1 15 at 8..10, volume4 200 at 26..29
-        const Raw raw = rawRecord({{4, 0x76}, {5, 0xE6}, {6, 0x66}, {7, 0x2D},
-                                   {8, 0x70}, {9, 0x00}, {10, 0x2A},
-                                   {26, 0x48}, {27, 0}, {28, 0}, {29, 0x2E},
-                                   {30, 0}, {31, 200}});
+        const Raw raw = rawRecord({{4, 0x76},
+                                   {5, 0xE6},
+                                   {6, 0x66},
+                                   {7, 0x2D},
+                                   {8, 0x70},
+                                   {9, 0x00},
+                                   {10, 0x2A},
+                                   {26, 0x48},
+                                   {27, 0},
+                                   {28, 0},
+                                   {29, 0x2E},
+                                   {30, 0},
+                                   {31, 200}});
         const HData r = decoded(raw, 0xFF);
         QCOMPARE(r.dateText, QStringLiteral("05.03.2007"));
         QCOMPARE(r.statusByte, std::uint8_t(7));
@@ -105,9 +114,12 @@ private slots:
     void r2kTemperatureLimit() {
         QFETCH(int, low);
         QFETCH(float, temp1);
-        const Raw raw = rawRecord({{8, 0x46}, {9, std::uint8_t(low)}, // t1
-                                   {10, 0x10}, {11, 0x48},            // t2 41.68
-                                   {12, 0x15}, {13, 0xE0}});          // t3 56.00
+        const Raw raw = rawRecord({{8, 0x46},
+                                   {9, std::uint8_t(low)}, // t1
+                                   {10, 0x10},
+                                   {11, 0x48}, // t2 41.68
+                                   {12, 0x15},
+                                   {13, 0xE0}}); // t3 56.00
         const HData r = decoded(raw, 0xAA);
         QCOMPARE(r.temp1, temp1);
         QCOMPARE(r.temp2, 41.68f);
@@ -117,9 +129,17 @@ private slots:
 
     void r3kPairsZeroTogether() {
         // t1 0.50, t2 40.00, t3 60.00, t4 45.00: the first pair goes, the second stays
-        const Raw raw = rawRecord({{7, 0x00}, {8, 0x32}, {9, 0x0F}, {10, 0xA0},
-                                   {20, 0x17}, {21, 0x70}, {22, 0x11}, {23, 0x94},
-                                   {4, 0x76}, {5, 0xE6}, {6, 0x2D}});
+        const Raw raw = rawRecord({{7, 0x00},
+                                   {8, 0x32},
+                                   {9, 0x0F},
+                                   {10, 0xA0},
+                                   {20, 0x17},
+                                   {21, 0x70},
+                                   {22, 0x11},
+                                   {23, 0x94},
+                                   {4, 0x76},
+                                   {5, 0xE6},
+                                   {6, 0x2D}});
         const HData r = decoded(raw, 0xA8);
         QCOMPARE(r.temp1, 0.0f);
         QCOMPARE(r.temp2, 0.0f);
@@ -174,14 +194,22 @@ private slots:
         QFETCH(int, expectedVariant);
         QFETCH(bool, sharedIsHeat2);
         Block block{};
-        block[2] = 0x76; block[3] = 0xE6; block[4] = 0x66; block[5] = 0x2D; // heat1 123.45
-        block[28] = 0x48; block[31] = 0x2E;                                // 200
-        block[40] = 0x20; block[43] = 0x2A;                                // k1 10
-        block[48] = 0x00; block[51] = 0x27;                                // k3 1
-        block[14] = 93;  // -10 degrees
+        block[2] = 0x76;
+        block[3] = 0xE6;
+        block[4] = 0x66;
+        block[5] = 0x2D; // heat1 123.45
+        block[28] = 0x48;
+        block[31] = 0x2E; // 200
+        block[40] = 0x20;
+        block[43] = 0x2A; // k1 10
+        block[48] = 0x00;
+        block[51] = 0x27; // k3 1
+        block[14] = 93;   // -10 degrees
         block[15] = 168;
-        block[52] = 0x10; block[53] = 0x27; // 10000 hours, low byte first
-        block[60] = 0x04; block[61] = 0xD2; // number 1234, high byte first
+        block[52] = 0x10;
+        block[53] = 0x27; // 10000 hours, low byte first
+        block[60] = 0x04;
+        block[61] = 0xD2; // number 1234, high byte first
         block[62] = std::uint8_t(variant);
         MeterHeader header;
         header.heat2 = -1;

@@ -34,8 +34,8 @@ private slots:
     }
 
     void cliDumpThroughFaultyLine() {
-        SimProcess sim({"--variant", "R2K", "--number", "1234", "--bad-echo-every", "4",
-                        "--corrupt-once"});
+        SimProcess sim(
+            {"--variant", "R2K", "--number", "1234", "--bad-echo-every", "4", "--corrupt-once"});
         QVERIFY(!sim.path().isEmpty());
         const CliRun run = runCli({"dump", "--port", "COM1"}, sim.path());
         QCOMPARE(run.exitCode, 0);
@@ -54,14 +54,17 @@ private slots:
         QTest::addColumn<QStringList>("cliArguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("silent line") << QStringList{"--silent"} << QStringList{"dump", "--port", "COM1"}
-                                     << 1 << "Проверьте надежность соединения";
-        QTest::newRow("missing port") << QStringList{} << QStringList{"dump", "--port", "COM2"} << 1
-                                      << "Аппаратная ошибка!";
+        QTest::newRow("silent line")
+            << QStringList{"--silent"} << QStringList{"dump", "--port", "COM1"} << 1
+            << "Проверьте надежность соединения";
+        QTest::newRow("missing port")
+            << QStringList{} << QStringList{"dump", "--port", "COM2"} << 1 << "Аппаратная ошибка!";
         QTest::newRow("no port") << QStringList{} << QStringList{"dump"} << 2 << "--port";
-        QTest::newRow("unknown option") << QStringList{} << QStringList{"dump", "--port", "COM1", "--kind", "1"}
-                                        << 2 << "--kind";
-        QTest::newRow("extra word") << QStringList{} << QStringList{"dump", "--port", "COM1", "x"} << 2 << "x";
+        QTest::newRow("unknown option")
+            << QStringList{} << QStringList{"dump", "--port", "COM1", "--kind", "1"} << 2
+            << "--kind";
+        QTest::newRow("extra word")
+            << QStringList{} << QStringList{"dump", "--port", "COM1", "x"} << 2 << "x";
         QTest::newRow("no command") << QStringList{} << QStringList{} << 2 << "команда";
     }
     void cliDumpFailures() {

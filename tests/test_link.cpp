@@ -127,12 +127,24 @@ private slots:
         QTest::addColumn<QString>("mapping");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("device");
-        QTest::newRow("COM1") << "" << "COM1" << "/dev/ttyS0";
-        QTest::newRow("COM4") << "" << "COM4" << "/dev/ttyS3";
-        QTest::newRow("lower case") << "" << "com2" << "/dev/ttyS1";
-        QTest::newRow("device path") << "" << "/dev/ttyUSB0" << "/dev/ttyUSB0";
-        QTest::newRow("mapped") << "COM1=/dev/pts/3,COM2=/dev/ttyUSB0" << "COM2" << "/dev/ttyUSB0";
-        QTest::newRow("others stay") << "COM1=/dev/pts/3" << "COM3" << "/dev/ttyS2";
+        QTest::newRow("COM1") << ""
+                              << "COM1"
+                              << "/dev/ttyS0";
+        QTest::newRow("COM4") << ""
+                              << "COM4"
+                              << "/dev/ttyS3";
+        QTest::newRow("lower case") << ""
+                                    << "com2"
+                                    << "/dev/ttyS1";
+        QTest::newRow("device path") << ""
+                                     << "/dev/ttyUSB0"
+                                     << "/dev/ttyUSB0";
+        QTest::newRow("mapped") << "COM1=/dev/pts/3,COM2=/dev/ttyUSB0"
+                                << "COM2"
+                                << "/dev/ttyUSB0";
+        QTest::newRow("others stay") << "COM1=/dev/pts/3"
+                                     << "COM3"
+                                     << "/dev/ttyS2";
     }
     void portNames() {
         QFETCH(QString, mapping);

@@ -61,7 +61,8 @@ private slots:
     void datesAndTimes() {
         QCOMPARE(dateText(QDate(2007, 3, 5)), QStringLiteral("05.03.2007"));
         QCOMPARE(timeText(QTime(7, 5, 9)), QStringLiteral("7:05:09"));
-        QCOMPARE(dateTimeText(QDateTime(QDate(2007, 3, 5), QTime(0, 0))), QStringLiteral("05.03.2007"));
+        QCOMPARE(dateTimeText(QDateTime(QDate(2007, 3, 5), QTime(0, 0))),
+                 QStringLiteral("05.03.2007"));
         QCOMPARE(dateTimeText(QDateTime(QDate(2007, 3, 5), QTime(13, 0, 1))),
                  QStringLiteral("05.03.2007 13:00:01"));
         QCOMPARE(parseDateText(QStringLiteral("31.12.2026")), QDate(2026, 12, 31));

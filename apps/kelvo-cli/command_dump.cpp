@@ -23,11 +23,11 @@ int runDump(const QStringList& words, StopSignals& stop) {
     const QString port = args.value(QStringLiteral("port"));
 
     MeterLink link(std::make_unique<SerialPortBackend>());
-    QObject::connect(&link, &MeterLink::hardwareMessage,
-                     [](const QString& text, const QString& caption) {
-                         std::fprintf(stderr, "%s %s\n", qPrintable(caption),
-                                      qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-                     });
+    QObject::connect(
+        &link, &MeterLink::hardwareMessage, [](const QString& text, const QString& caption) {
+            std::fprintf(stderr, "%s %s\n", qPrintable(caption),
+                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        });
     stop.setHandler([&link] { link.requestCancel(); });
 
     std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port));
@@ -42,8 +42,9 @@ int runDump(const QStringList& words, StopSignals& stop) {
     if (!blocks.portOpened)
         return kExitFailure;
     if (blocks.result != LinkResult::Ok) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(kConnectionCaption),
-                     qPrintable(QString(kConnectionMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fprintf(
+            stderr, "%s: %s\n", qPrintable(kConnectionCaption),
+            qPrintable(QString(kConnectionMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         return kExitFailure;
     }
     for (const QString& line : dumpTextLines(blocks.dumpBytes))

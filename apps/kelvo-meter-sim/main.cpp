@@ -42,29 +42,43 @@ int main(int argc, char** argv) {
         QStringLiteral("Имитатор теплосчетчика KELVO-3 на псевдотерминале."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("variant"), QStringLiteral("R1K, R2K или R3K (R1K)."), QStringLiteral("name")},
-        {QStringLiteral("today"), QStringLiteral("Сегодняшняя дата прибора, дд.мм.гггг."), QStringLiteral("date")},
-        {QStringLiteral("days"), QStringLiteral("Число суточных записей (60)."), QStringLiteral("n")},
-        {QStringLiteral("hours"), QStringLiteral("Число почасовых записей (240)."), QStringLiteral("n")},
+        {QStringLiteral("variant"), QStringLiteral("R1K, R2K или R3K (R1K)."),
+         QStringLiteral("name")},
+        {QStringLiteral("today"), QStringLiteral("Сегодняшняя дата прибора, дд.мм.гггг."),
+         QStringLiteral("date")},
+        {QStringLiteral("days"), QStringLiteral("Число суточных записей (60)."),
+         QStringLiteral("n")},
+        {QStringLiteral("hours"), QStringLiteral("Число почасовых записей (240)."),
+         QStringLiteral("n")},
         {QStringLiteral("number"), QStringLiteral("Номер прибора (1234)."), QStringLiteral("n")},
-        {QStringLiteral("daily-image"), QStringLiteral("Образ суточной памяти (32768 байт)."), QStringLiteral("file")},
-        {QStringLiteral("hourly-image"), QStringLiteral("Образ почасовой памяти (32768 байт)."), QStringLiteral("file")},
-        {QStringLiteral("bad-echo-every"), QStringLiteral("Каждое N-е эхо неверно."), QStringLiteral("n")},
-        {QStringLiteral("corrupt-once"), QStringLiteral("Первый ответ на каждый блок с неверной контрольной суммой.")},
-        {QStringLiteral("corrupt-always"), QStringLiteral("Все блоки с неверной контрольной суммой.")},
+        {QStringLiteral("daily-image"), QStringLiteral("Образ суточной памяти (32768 байт)."),
+         QStringLiteral("file")},
+        {QStringLiteral("hourly-image"), QStringLiteral("Образ почасовой памяти (32768 байт)."),
+         QStringLiteral("file")},
+        {QStringLiteral("bad-echo-every"), QStringLiteral("Каждое N-е эхо неверно."),
+         QStringLiteral("n")},
+        {QStringLiteral("corrupt-once"),
+         QStringLiteral("Первый ответ на каждый блок с неверной контрольной суммой.")},
+        {QStringLiteral("corrupt-always"),
+         QStringLiteral("Все блоки с неверной контрольной суммой.")},
         {QStringLiteral("silent"), QStringLiteral("Прибор молчит.")},
-        {QStringLiteral("silent-after-block"), QStringLiteral("Прибор замолкает после K блоков."), QStringLiteral("k")},
+        {QStringLiteral("silent-after-block"), QStringLiteral("Прибор замолкает после K блоков."),
+         QStringLiteral("k")},
         {QStringLiteral("foreign-id"), QStringLiteral("Чужой байт опознавания.")},
-        {QStringLiteral("sensor-flags"), QStringLiteral("Ответ на запрос датчиков (0)."), QStringLiteral("n")},
-        {QStringLiteral("line-rate"), QStringLiteral("Скорость линии 2400 бод (около 4.2 мс на байт).")},
-        {QStringLiteral("link"), QStringLiteral("Создать символическую ссылку на псевдотерминал."), QStringLiteral("path")},
+        {QStringLiteral("sensor-flags"), QStringLiteral("Ответ на запрос датчиков (0)."),
+         QStringLiteral("n")},
+        {QStringLiteral("line-rate"),
+         QStringLiteral("Скорость линии 2400 бод (около 4.2 мс на байт).")},
+        {QStringLiteral("link"), QStringLiteral("Создать символическую ссылку на псевдотерминал."),
+         QStringLiteral("path")},
     });
     parser.process(app);
 
     ImageOptions options;
     if (parser.isSet(QStringLiteral("variant")) &&
         !variantFromName(parser.value(QStringLiteral("variant")), options.variantCode))
-        return fail(QStringLiteral("неизвестный вариант %1").arg(parser.value(QStringLiteral("variant"))));
+        return fail(
+            QStringLiteral("неизвестный вариант %1").arg(parser.value(QStringLiteral("variant"))));
     if (parser.isSet(QStringLiteral("today"))) {
         options.today = parseDateText(parser.value(QStringLiteral("today")));
         if (!options.today.isValid())

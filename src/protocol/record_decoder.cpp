@@ -18,9 +18,12 @@ struct FieldLayout {
 };
 
 const FieldLayout kR1kLayout[] = {
-    {4, Form::Float4, &HData::heat1},    {8, Form::Float3, &HData::temp1},
-    {11, Form::Float3, &HData::temp2},   {14, Form::Float4, &HData::volume1},
-    {18, Form::Float4, &HData::volume2}, {22, Form::Float4, &HData::volume3},
+    {4, Form::Float4, &HData::heat1},
+    {8, Form::Float3, &HData::temp1},
+    {11, Form::Float3, &HData::temp2},
+    {14, Form::Float4, &HData::volume1},
+    {18, Form::Float4, &HData::volume2},
+    {22, Form::Float4, &HData::volume3},
     {26, Form::Float4, &HData::volume4, &HData::heat2},
 };
 

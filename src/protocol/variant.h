@@ -15,8 +15,7 @@ constexpr std::uint8_t kVariantR3K = 0xA8;
 
 // A code read from a header block: the three known codes stay, anything else means R1K.
 constexpr std::uint8_t variantCodeFromHeader(std::uint8_t code) {
-    return (code == kVariantR1K || code == kVariantR2K || code == kVariantR3K) ? code
-                                                                               : kVariantR1K;
+    return (code == kVariantR1K || code == kVariantR2K || code == kVariantR3K) ? code : kVariantR1K;
 }
 
 // "R1K", "R2K", "R3K"; an empty text for an unknown code.

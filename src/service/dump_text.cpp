@@ -18,8 +18,8 @@ QStringList dumpBlockLines(const std::uint8_t* block) {
         heading += QLatin1Char(' ') + hexByte(column);
     QStringList lines{heading};
     for (int row = 0; row < kRows; ++row) {
-        QString line = QStringLiteral("%1").arg(row, 3, 16, QLatin1Char('0')).toUpper() +
-                       QLatin1Char('0');
+        QString line =
+            QStringLiteral("%1").arg(row, 3, 16, QLatin1Char('0')).toUpper() + QLatin1Char('0');
         for (int column = 0; column < kBytesPerRow; ++column)
             line += QLatin1Char(' ') + hexByte(block[row * kBytesPerRow + column]);
         lines << line;

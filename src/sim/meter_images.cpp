@@ -150,7 +150,8 @@ MeterImages generateMeterImages(const ImageOptions& options) {
 bool loadMemoryImage(const QString& path, std::vector<std::uint8_t>& memory, QString& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Не удается открыть образ памяти %1: %2").arg(path, file.errorString());
+        error =
+            QStringLiteral("Не удается открыть образ памяти %1: %2").arg(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.read(kMemorySize + 1);

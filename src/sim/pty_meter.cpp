@@ -17,8 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const auto kByteTime =
-    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(kLineByteMs));
+const auto kByteTime = std::chrono::duration_cast<Clock::duration>(
+    std::chrono::duration<double, std::milli>(kLineByteMs));
 constexpr int kPollMs = 50;
 
 } // namespace
@@ -37,7 +37,8 @@ PtyMeter::~PtyMeter() {
 bool PtyMeter::start(QString& error) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-        error = QStringLiteral("posix_openpt: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        error =
+            QStringLiteral("posix_openpt: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     const char* name = ::ptsname(master_);
@@ -49,7 +50,8 @@ bool PtyMeter::start(QString& error) {
     slave_ = ::open(name, O_RDWR | O_NOCTTY);
     termios raw{};
     if (slave_ < 0 || ::tcgetattr(slave_, &raw) != 0) {
-        error = QStringLiteral("%1: %2").arg(slavePath_, QString::fromLocal8Bit(std::strerror(errno)));
+        error =
+            QStringLiteral("%1: %2").arg(slavePath_, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     ::cfmakeraw(&raw);

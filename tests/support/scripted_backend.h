@@ -29,7 +29,8 @@ public:
     PortOpenResult open(const QString& name) override {
         PortOpenResult result;
         result.device = name;
-        result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::NotAccepted;
+        result.status =
+            opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::NotAccepted;
         return result;
     }
     void close() override {}

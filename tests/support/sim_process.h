@@ -42,7 +42,8 @@ inline QProcessEnvironment cliEnvironment(const QString& com1) {
     return env;
 }
 
-inline CliRun runCli(const QStringList& arguments, const QString& com1 = QStringLiteral("/nonexistent/com1")) {
+inline CliRun runCli(const QStringList& arguments,
+                     const QString& com1 = QStringLiteral("/nonexistent/com1")) {
     QProcess cli;
     cli.setProcessEnvironment(cliEnvironment(com1));
     cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
