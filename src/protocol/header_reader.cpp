@@ -86,3 +86,19 @@ void decodeHeaderBlock(const Block& block, MeterHeader& header) {
 }
 
 } // namespace kelvo
+
+namespace kelvo {
+
+LinkResult readMeterHeader(MeterLink& link, const QString& portName, MeterHeader& record,
+                           DumpBytes& dump) {
+    const HeaderBlocks blocks = readHeaderBlocks(link, portName);
+    dump = blocks.dumpBytes;
+    if (blocks.result != LinkResult::Ok)
+        return blocks.result;
+    decodeHeaderBlock(blocks.headerBlock, record);
+    if (blocks.sensorFlagsRead)
+        record.sensorFlags = blocks.sensorFlags;
+    return LinkResult::Ok;
+}
+
+} // namespace kelvo

@@ -43,3 +43,13 @@ constexpr std::uint16_t archivePointer(const Block& dailyBlock0) {
 }
 
 } // namespace kelvo
+
+namespace kelvo {
+
+// The header read that opens every conversation: on success the header fields and, when the
+// meter answered them, the sensor flags land in `record`; on failure `record` is unchanged.
+// `dump` receives block 0 of both memories either way.
+LinkResult readMeterHeader(MeterLink& link, const QString& portName, MeterHeader& record,
+                           DumpBytes& dump);
+
+} // namespace kelvo

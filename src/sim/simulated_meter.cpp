@@ -96,6 +96,7 @@ void SimulatedMeter::sendBlock(std::vector<std::uint8_t>& out) {
     out.push_back(std::uint8_t(checksum >> 8));
     out.push_back(std::uint8_t(checksum & 0xFF));
     ++blocksSent_;
+    requests_.push_back({selector_, address_});
 }
 
 } // namespace kelvo

@@ -20,6 +20,13 @@ public:
     void receive(std::uint8_t byte, std::vector<std::uint8_t>& out);
 
     int blocksSent() const { return blocksSent_; }
+    // Every block request answered, as (memory selector, address).
+    struct BlockRequest {
+        std::uint8_t memory;
+        std::uint16_t address;
+        bool operator==(const BlockRequest&) const = default;
+    };
+    const std::vector<BlockRequest>& requests() const { return requests_; }
     const MeterImages& images() const { return images_; }
 
 private:
@@ -40,6 +47,7 @@ private:
     long echoes_ = 0;
     int blocksSent_ = 0;
     std::set<std::uint32_t> corruptedOnce_;
+    std::vector<BlockRequest> requests_;
 };
 
 } // namespace kelvo

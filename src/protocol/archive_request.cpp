@@ -1,0 +1,164 @@
+#include "archive_request.h"
+
+#include "common/read_time.h"
+#include "daily_ranges.h"
+#include "link/meter_link.h"
+#include "record_decoder.h"
+#include "sort_records.h"
+
+namespace kelvo {
+namespace {
+
+constexpr int kSettleMs = 100;
+constexpr int kFirstRecordAddress = 64;
+
+bool isEndMarked(const Block& block) {
+    return block[0] == kEndMarker || block[kRecordSize] == kEndMarker;
+}
+
+// Decodes the record at `offset` of a block into the archive when its day byte is valid.
+const HData* takeRecord(const Block& block, int offset, std::uint8_t variant, RecordList& records) {
+    if (!isRecordDay(block[offset]))
+        return nullptr;
+    auto record = std::make_unique<HData>();
+    decodeRecord(block.data() + offset, variant, *record);
+    records.push_back(std::move(record));
+    return records.back().get();
+}
+
+// The port is open for the archive part of a request and closed however it ends.
+class OpenPort {
+public:
+    OpenPort(MeterLink& link, const QString& name) : link_(link) { link_.openPort(name); }
+    ~OpenPort() { link_.closePort(); }
+
+private:
+    MeterLink& link_;
+};
+
+LinkResult readAllDaily(MeterLink& link, const QString& port, ArchiveReading& out) {
+    const std::uint8_t variant = out.header.variantCode;
+    link.setProgress(kRecordBlocks, 0);
+    OpenPort open(link, port);
+    if (!link.waitMs(kSettleMs))
+        return LinkResult::Cancelled;
+    Block block;
+    for (int k = 0; k < kRecordBlocks; ++k) {
+        link.setProgress(kRecordBlocks, k);
+        const LinkResult result = readBlock(
+            link, kDailyMemory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
+        if (result != LinkResult::Ok)
+            return result;
+        takeRecord(block, 0, variant, out.records);
+        takeRecord(block, kRecordSize, variant, out.records);
+        if (isEndMarked(block))
+            break;
+    }
+    return LinkResult::Ok;
+}
+
+// Kinds 1 and 2: the blocks of a range counted back from the archive pointer.
+LinkResult readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+    const std::uint8_t variant = out.header.variantCode;
+    OpenPort open(link, request.portName);
+    Block block;
+    const LinkResult pointerRead = readBlock(link, kDailyMemory, 0, block);
+    if (pointerRead != LinkResult::Ok)
+        return pointerRead;
+    const int pointer = archivePointer(block);
+    const DailyRange range = request.kind == kDailyCurrentMonth
+                                 ? currentMonthRange(pointer, request.today)
+                                 : intervalRange(pointer, request.today, request.from, request.to);
+    link.setProgress(range.blocks, 0);
+    for (int k = 0; k < range.blocks; ++k) {
+        link.setProgress(range.blocks, k);
+        const int address = range.low + kBlockSize * k;
+        const LinkResult result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
+        if (result != LinkResult::Ok)
+            return result;
+        takeRecord(block, 0, variant, out.records);
+        if (address + kRecordSize <= range.high)
+            takeRecord(block, kRecordSize, variant, out.records);
+    }
+    return LinkResult::Ok;
+}
+
+LinkResult readAllHourly(MeterLink& link, const QString& port, ArchiveReading& out) {
+    const std::uint8_t variant = out.header.variantCode;
+    link.setProgress(kRecordBlocks, 0);
+    OpenPort open(link, port);
+    if (!link.waitMs(kSettleMs))
+        return LinkResult::Cancelled;
+    Block block;
+    for (int k = 0; k < kRecordBlocks; ++k) {
+        link.setProgress(kRecordBlocks, k);
+        const LinkResult result = readBlock(
+            link, kHourlyMemory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
+        if (result != LinkResult::Ok)
+            return result;
+        for (int offset : {0, kRecordSize}) {
+            const HData* record = takeRecord(block, offset, variant, out.records);
+            if (record && !out.hourlyDates.contains(record->dateText))
+                out.hourlyDates << record->dateText;
+        }
+        if (isEndMarked(block))
+            break;
+    }
+    return LinkResult::Ok;
+}
+
+} // namespace
+
+void stampRead(MeterHeader& header, int kind, const QDateTime& readTime) {
+    header.archiveKind = std::uint8_t(kind);
+    header.readTime = dateTimeToReadTime(readTime);
+}
+
+HeaderOnlyCase classifyHeaderOnlyRead(const MeterHeader& archive, const MeterHeader& fresh,
+                                      bool hasRecords) {
+    if (!hasRecords)
+        return HeaderOnlyCase::NoArchive;
+    const bool same =
+        archive.meterNumber == fresh.meterNumber && archive.variantCode == fresh.variantCode;
+    return same ? HeaderOnlyCase::SameMeter : HeaderOnlyCase::OtherMeter;
+}
+
+ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
+                                 const MeterHeader& current) {
+    ArchiveReading out;
+    out.header = current;
+    link.setProgress(kRecordBlocks, 0);
+    out.result = readMeterHeader(link, request.portName, out.header, out.dumpBytes);
+    if (out.result != LinkResult::Ok) {
+        out.header = current;
+        return out;
+    }
+    out.headerRead = true;
+    out.readTime = QDateTime::currentDateTime();
+    if (isHeaderOnlyKind(request.kind))
+        return out;
+    stampRead(out.header, request.kind, out.readTime);
+
+    out.archiveRead = true;
+    switch (request.kind) {
+    case kAllDaily:
+        out.datesReplaced = true;
+        out.result = readAllDaily(link, request.portName, out);
+        break;
+    case kDailyCurrentMonth:
+    case kDailyInterval:
+        out.result = readDailyRange(link, request, out);
+        break;
+    case kAllHourly:
+        out.datesReplaced = true;
+        out.result = readAllHourly(link, request.portName, out);
+        break;
+    default:
+        out.archiveRead = false;
+        break;
+    }
+    sortRecords(out.records);
+    return out;
+}
+
+} // namespace kelvo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include "archive_kind.h"
+#include "hdata.h"
+#include "header_reader.h"
+#include "meter_header.h"
+
+namespace kelvo {
+
+class MeterLink;
+
+// What the user asked for. The interval of kind 2 is chosen before the port is touched.
+struct ArchiveRequest {
+    int kind = kAllDaily;
+    QString portName;
+    QDate today = QDate::currentDate(); // the current date of kinds 1 and 2
+    QDate from;
+    QDate to;
+};
+
+// What a request brought back, handed over in one piece when it ends.
+struct ArchiveReading {
+    // Ok; LinkFailure when the header or a block could not be read; Cancelled.
+    LinkResult result = LinkResult::LinkFailure;
+    DumpBytes dumpBytes{};
+    // The header came in: `header` is the archive's header with the meter's values in it.
+    bool headerRead = false;
+    MeterHeader header;
+    QDateTime readTime;
+    // The reading of the kind began: `records` (sorted) replace the archive in memory.
+    bool archiveRead = false;
+    RecordList records;
+    // Kinds 0 and 5 replace the list of hourly dates (kind 0 empties it).
+    bool datesReplaced = false;
+    QStringList hourlyDates;
+};
+
+// Runs one request of the kind selector on an open-and-close basis: the header first, then the
+// archive of the kind. Kinds 3, 4 and 6 read the header only. A cancel during the header read
+// brings nothing back; during the archive it keeps the records of the blocks received whole.
+ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
+                                 const MeterHeader& current);
+
+// Marks a header as the one of a read of `kind` at `readTime`.
+void stampRead(MeterHeader& header, int kind, const QDateTime& readTime);
+
+// How a header-only read meets the archive in memory.
+enum class HeaderOnlyCase {
+    NoArchive,  // nothing in memory: the fresh header is the header
+    SameMeter,  // the values the meter carries are refreshed; the archive stays as it is
+    OtherMeter, // the archive in memory belongs to another meter and has to go
+};
+HeaderOnlyCase classifyHeaderOnlyRead(const MeterHeader& archive, const MeterHeader& fresh,
+                                      bool hasRecords);
+
+} // namespace kelvo

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "hdata.h"
+
+namespace kelvo {
+
+// Orders records by date and hour; records with equal keys keep their order, and records whose
+// date or hour is no valid date and time follow all others, in their order.
+void sortRecords(RecordList& records);
+
+} // namespace kelvo

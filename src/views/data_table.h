@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "protocol/hdata.h"
+
+namespace kelvo {
+
+// The archive as the table shows it: the header row and one row of cell texts per record.
+struct DataTable {
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+// Lays the records out for the variant and kind: daily kinds show every record by date, hourly
+// kinds the records of `pageDate` by hour. An unknown variant keeps `previous`'s header and
+// gives empty rows.
+DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,
+                         const QString& pageDate, const DataTable& previous = {});
+
+// The texts of one cell: values fixed 10/2, the ambient temperature as a whole number.
+QString valueCellText(float value);
+QString ambientCellText(float value);
+
+} // namespace kelvo
