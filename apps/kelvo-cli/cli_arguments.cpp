@@ -44,7 +44,10 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
     std::fprintf(stderr, "Использование:\n"
-                         "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n");
+                         "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
+                         "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
+                         "                 [--today дд.мм.гггг] --port COMn|УСТРОЙСТВО\n"
+                         "  kelvo-cli current --port COMn|УСТРОЙСТВО\n");
     return kExitUsage;
 }
 

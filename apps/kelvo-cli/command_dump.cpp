@@ -1,12 +1,7 @@
 #include <cstdio>
 
-#include <QObject>
-
-#include "cli_arguments.h"
+#include "cli_link.h"
 #include "commands.h"
-#include "link/meter_link.h"
-#include "link/serial_port_backend.h"
-#include "protocol/messages.h"
 #include "service/dump_text.h"
 
 namespace kelvo::cli {
@@ -18,38 +13,25 @@ int runDump(const QStringList& words, StopSignals& stop) {
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
-    if (!args.has(QStringLiteral("port")) || args.value(QStringLiteral("port")).isEmpty())
-        return usageError(QStringLiteral("нужен параметр --port"));
-    const QString port = args.value(QStringLiteral("port"));
+    QString port;
+    int exitCode = kExitOk;
+    if (!requirePort(args, port, exitCode))
+        return exitCode;
 
-    MeterLink link(std::make_unique<SerialPortBackend>());
-    QObject::connect(
-        &link, &MeterLink::hardwareMessage, [](const QString& text, const QString& caption) {
-            std::fprintf(stderr, "%s %s\n", qPrintable(caption),
-                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        });
-    stop.setHandler([&link] { link.requestCancel(); });
-
+    CliLink cli(stop);
     std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port));
-    const HeaderBlocks blocks = readHeaderBlocks(link, port);
-    stop.setHandler({});
+    const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     std::fprintf(stderr, "Отправлено: %d байт. Принято: %d байт. Качество соединения: %d\n",
-                 link.sentCount(), link.receivedCount(), std::max(link.linkQuality(), 0));
-    if (blocks.result == LinkResult::Cancelled || stop.stopped()) {
-        std::fprintf(stderr, "Прервано.\n");
-        return kExitInterrupted;
-    }
-    if (!blocks.portOpened)
+                 cli.link().sentCount(), cli.link().receivedCount(),
+                 std::max(cli.link().linkQuality(), 0));
+    if (!blocks.portOpened && blocks.result != LinkResult::Cancelled)
         return kExitFailure;
-    if (blocks.result != LinkResult::Ok) {
-        std::fprintf(
-            stderr, "%s: %s\n", qPrintable(kConnectionCaption),
-            qPrintable(QString(kConnectionMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        return kExitFailure;
+    exitCode = exitCodeFor(blocks.result);
+    if (exitCode == kExitOk) {
+        for (const QString& line : dumpTextLines(blocks.dumpBytes))
+            std::printf("%s\n", qPrintable(line));
     }
-    for (const QString& line : dumpTextLines(blocks.dumpBytes))
-        std::printf("%s\n", qPrintable(line));
-    return kExitOk;
+    return exitCode;
 }
 
 } // namespace kelvo::cli

@@ -7,5 +7,7 @@ namespace kelvo::cli {
 
 // Each command takes the words after its name and returns the process's exit code.
 int runDump(const QStringList& words, StopSignals& stop);
+int runRead(const QStringList& words, StopSignals& stop);
+int runCurrent(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     const QString command = words.takeFirst();
     if (command == QLatin1String("dump"))
         return runDump(words, stopSignals);
+    if (command == QLatin1String("read"))
+        return runRead(words, stopSignals);
+    if (command == QLatin1String("current"))
+        return runCurrent(words, stopSignals);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }

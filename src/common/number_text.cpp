@@ -115,3 +115,14 @@ QString fixedText(double value, int precision, int decimals) {
 }
 
 } // namespace kelvo
+
+namespace kelvo {
+
+QString significantText(double value, int digits) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+} // namespace kelvo

@@ -11,3 +11,11 @@ namespace kelvo {
 QString fixedText(double value, int precision, int decimals);
 
 } // namespace kelvo
+
+namespace kelvo {
+
+// The value with at most `digits` significant digits in the shortest of fixed and exponent
+// form, as C's "%.9g" writes it, with a point whatever the process locale.
+QString significantText(double value, int digits = 9);
+
+} // namespace kelvo

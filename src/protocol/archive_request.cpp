@@ -127,7 +127,6 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    link.setProgress(kRecordBlocks, 0);
     out.result = readMeterHeader(link, request.portName, out.header, out.dumpBytes);
     if (out.result != LinkResult::Ok) {
         out.header = current;

@@ -1,0 +1,70 @@
+#include "cli_link.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "link/serial_port_backend.h"
+#include "protocol/messages.h"
+
+namespace kelvo::cli {
+
+CliLink::CliLink(StopSignals& stop)
+    : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>())),
+      liveLine_(::isatty(STDERR_FILENO) == 1) {
+    QObject::connect(
+        link_.get(), &MeterLink::hardwareMessage,
+        [this](const QString& text, const QString& caption) {
+            finishProgress();
+            std::fprintf(stderr, "%s %s\n", qPrintable(caption),
+                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        });
+    QObject::connect(link_.get(), &MeterLink::countersChanged,
+                     [this](int, int, int quality) { quality_ = std::max(quality, 0); });
+    QObject::connect(link_.get(), &MeterLink::progressChanged, [this](int maximum, int position) {
+        if (maximum <= 0)
+            return;
+        std::fprintf(stderr, "%sБлок %d из %d, качество связи %d%%%s", liveLine_ ? "\r" : "",
+                     position + 1, maximum, quality_, liveLine_ ? "\033[K" : "\n");
+        lineOpen_ = liveLine_;
+    });
+    MeterLink* link = link_.get();
+    stop_.setHandler([link] { link->requestCancel(); });
+}
+
+CliLink::~CliLink() {
+    stop_.setHandler({});
+    finishProgress();
+}
+
+void CliLink::finishProgress() {
+    if (lineOpen_)
+        std::fputc('\n', stderr);
+    lineOpen_ = false;
+}
+
+int exitCodeFor(LinkResult result) {
+    switch (result) {
+    case LinkResult::Ok:
+        return kExitOk;
+    case LinkResult::Cancelled:
+        std::fprintf(stderr, "Прервано.\n");
+        return kExitInterrupted;
+    case LinkResult::LinkFailure:
+        break;
+    }
+    std::fprintf(
+        stderr, "%s: %s\n", qPrintable(kConnectionCaption),
+        qPrintable(QString(kConnectionMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    return kExitFailure;
+}
+
+bool requirePort(const Arguments& args, QString& port, int& exitCode) {
+    port = args.value(QStringLiteral("port"));
+    if (!port.isEmpty())
+        return true;
+    exitCode = usageError(QStringLiteral("нужен параметр --port"));
+    return false;
+}
+
+} // namespace kelvo::cli

@@ -1,0 +1,96 @@
+#include <cstdio>
+
+#include "cli_link.h"
+#include "commands.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "protocol/archive_request.h"
+
+namespace kelvo::cli {
+namespace {
+
+const char* const kColumns = "dateText\tstatusByte\theat1\theat2\ttemp1\ttemp2\ttemp3\ttemp4\t"
+                             "volume1\tvolume2\tvolume3\tvolume4\tambientTemp\tbatteryVolts";
+
+bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error) {
+    if (!args.has(name))
+        return true;
+    date = parseDateText(args.value(name));
+    if (date.isValid())
+        return true;
+    error = QStringLiteral("--%1: дата должна быть дд.мм.гггг").arg(name);
+    return false;
+}
+
+// Checks the options of a read; false with the usage message.
+bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error) {
+    bool ok = false;
+    request.kind = args.value(QStringLiteral("kind")).toInt(&ok);
+    if (!args.has(QStringLiteral("kind")) || !ok || request.kind < 0 || request.kind > 7) {
+        error = QStringLiteral("нужен параметр --kind от 0 до 6");
+        return false;
+    }
+    if (request.kind == kCardData) {
+        error = QStringLiteral("вид 7 (данные из карты ZK) читается не с прибора");
+        return false;
+    }
+    const bool interval = args.has(QStringLiteral("from")) || args.has(QStringLiteral("to"));
+    if (request.kind == kDailyInterval && !args.has(QStringLiteral("from"))) {
+        error = QStringLiteral("для вида 2 нужен параметр --from");
+        return false;
+    }
+    if (request.kind != kDailyInterval && interval) {
+        error = QStringLiteral("--from и --to только для вида 2");
+        return false;
+    }
+    if (!dateOption(args, QStringLiteral("from"), request.from, error) ||
+        !dateOption(args, QStringLiteral("to"), request.to, error) ||
+        !dateOption(args, QStringLiteral("today"), request.today, error))
+        return false;
+    if (!args.has(QStringLiteral("to")))
+        request.to = request.from;
+    return true;
+}
+
+QString recordLine(const HData& r) {
+    QStringList fields{r.dateText, QString::number(r.statusByte)};
+    for (float value : {r.heat1, r.heat2, r.temp1, r.temp2, r.temp3, r.temp4, r.volume1, r.volume2,
+                        r.volume3, r.volume4, r.ambientTemp, r.batteryVolts})
+        fields << significantText(value);
+    return fields.join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+int runRead(const QStringList& words, StopSignals& stop) {
+    Arguments args;
+    QString error;
+    const QList<OptionSpec> options{{QStringLiteral("kind")},
+                                    {QStringLiteral("from")},
+                                    {QStringLiteral("to")},
+                                    {QStringLiteral("today")},
+                                    {QStringLiteral("port")}};
+    if (!parseArguments(words, options, args, error))
+        return usageError(error);
+    if (!args.positional.isEmpty())
+        return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
+    ArchiveRequest request;
+    int exitCode = kExitOk;
+    if (!readRequest(args, request, error))
+        return usageError(error);
+    if (!requirePort(args, request.portName, exitCode))
+        return exitCode;
+
+    std::printf("%s\n", kColumns);
+    std::fflush(stdout);
+    CliLink cli(stop);
+    const ArchiveReading reading = runArchiveRequest(cli.link(), request, MeterHeader{});
+    cli.finishProgress();
+    for (const auto& record : reading.records)
+        std::printf("%s\n", qPrintable(recordLine(*record)));
+    if (reading.headerRead && reading.archiveRead)
+        std::fprintf(stderr, "Считано %d строк.\n", int(reading.records.size()));
+    return exitCodeFor(reading.result);
+}
+
+} // namespace kelvo::cli

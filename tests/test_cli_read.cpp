@@ -1,0 +1,162 @@
+#include <signal.h>
+
+#include <QTest>
+
+#include "support/sim_process.h"
+
+using namespace kelvo::test;
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "dateText\tstatusByte\theat1\theat2\ttemp1\ttemp2\ttemp3\ttemp4\tvolume1\tvolume2\tvolume3\t"
+    "volume4\tambientTemp\tbatteryVolts");
+
+QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class CliReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readKinds_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("firstFields"); // date and hour of each record, in order
+        QTest::newRow("all daily") << QStringList{"read", "--kind", "0"}
+                                   << QStringList{"08.12.2026 0", "09.12.2026 0", "10.12.2026 0",
+                                                  "11.12.2026 0", "12.12.2026 0"};
+        // Three days into the month by --today: the three newest slots below the pointer.
+        QTest::newRow("current month on the 3rd")
+            << QStringList{"read", "--kind", "1", "--today", "03.12.2026"}
+            << QStringList{"10.12.2026 0", "11.12.2026 0", "12.12.2026 0"};
+        QTest::newRow("interval") << QStringList{"read",       "--kind",     "2",
+                                                 "--from",     "10.12.2026", "--to",
+                                                 "11.12.2026", "--today",    "12.12.2026"}
+                                  << QStringList{"10.12.2026 0", "11.12.2026 0"};
+        QTest::newRow("interval, one day")
+            << QStringList{"read", "--kind", "2", "--from", "12.12.2026", "--today", "12.12.2026"}
+            << QStringList{"12.12.2026 0"};
+        QTest::newRow("all hourly")
+            << QStringList{"read", "--kind", "5"}
+            << QStringList{"12.12.2026 9", "12.12.2026 10", "12.12.2026 11"};
+        QTest::newRow("header only") << QStringList{"read", "--kind", "4"} << QStringList{};
+    }
+    void readKinds() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, firstFields);
+        SimProcess sim({"--today", "12.12.2026", "--days", "5", "--hours", "3", "--bad-echo-every",
+                        "6", "--corrupt-once"});
+        const CliRun run = runCli(arguments << "--port"
+                                            << "COM1",
+                                  sim.path());
+        QCOMPARE(run.exitCode, 0);
+        QStringList out = lines(run.out);
+        QCOMPARE(out.takeFirst(), kColumns);
+        QStringList keys;
+        for (const QString& line : out) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 14);
+            keys << fields[0] + QLatin1Char(' ') + fields[1];
+            QVERIFY(fields[2].toDouble() > 0);
+        }
+        QCOMPARE(keys, firstFields);
+    }
+
+    void floatsAsStored() {
+        SimProcess sim({"--today", "12.12.2026", "--days", "1", "--variant", "R2K"});
+        const CliRun run = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
+        const QStringList fields = lines(run.out).value(1).split(QLatin1Char('\t'));
+        // The battery byte 168 times 0.0214647888 as a 32-bit float, to nine digits.
+        QCOMPARE(fields.value(13), QStringLiteral("3.60608459"));
+        QVERIFY(!fields.value(4).contains(QLatin1Char(',')));
+    }
+
+    void current_data() {
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("R1K") << "R1K";
+        QTest::newRow("R3K") << "R3K";
+    }
+    void current() {
+        QFETCH(QString, variant);
+        SimProcess sim({"--variant", variant, "--number", "4242", "--sensor-flags", "3"});
+        const CliRun run = runCli({"current", "--port", "COM1"}, sim.path());
+        QCOMPARE(run.exitCode, 0);
+        QStringList names;
+        QMap<QString, QString> values;
+        for (const QString& line : lines(run.out)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            QCOMPARE(parts.size(), 2);
+            names << parts[0];
+            values.insert(parts[0], parts[1]);
+        }
+        QCOMPARE(names,
+                 (QStringList{"meterNumber",  "variantCode",  "operatingHours", "heat1",
+                              "heat2",        "temp1",        "temp2",          "temp3",
+                              "volume1",      "volume2",      "volume3",        "volume4",
+                              "mass1",        "mass2",        "mass3",          "ambientTemp",
+                              "batteryVolts", "pulseWeight1", "pulseWeight2",   "pulseWeight3",
+                              "pulseWeight4", "sensorFlags",  "readTime"}));
+        QCOMPARE(values["meterNumber"], QStringLiteral("4242"));
+        QCOMPARE(values["variantCode"], variant);
+        QCOMPARE(values["pulseWeight4"], values["pulseWeight3"]);
+        QCOMPARE(values["sensorFlags"], QStringLiteral("3"));
+        QVERIFY(QDateTime::fromString(values["readTime"], QStringLiteral("dd.MM.yyyy H:mm:ss"))
+                    .isValid());
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("read without port") << QStringList{"read", "--kind", "0"};
+        QTest::newRow("current without port") << QStringList{"current"};
+        QTest::newRow("read without kind") << QStringList{"read", "--port", "COM1"};
+        QTest::newRow("card kind") << QStringList{"read", "--kind", "7", "--port", "COM1"};
+        QTest::newRow("kind out of range") << QStringList{"read", "--kind", "9", "--port", "COM1"};
+        QTest::newRow("interval without from")
+            << QStringList{"read", "--kind", "2", "--port", "COM1"};
+        QTest::newRow("from with another kind")
+            << QStringList{"read", "--kind", "0", "--from", "01.12.2026", "--port", "COM1"};
+        QTest::newRow("bad date") << QStringList{"read",       "--kind", "2",   "--from",
+                                                 "31.11.2026", "--port", "COM1"};
+        QTest::newRow("unknown command") << QStringList{"fetch", "--port", "COM1"};
+    }
+    void usage() {
+        QFETCH(QStringList, arguments);
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void lineFailureKeepsTheColumnLine() {
+        SimProcess sim({"--days", "40", "--silent-after-block", "4"});
+        const CliRun run = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
+        QCOMPARE(run.exitCode, 1);
+        QStringList out = lines(run.out);
+        QCOMPARE(out.takeFirst(), kColumns);
+        QCOMPARE(out.size(), 4); // the two whole blocks after the header
+        QVERIFY(run.err.contains(QStringLiteral("Проверьте надежность соединения")));
+
+        SimProcess silent({"--silent"});
+        const CliRun dead = runCli({"current", "--port", "COM1"}, silent.path());
+        QCOMPARE(dead.exitCode, 1);
+        QVERIFY(dead.out.isEmpty());
+    }
+
+    void interruptedReadExits130() {
+        SimProcess sim({"--silent"});
+        QProcess cli;
+        cli.setProcessEnvironment(cliEnvironment(sim.path()));
+        cli.start(qEnvironmentVariable("KELVO_CLI"), {"read", "--kind", "5", "--port", "COM1"});
+        // The column line comes before the meter is asked anything.
+        QVERIFY(cli.waitForReadyRead(30000));
+        QCOMPARE(cli.readLine().trimmed(), kColumns.toUtf8());
+        ::kill(pid_t(cli.processId()), SIGTERM);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 130);
+    }
+};
+
+QTEST_GUILESS_MAIN(CliReadTest)
+#include "test_cli_read.moc"
