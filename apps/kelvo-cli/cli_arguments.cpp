@@ -47,7 +47,8 @@ int usageError(const QString& message) {
                          "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
                          "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
                          "                 [--today дд.мм.гггг] --port COMn|УСТРОЙСТВО\n"
-                         "  kelvo-cli current --port COMn|УСТРОЙСТВО\n");
+                         "  kelvo-cli current --port COMn|УСТРОЙСТВО\n"
+                         "  kelvo-cli search\n");
     return kExitUsage;
 }
 

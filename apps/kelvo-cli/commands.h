@@ -9,5 +9,6 @@ namespace kelvo::cli {
 int runDump(const QStringList& words, StopSignals& stop);
 int runRead(const QStringList& words, StopSignals& stop);
 int runCurrent(const QStringList& words, StopSignals& stop);
+int runSearch(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

@@ -20,5 +20,7 @@ int main(int argc, char** argv) {
         return runRead(words, stopSignals);
     if (command == QLatin1String("current"))
         return runCurrent(words, stopSignals);
+    if (command == QLatin1String("search"))
+        return runSearch(words, stopSignals);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }

@@ -1,0 +1,33 @@
+#include <cstdio>
+
+#include "cli_link.h"
+#include "commands.h"
+#include "link/port_names.h"
+#include "protocol/device_search.h"
+
+namespace kelvo::cli {
+
+int runSearch(const QStringList& words, StopSignals& stop) {
+    Arguments args;
+    QString error;
+    if (!parseArguments(words, {}, args, error))
+        return usageError(error);
+    if (!args.positional.isEmpty())
+        return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
+
+    CliLink cli(stop);
+    std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
+    const SearchResult result = searchMeter(cli.link(), comPortNames());
+    if (result.cancelled) {
+        std::fprintf(stderr, "Прервано.\n");
+        return kExitInterrupted;
+    }
+    if (result.portNumber == 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(kSearchNotFound));
+        return kExitFailure;
+    }
+    std::printf("%s\n", qPrintable(searchFoundMessage(result.portNumber)));
+    return kExitOk;
+}
+
+} // namespace kelvo::cli

@@ -1,0 +1,139 @@
+// A whole hourly archive read at line rate against kelvo-meter-sim, the latency of a cancel,
+// and the record sort against a plain copy. Run: build/bench/bench_archive_read [hours]
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "link/meter_link.h"
+#include "link/serial_port_backend.h"
+#include "protocol/archive_request.h"
+#include "protocol/sort_records.h"
+#include "sim/pty_meter.h"
+
+using namespace kelvo;
+
+namespace {
+
+constexpr double kConfirmedMs = 3 * kLineByteMs + 20;
+constexpr double kBlockFloorMs = 4 * kConfirmedMs + 66 * kLineByteMs;
+// The header read: two blocks and the sensor-flags exchange ('!' confirmed, 4 more bytes).
+constexpr double kHeaderFloorMs = 2 * kBlockFloorMs + kConfirmedMs + 4 * kLineByteMs;
+
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+struct Simulator {
+    explicit Simulator(int hours) {
+        process.start(QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/../apps/kelvo-meter-sim/kelvo-meter-sim"),
+                      {QStringLiteral("--line-rate"), QStringLiteral("--hours"),
+                       QString::number(hours)});
+        if (process.waitForReadyRead(10000))
+            port = QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    ~Simulator() {
+        process.terminate();
+        process.waitForFinished();
+    }
+    QProcess process;
+    QString port;
+};
+
+void fullHourlyRead(const QString& port, int hours) {
+    MeterLink link(std::make_unique<SerialPortBackend>());
+    ArchiveRequest request;
+    request.kind = kAllHourly;
+    request.portName = port;
+    const double cpuStart = processCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    const ArchiveReading reading = runArchiveRequest(link, request, MeterHeader{});
+    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+    const double cpuMs = processCpuMs() - cpuStart;
+    const int blocks = std::min(hours / 2 + 1, kRecordBlocks);
+    const double floorMs = kHeaderFloorMs + 100 + blocks * kBlockFloorMs;
+    std::printf("full hourly read: %zu records, %d blocks, wall %.1f s, floor %.1f s, "
+                "wall/floor %.3f (goal <= 1.05); cpu %.0f ms, cpu/wall %.4f (goal <= 0.05)\n",
+                reading.records.size(), blocks, wallMs / 1000, floorMs / 1000, wallMs / floorMs,
+                cpuMs, cpuMs / wallMs);
+}
+
+void cancelLatency(const QString& port) {
+    MeterLink link(std::make_unique<SerialPortBackend>());
+    ArchiveRequest request;
+    request.kind = kAllHourly;
+    request.portName = port;
+    QElapsedTimer sinceCancel;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+        sinceCancel.start();
+        link.requestCancel();
+    });
+    const ArchiveReading reading = runArchiveRequest(link, request, MeterHeader{});
+    const double latencyMs = double(sinceCancel.nsecsElapsed()) / 1e6;
+    canceller.join();
+    std::printf("cancel to idle: %.1f ms, ratio to the 300 ms goal %.3f (kept %zu records)\n",
+                latencyMs, latencyMs / 300, reading.records.size());
+}
+
+RecordList reversedRecords(int n) {
+    RecordList records;
+    const QDate start(2026, 1, 1);
+    for (int i = n - 1; i >= 0; --i) {
+        auto record = std::make_unique<HData>();
+        record->dateText = start.addDays(i / 24).toString(QStringLiteral("dd.MM.yyyy"));
+        record->statusByte = std::uint8_t(i % 24);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void sortAgainstCopy() {
+    for (int n : {128, 256, 512, 1022}) {
+        constexpr int kRounds = 50;
+        qint64 sortNs = 0;
+        qint64 copyNs = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            RecordList records = reversedRecords(n);
+            QElapsedTimer timer;
+            timer.start();
+            RecordList copy;
+            copy.reserve(records.size());
+            for (const auto& record : records)
+                copy.push_back(std::make_unique<HData>(*record));
+            copyNs += timer.nsecsElapsed();
+            timer.restart();
+            sortRecords(records);
+            sortNs += timer.nsecsElapsed();
+        }
+        std::printf("sortRecords of %4d reversed records: %.3f ms, copying them %.3f ms, "
+                    "sort/copy %.2f\n",
+                    n, sortNs / 1e6 / kRounds, copyNs / 1e6 / kRounds, double(sortNs) / copyNs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int hours = argc > 1 ? std::atoi(argv[1]) : 1021;
+    sortAgainstCopy();
+    {
+        Simulator sim(hours);
+        if (sim.port.isEmpty())
+            return 1;
+        cancelLatency(sim.port);
+    }
+    Simulator sim(hours);
+    fullHourlyRead(sim.port, hours);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "meter_header.h"
+
+namespace kelvo {
+
+// The rows of the current readings window for the header's variant at the moment `now`;
+// false for R3K and unknown codes (the window keeps what it showed).
+bool currentValueRows(const MeterHeader& header, const QDateTime& now,
+                      QList<QPair<QString, QString>>& rows);
+
+} // namespace kelvo

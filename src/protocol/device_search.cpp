@@ -1,0 +1,34 @@
+#include "device_search.h"
+
+#include "link/meter_link.h"
+
+namespace kelvo {
+
+QString searchFoundMessage(int portNumber) {
+    return QStringLiteral("KELVO-3 подключен к порту COM%1.\nНомер порта установлен автоматически.")
+        .arg(portNumber);
+}
+
+SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
+    SearchResult result;
+    for (qsizetype i = 0; i < portNames.size(); ++i) {
+        if (link.cancelRequested())
+            break;
+        if (!link.openPort(portNames[i]))
+            continue;
+        bool found = false;
+        if (link.waitMs(kSearchSettleMs)) {
+            link.sendConfirmed(kIdentifyByte);
+            found = link.readByte() == kIdentifyByte;
+        }
+        link.closePort();
+        if (found) {
+            result.portNumber = int(i) + 1;
+            return result;
+        }
+    }
+    result.cancelled = link.cancelRequested();
+    return result;
+}
+
+} // namespace kelvo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kelvo {
+
+class MeterLink;
+
+constexpr std::uint8_t kIdentifyByte = 'X';
+constexpr int kSearchSettleMs = 300;
+
+inline const QString kSearchCaption = QStringLiteral("Поиск прибора.");
+inline const QString kSearchNotFound = QStringLiteral("В доступных портах  KELVO-3 не обнаружен");
+// "KELVO-3 подключен к порту COMn..." for the port number n (1..4).
+QString searchFoundMessage(int portNumber);
+
+// What a search found: the number (1..4) of the first port whose device answered as a meter,
+// 0 when none did; `cancelled` when the user stopped it.
+struct SearchResult {
+    int portNumber = 0;
+    bool cancelled = false;
+};
+
+// Tries the ports in turn with the identification exchange: the meter echoes 'X' as a command
+// byte and then sends one more 'X'. A port that does not open is passed over (its hardware
+// message goes out through the link).
+SearchResult searchMeter(MeterLink& link, const QStringList& portNames);
+
+} // namespace kelvo

@@ -1,0 +1,179 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "link/meter_link.h"
+#include "protocol/current_values.h"
+#include "protocol/device_search.h"
+#include "sim/simulated_backend.h"
+#include "support/sim_process.h"
+#include "views/table_copy.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
+    return std::make_shared<SimulatedMeter>(MeterImages{}, faults);
+}
+
+std::unique_ptr<HData> record(const QString& date, int hour, float heat) {
+    auto r = std::make_unique<HData>();
+    r->dateText = date;
+    r->statusByte = std::uint8_t(hour);
+    r->heat1 = heat;
+    r->ambientTemp = 5;
+    return r;
+}
+
+} // namespace
+
+class SearchCopyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void searchPassesMissingSilentAndForeignPorts_data() {
+        QTest::addColumn<bool>("meterOnCom3");
+        QTest::addColumn<int>("found");
+        QTest::newRow("meter on COM3") << true << 3;
+        QTest::newRow("no meter") << false << 0;
+    }
+    void searchPassesMissingSilentAndForeignPorts() {
+        QFETCH(bool, meterOnCom3);
+        QFETCH(int, found);
+        FaultPlan silent;
+        silent.silent = true;
+        FaultPlan foreign;
+        foreign.foreignIdentity = true;
+        std::map<QString, std::shared_ptr<SimulatedMeter>> ports{
+            {QStringLiteral("COM2"), meter(silent)},
+            {QStringLiteral("COM3"), meterOnCom3 ? meter() : meter(foreign)},
+            {QStringLiteral("COM4"), meter(foreign)}};
+        MeterLink link(std::make_unique<SimulatedBackend>(ports));
+        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
+        const SearchResult result =
+            searchMeter(link, {QStringLiteral("COM1"), QStringLiteral("COM2"),
+                               QStringLiteral("COM3"), QStringLiteral("COM4")});
+        QCOMPARE(result.portNumber, found);
+        QVERIFY(!result.cancelled);
+        QCOMPARE(messages.size(), 1); // COM1 is missing
+    }
+
+    void searchMessages() {
+        QCOMPARE(searchFoundMessage(3),
+                 QStringLiteral(
+                     "KELVO-3 подключен к порту COM3.\nНомер порта установлен автоматически."));
+        QCOMPARE(kSearchNotFound, QStringLiteral("В доступных портах  KELVO-3 не обнаружен"));
+    }
+
+    void cliSearch() {
+        SimProcess silent({"--silent"});
+        SimProcess found({});
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KELVO_PORTS"),
+                   QStringLiteral("COM1=/nonexistent/com1,COM2=%1,COM3=%2,COM4=/nonexistent/com4")
+                       .arg(silent.path(), found.path()));
+        cli.setProcessEnvironment(env);
+        cli.start(qEnvironmentVariable("KELVO_CLI"), {"search"});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
+                 searchFoundMessage(3) + QLatin1Char('\n'));
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError())
+                    .contains(QStringLiteral("Аппаратная ошибка!")));
+
+        const CliRun none = runCli({"search"});
+        QCOMPARE(none.exitCode, 1);
+        QVERIFY(none.out.isEmpty());
+        QVERIFY(none.err.contains(kSearchNotFound));
+        QCOMPARE(runCli({"search", "--port", "COM1"}).exitCode, 2);
+    }
+
+    void currentValues_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("row1");
+        QTest::addColumn<QString>("lastWeight");
+        QTest::newRow("R1K") << 0xFF << 18 << "Тепловая энергия (Гкал)"
+                             << "k4 (л/имп)";
+        QTest::newRow("R2K") << 0xAA << 17 << "Тепловая энергия 1 (Гкал)"
+                             << "k3 (л/имп)";
+    }
+    void currentValues() {
+        QFETCH(int, variant);
+        QFETCH(int, rows);
+        QFETCH(QString, row1);
+        QFETCH(QString, lastWeight);
+        MeterHeader h;
+        h.variantCode = std::uint8_t(variant);
+        h.heat1 = 123.45f;
+        h.temp2 = 41.5f;
+        h.batteryVolts = 3.6f;
+        h.ambientTemp = 21;
+        h.sensorFlags = 1;
+        QList<QPair<QString, QString>> list;
+        const QDateTime now(QDate(2026, 12, 12), QTime(9, 5, 1));
+        QVERIFY(currentValueRows(h, now, list));
+        QCOMPARE(list.size(), rows);
+        QCOMPARE(list[1], qMakePair(row1, QStringLiteral("123.450")));
+        QCOMPARE(list[2].second, QStringLiteral("Не подключен."));
+        QCOMPARE(list[3].second, QStringLiteral("41.50"));
+        QCOMPARE(list[rows - 5].first, lastWeight);
+        QCOMPARE(list[rows - 4],
+                 qMakePair(QStringLiteral("Батарея (Вольт)"), QStringLiteral("3.60")));
+        QCOMPARE(list[rows - 3].second, QStringLiteral("21.0"));
+        QCOMPARE(list[rows - 1],
+                 qMakePair(QStringLiteral("Время"), QStringLiteral("12.12.2026   9:05:01")));
+
+        h.variantCode = 0xA8;
+        QVERIFY(!currentValueRows(h, now, list));
+        QCOMPARE(list.size(), rows); // the previous rows stay
+    }
+
+    void pageCopy() {
+        const QList<QStringList> rows{{"01.03.2007", "1.00", "5"}, {"02.03.2007", "2.00", "5"}};
+        QCOMPARE(pageCopyText(rows, 0, QString()),
+                 QStringLiteral("01.03.2007\t1.00\t5\t\n02.03.2007\t2.00\t5\t\n"));
+        QCOMPARE(pageCopyText(rows, 5, QStringLiteral("01.03.2007")),
+                 QStringLiteral("01.03.2007\n01.03.2007\t1.00\t5\t\n02.03.2007\t2.00\t5\t\n"));
+        QCOMPARE(pageCopyText(rows, 7, QStringLiteral("01.03.2007")).left(11),
+                 QStringLiteral("01.03.2007\t"));
+        QCOMPARE(pageCopyText({}, 0, QString()), QString());
+    }
+
+    void copyAll_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("R1K") << 0xFF << 10;
+        QTest::newRow("R2K") << 0xAA << 11;
+        QTest::newRow("R3K") << 0xA8 << 13;
+    }
+    void copyAll() {
+        QFETCH(int, variant);
+        QFETCH(int, cells);
+        RecordList records;
+        records.push_back(record("05.03.2007", 22, 1));
+        records.push_back(record("05.03.2007", 23, 2));
+        records.push_back(record("06.03.2007", 0, 3));
+        const QString daily = allRecordsCopyText(records, std::uint8_t(variant), 0);
+        QStringList lines = daily.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4); // three rows and the empty rest after the last line feed
+        QCOMPARE(lines[0].count(QLatin1Char('\t')), cells);
+        QVERIFY(lines[2].startsWith(QStringLiteral("06.03.2007\t3.00\t")));
+
+        for (int kind : {3, 5, 7}) {
+            lines =
+                allRecordsCopyText(records, std::uint8_t(variant), kind).split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 6);
+            QCOMPARE(lines[0], QStringLiteral("05.03.2007"));
+            QVERIFY(lines[1].startsWith(QStringLiteral("22:00\t1.00\t")));
+            QVERIFY(lines[2].startsWith(QStringLiteral("23:00\t2.00\t")));
+            QCOMPARE(lines[3], QStringLiteral("06.03.2007"));
+            QVERIFY(lines[4].startsWith(QStringLiteral("0:00\t3.00\t")));
+            QCOMPARE(lines[4].count(QLatin1Char('\t')), cells);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SearchCopyTest)
+#include "test_search_copy.moc"
