@@ -1,0 +1,20 @@
+// The program with its windows.
+#include <exception>
+
+#include <QApplication>
+
+#include "shell/dialogs.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+    // Qt takes its own options (-platform and the like) out of the arguments first.
+    QApplication app(argc, argv);
+    try {
+        kelvo::Program program(QCoreApplication::arguments().mid(1));
+        return app.exec();
+    } catch (const std::exception& error) {
+        kelvo::showMessage(nullptr, QString::fromLocal8Bit(error.what()), kelvo::kApplicationTitle,
+                           QMessageBox::Critical);
+        return 0;
+    }
+}

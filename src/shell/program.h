@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+
+namespace kelvo {
+
+class MeterLink;
+
+// What the task bar and the desktop call the program.
+inline const QString kApplicationTitle = QStringLiteral("Архив показаний KELVO-3");
+
+// One run of the program: the link to the meter and every window, from start-up until the
+// object is destroyed. The application object must exist first.
+class Program {
+public:
+    explicit Program(const QStringList& programArguments);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+private:
+    QTranslator qtTexts_;
+    std::unique_ptr<MeterLink> link_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,26 @@
+#include "qt_dialogs.h"
+
+#include <QFileDialog>
+
+namespace kelvo {
+
+QMessageBox::StandardButton QtDialogs::message(const MessageRequest& request) {
+    QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString QtDialogs::openFileName(const FileRequest& request) {
+    return QFileDialog::getOpenFileName(request.owner, request.caption, request.directory,
+                                        request.filter);
+}
+
+QString QtDialogs::saveFileName(const FileRequest& request) {
+    return QFileDialog::getSaveFileName(request.owner, request.caption, request.directory,
+                                        request.filter);
+}
+
+QString QtDialogs::folder(const FileRequest& request) {
+    return QFileDialog::getExistingDirectory(request.owner, request.caption, request.directory);
+}
+
+} // namespace kelvo

@@ -1,0 +1,40 @@
+#include "window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace kelvo {
+
+namespace {
+
+QRect availableArea(const QWidget* window) {
+    const QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : window;
+    const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Room for the title bar and border that the window manager adds once the window is shown.
+constexpr int kDecorationAllowance = 32;
+
+} // namespace
+
+void centreOnScreen(QWidget* window) {
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+void placeInBottomRightCorner(QWidget* window) {
+    const QRect area = availableArea(window);
+    if (area.isEmpty())
+        return;
+    const QRect frame = window->frameGeometry();
+    window->move(area.right() - frame.width() - kDecorationAllowance / 4,
+                 area.bottom() - frame.height() - kDecorationAllowance);
+}
+
+} // namespace kelvo

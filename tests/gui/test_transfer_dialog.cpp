@@ -1,0 +1,175 @@
+// The transfer dialog as a view of the link: its texts, the counters, the two bars, "Отмена"
+// and the hardware messages, fed from the thread a request runs on.
+#include <memory>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include "link/meter_link.h"
+#include "link/tdcon.h"
+#include "scripted_dialogs.h"
+#include "support/scripted_backend.h"
+
+using namespace kelvo;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+// Runs `work` on a thread of its own, as a request does, and waits for it to end.
+template <typename Work> void runOnWorker(Work work) {
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    worker->start();
+    QVERIFY(worker->wait(kTimeoutMs));
+}
+
+} // namespace
+
+class TransferDialogTest : public QObject {
+    Q_OBJECT
+
+    test::ScriptedBackend* backend = nullptr;
+    std::unique_ptr<MeterLink> link;
+    std::unique_ptr<TDCon> dialog;
+
+    // The meter echoes every command byte, the first `badEchoes` of them wrongly; a silent
+    // meter answers nothing.
+    void meterEchoes(int badEchoes, bool silent = false) {
+        backend->onWrite = [this, badEchoes, silent, count = 0](std::uint8_t byte) mutable {
+            if (silent || byte == 'R' || byte == 'P')
+                return;
+            backend->input.push_back(count++ < badEchoes ? std::uint8_t(~byte) : byte);
+        };
+    }
+
+private slots:
+    void init() {
+        auto scripted = std::make_unique<test::ScriptedBackend>();
+        backend = scripted.get();
+        link = std::make_unique<MeterLink>(std::move(scripted));
+        dialog = std::make_unique<TDCon>(link.get());
+    }
+    void cleanup() {
+        dialog.reset();
+        link.reset();
+    }
+
+    void layoutAndTextsAtCreation() {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Передача данных V 2.22 RVT"));
+        QCOMPARE(dialog->size(), QSize(307, 125));
+        QCOMPARE(dialog->sended->text(), QStringLiteral("Отправлено: 0 байт."));
+        QCOMPARE(dialog->received->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(dialog->Label1->text(), QStringLiteral("Качество соединения"));
+        QCOMPARE(dialog->BitBtn1->text(), QStringLiteral("Отмена"));
+        QVERIFY(dialog->BitBtn1->isDefault());
+        QCOMPARE(dialog->ConPB->value(), 0);
+        QCOMPARE(dialog->pbq->value(), 0);
+        QCOMPARE(dialog->pbq->maximum(), 100);
+        QVERIFY(!dialog->isModal());
+    }
+
+    void countersFollowAConfirmedByteFromTheRequestThread_data() {
+        QTest::addColumn<int>("badEchoes");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("right first time") << 0 << false << "Отправлено: 2 байт."
+                                          << "Принято: 1 байт" << 100;
+        QTest::newRow("one bad echo") << 1 << false << "Отправлено: 4 байт."
+                                      << "Принято: 2 байт" << 90;
+        QTest::newRow("silent line: quality -200 shows as 0") << 0 << true << "Отправлено: 60 байт."
+                                                              << "Принято: 30 байт" << 0;
+    }
+    void countersFollowAConfirmedByteFromTheRequestThread() {
+        QFETCH(int, badEchoes);
+        QFETCH(bool, silent);
+        QFETCH(QString, sent);
+        QFETCH(QString, received);
+        QFETCH(int, quality);
+        // Something stale on the dialog first, so that the reset must show.
+        meterEchoes(0);
+        for (int i = 0; i < 3; ++i)
+            link->sendConfirmed(0x31);
+        QCOMPARE(dialog->sended->text(), QStringLiteral("Отправлено: 6 байт."));
+
+        meterEchoes(badEchoes, silent);
+        runOnWorker([this] {
+            link->resetCounters();
+            link->sendConfirmed(0x41);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->sended->text(), sent, kTimeoutMs);
+        QCOMPARE(dialog->received->text(), received);
+        QCOMPARE(dialog->pbq->value(), quality);
+    }
+
+    void resetCountersZeroesTheCountsButKeepsTheQuality() {
+        meterEchoes(1);
+        link->sendConfirmed(0x41);
+        runOnWorker([this] { link->resetCounters(); });
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->sended->text(), QStringLiteral("Отправлено: 0 байт."),
+                                  kTimeoutMs);
+        QCOMPARE(dialog->received->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(dialog->pbq->value(), 90);
+    }
+
+    void blockProgress_data() {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("shownMaximum");
+        QTest::addColumn<int>("shownPosition");
+        QTest::newRow("a block of a whole archive") << 511 << 17 << 511 << 17;
+        QTest::newRow("the last block") << 12 << 12 << 12 << 12;
+        QTest::newRow("no blocks: an empty bar, not a busy one") << 0 << 0 << 1 << 0;
+        QTest::newRow("past the end fills the bar") << 5 << 9 << 5 << 5;
+    }
+    void blockProgress() {
+        QFETCH(int, maximum);
+        QFETCH(int, position);
+        QFETCH(int, shownMaximum);
+        QFETCH(int, shownPosition);
+        runOnWorker([&] { link->setProgress(maximum, position); });
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->ConPB->maximum(), shownMaximum, kTimeoutMs);
+        QCOMPARE(dialog->ConPB->value(), shownPosition);
+    }
+
+    void cancelSetsTheFlagAndKeepsTheDialog_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("click") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("Enter") << 2;
+    }
+    void cancelSetsTheFlagAndKeepsTheDialog() {
+        QFETCH(int, how);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(!link->cancelRequested());
+        if (how == 0)
+            QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        else
+            QTest::keyClick(dialog.get(), how == 1 ? Qt::Key_Escape : Qt::Key_Return);
+        QVERIFY(link->cancelRequested());
+        QVERIFY(dialog->isVisible());
+    }
+
+    void hardwareMessageIsShownOnTheGuiThreadOwnedByTheDialog() {
+        test::ScriptedDialogs dialogs;
+        backend->opens = false;
+        bool opened = true;
+        runOnWorker([&] { opened = link->openPort(QStringLiteral("COM3")); });
+        QVERIFY(!opened);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), std::size_t(1), kTimeoutMs);
+        const test::ScriptedDialogs::Message& shown = dialogs.messages.front();
+        QCOMPARE(shown.request.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(shown.request.caption, QStringLiteral("!!!"));
+        QCOMPARE(shown.request.owner, dialog.get());
+        QCOMPARE(shown.request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(shown.thread, qApp->thread());
+    }
+};
+
+QTEST_MAIN(TransferDialogTest)
+#include "test_transfer_dialog.moc"
