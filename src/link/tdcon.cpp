@@ -4,10 +4,12 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "link/meter_link.h"
 #include "shell/dialogs.h"
@@ -20,9 +22,9 @@ TDCon* DCon = nullptr;
 
 namespace {
 
-QProgressBar* newBar(QWidget* parent, const QRect& geometry) {
+QProgressBar* newBar(QWidget* parent) {
     auto* bar = new QProgressBar(parent);
-    bar->setGeometry(geometry);
+    bar->setMaximumHeight(14);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
@@ -37,35 +39,43 @@ TDCon::TDCon(MeterLink* link, QWidget* parent)
       link_(link) {
     setObjectName(QStringLiteral("DCon"));
     setWindowTitle(QStringLiteral("Передача данных V 2.22 RVT"));
-    setFixedSize(307, 125);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 291, 76);
 
-    sended = new QLabel(this);
+    sended = new QLabel(Bevel1);
     sended->setObjectName(QStringLiteral("sended"));
-    sended->setGeometry(16, 14, 140, 18);
-    received = new QLabel(this);
+    received = new QLabel(Bevel1);
     received->setObjectName(QStringLiteral("received"));
-    received->setGeometry(160, 14, 131, 18);
-
-    ConPB = newBar(this, QRect(16, 36, 275, 14));
+    ConPB = newBar(Bevel1);
     ConPB->setObjectName(QStringLiteral("ConPB"));
-
-    Label1 = new QLabel(QStringLiteral("Качество соединения"), this);
+    Label1 = new QLabel(QStringLiteral("Качество соединения"), Bevel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 56, 130, 18);
-    pbq = newBar(this, QRect(150, 58, 141, 14));
+    pbq = newBar(Bevel1);
     pbq->setObjectName(QStringLiteral("pbq"));
+
+    // A grid rather than fixed places: the counters grow during long transfers and the fonts
+    // are not the ones the dialog was first drawn with.
+    auto* grid = new QGridLayout(Bevel1);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(sended, 0, 0, 1, 2);
+    grid->addWidget(received, 1, 0, 1, 2);
+    grid->addWidget(ConPB, 2, 0, 1, 2);
+    grid->addWidget(Label1, 3, 0);
+    grid->addWidget(pbq, 3, 1);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                               QStringLiteral("Отмена"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(112, 92, 83, 25);
     BitBtn1->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(Bevel1);
+    layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     connect(BitBtn1, &QPushButton::clicked, this, &TDCon::BitBtn1Click);
+    setFixedSize(QSize(307, 125).expandedTo(sizeHint()));
 
     showCounters(link_->sentCount(), link_->receivedCount(), link_->linkQuality());
     connect(link_, &MeterLink::countersChanged, this, &TDCon::showCounters);

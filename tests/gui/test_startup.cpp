@@ -331,6 +331,13 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(centreOffset.x()).arg(centreOffset.y())));
     }
 
+    void closeInTheFileMenuClosesTheMainWindow() {
+        Program program({});
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->N6->trigger();
+        QVERIFY(!Form1->isVisible());
+    }
+
     void aboutBoxOutsideAboutModeIgnoresClicks() {
         Program program({});
         aboutForm->show();

@@ -59,7 +59,8 @@ private slots:
 
     void layoutAndTextsAtCreation() {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Передача данных V 2.22 RVT"));
-        QCOMPARE(dialog->size(), QSize(307, 125));
+        QVERIFY(dialog->width() >= 307 && dialog->height() >= 125);
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         QCOMPARE(dialog->sended->text(), QStringLiteral("Отправлено: 0 байт."));
         QCOMPARE(dialog->received->text(), QStringLiteral("Принято: 0 байт"));
         QCOMPARE(dialog->Label1->text(), QStringLiteral("Качество соединения"));
