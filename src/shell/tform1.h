@@ -24,7 +24,7 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // Set by whoever runs a request to the meter for as long as it runs.
+    // Set on the GUI thread by whoever runs a request to the meter, for as long as it runs.
     void setRequestRunning(bool running) { requestRunning_ = running; }
     bool requestRunning() const { return requestRunning_; }
 

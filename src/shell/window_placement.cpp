@@ -14,8 +14,9 @@ QRect availableArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Room for the title bar and border that the window manager adds once the window is shown.
-constexpr int kDecorationAllowance = 32;
+// Room for the border and the title bar that the window manager adds once the window is shown.
+constexpr int kBorderAllowance = 8;
+constexpr int kTitleBarAllowance = 32;
 
 } // namespace
 
@@ -33,8 +34,8 @@ void placeInBottomRightCorner(QWidget* window) {
     if (area.isEmpty())
         return;
     const QRect frame = window->frameGeometry();
-    window->move(area.right() - frame.width() - kDecorationAllowance / 4,
-                 area.bottom() - frame.height() - kDecorationAllowance);
+    window->move(area.right() - frame.width() - kBorderAllowance,
+                 area.bottom() - frame.height() - kTitleBarAllowance);
 }
 
 } // namespace kelvo

@@ -184,7 +184,8 @@ private slots:
         Program program({});
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QCOMPARE(Form1->windowIconText(), QStringLiteral("Архив показаний KELVO-3"));
-        // The maximised data window's caption joins the main window's, as on the original.
+        // A maximised child window's caption joins the main window's, as multi-document
+        // windows show it.
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Velmor V9.00.01  - [...]"));
 
         QCOMPARE(itemTexts(Form1->MainMenu1), (QStringList{"Файл", "Данные", "Порт", "?"}));
