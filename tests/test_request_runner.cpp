@@ -1,0 +1,78 @@
+#include <atomic>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include "link/meter_link.h"
+#include "link/request_runner.h"
+#include "link/serial_port_backend.h"
+#include "protocol/archive_request.h"
+#include "sim/pty_meter.h"
+
+using namespace kelvo;
+
+class RequestRunnerTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A whole request through a real serial port object on the worker thread; the result comes
+    // back on the thread that started it.
+    void readsOnTheWorkerAndHandsOverOnTheCaller() {
+        ImageOptions options;
+        options.days = 5;
+        PtyMeter pty(std::make_unique<SimulatedMeter>(generateMeterImages(options), FaultPlan{}),
+                     false);
+        QString error;
+        QVERIFY2(pty.start(error), qPrintable(error));
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        RequestRunner runner(link);
+        QSignalSpy running(&runner, &RequestRunner::runningChanged);
+        QSignalSpy counters(&link, &MeterLink::countersChanged);
+
+        ArchiveReading reading;
+        QThread* workThread = nullptr;
+        bool done = false;
+        ArchiveRequest request;
+        request.portName = pty.slavePath();
+        QVERIFY(runner.start(
+            [&](MeterLink& l) {
+                workThread = QThread::currentThread();
+                reading = runArchiveRequest(l, request, MeterHeader{});
+            },
+            [&] {
+                QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
+                done = true;
+            }));
+        QVERIFY(runner.isRunning());
+        QVERIFY(!runner.start([](MeterLink&) {}, {}));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QVERIFY(!runner.isRunning());
+        QVERIFY(workThread != QCoreApplication::instance()->thread());
+        QCOMPARE(reading.result, LinkResult::Ok);
+        QCOMPARE(reading.records.size(), std::size_t(5));
+        QCOMPARE(running.size(), 2);
+        QVERIFY(counters.size() > 0); // queued to this thread while the worker ran
+    }
+
+    void cancelEndsTheRequest() {
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        RequestRunner runner(link);
+        link.requestCancel(); // a leftover from an earlier request does not count
+        std::atomic<bool> started = false;
+        bool done = false;
+        std::atomic<bool> cancelled = false;
+        QVERIFY(runner.start(
+            [&](MeterLink& l) {
+                started = !l.cancelRequested();
+                cancelled = !l.waitMs(600000);
+            },
+            [&] { done = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
+        link.requestCancel();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QVERIFY(cancelled);
+    }
+};
+
+QTEST_GUILESS_MAIN(RequestRunnerTest)
+#include "test_request_runner.moc"
