@@ -22,7 +22,9 @@ add_library(kelvo_ui STATIC
     shell/start_arguments.cpp
     shell/taboutform.cpp
     shell/tform1.cpp
+    shell/tform1_archive.cpp
     shell/tform1_layout.cpp
+    shell/tform1_requests.cpp
     shell/tool_icons.cpp
     shell/window_placement.cpp
     storage/tconfig.cpp

@@ -89,16 +89,20 @@ void decodeHeaderBlock(const Block& block, MeterHeader& header) {
 
 namespace kelvo {
 
+void applyHeaderBlocks(const HeaderBlocks& blocks, MeterHeader& record) {
+    if (blocks.result != LinkResult::Ok)
+        return;
+    decodeHeaderBlock(blocks.headerBlock, record);
+    if (blocks.sensorFlagsRead)
+        record.sensorFlags = blocks.sensorFlags;
+}
+
 LinkResult readMeterHeader(MeterLink& link, const QString& portName, MeterHeader& record,
                            DumpBytes& dump) {
     const HeaderBlocks blocks = readHeaderBlocks(link, portName);
     dump = blocks.dumpBytes;
-    if (blocks.result != LinkResult::Ok)
-        return blocks.result;
-    decodeHeaderBlock(blocks.headerBlock, record);
-    if (blocks.sensorFlagsRead)
-        record.sensorFlags = blocks.sensorFlags;
-    return LinkResult::Ok;
+    applyHeaderBlocks(blocks, record);
+    return blocks.result;
 }
 
 } // namespace kelvo

@@ -46,6 +46,10 @@ constexpr std::uint16_t archivePointer(const Block& dailyBlock0) {
 
 namespace kelvo {
 
+// Puts what a header conversation brought into `record`: the header fields and, when the meter
+// answered them, the sensor flags. Nothing when the header block was not read.
+void applyHeaderBlocks(const HeaderBlocks& blocks, MeterHeader& record);
+
 // The header read that opens every conversation: on success the header fields and, when the
 // meter answered them, the sensor flags land in `record`; on failure `record` is unchanged.
 // `dump` receives block 0 of both memories either way.

@@ -27,7 +27,7 @@ struct MeterHeader {
     std::int32_t operatingHours = 0;
     std::int32_t meterNumber = 0;
     std::uint8_t sensorFlags = 0;
-    std::uint8_t variantCode = kVariantR1K;
+    std::uint8_t variantCode = 0; // no variant until a header is read or loaded
     float pulseWeight1 = 0;
     float pulseWeight2 = 0;
     float pulseWeight3 = 0;

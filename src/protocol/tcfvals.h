@@ -2,13 +2,31 @@
 
 #include <QDialog>
 
+#include "protocol/meter_header.h"
+
+class QPushButton;
+class QTableWidget;
+
 namespace kelvo {
 
-// The current readings window.
+// The current readings window: the meter's identity, totals and current values with full
+// captions, one per row.
 class TcfVals : public QDialog {
     Q_OBJECT
 public:
     explicit TcfVals(QWidget* parent = nullptr);
+
+    QTableWidget* iGrid;
+    QPushButton* Button1;
+
+    // The values the window shows; set before it opens.
+    MeterHeader values;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
 };
 
 extern TcfVals* cfVals;

@@ -1,10 +1,13 @@
 #include "tform1.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include "common/read_time.h"
+#include "link/request_runner.h"
 #include "link/tdcon.h"
 #include "shell/taboutform.h"
 
@@ -21,8 +24,28 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createToolBars();
     createBands();
     createStatusBar();
+    connectCommands();
+    meterHeader.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
     setWindowState(Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));
+}
+
+TForm1::~TForm1() {
+    // A request still running would hand its result to a window that is gone.
+    if (runner_)
+        runner_->stopAndWait();
+}
+
+RequestRunner& TForm1::runner() {
+    if (!runner_)
+        runner_ = std::make_unique<RequestRunner>(*DCon->link());
+    return *runner_;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (runner_ && runner_->isRunning())
+        runner_->stopAndWait();
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::setStatusText(const QString& text) {

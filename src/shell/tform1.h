@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QMainWindow>
+
+#include "protocol/hdata.h"
+#include "protocol/meter_header.h"
 
 class QAction;
 class QComboBox;
@@ -17,12 +23,24 @@ class QTreeWidget;
 
 namespace kelvo {
 
+class MeterLink;
+class RequestRunner;
+struct ArchiveReading;
+
 // The main window: the frame of the program with its menus, tool bars, the left bands, the
 // status bar and the client area that holds the data window.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The archive in memory, the header of its meter, the port of every request, and whether
+    // the archive is kept in a file.
+    RecordList records;
+    MeterHeader meterHeader;
+    QString PortName = QStringLiteral("COM1");
+    bool dataSaved = true;
 
     // Set on the GUI thread by whoever runs a request to the meter, for as long as it runs.
     void setRequestRunning(bool running) { requestRunning_ = running; }
@@ -89,15 +107,46 @@ public:
     void FormActivate();
     void abfClick();
     void N6Click();
+    void RefComboChange(int index);
+    void ToolButton2Click();
+    void ToolButton5Click();
+    void SpeedButton1Click();
+    void DSelChange();
+    void bkButClick();
+    void fwButClick();
+    void fillDataTable();
+    void fillIntegrators();
+
+    // The one worker of the requests to the meter.
+    RequestRunner& runner();
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createMenus();
     void createToolBars();
     void createBands();
     void createStatusBar();
+    void connectCommands();
+    // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every
+    // command of the window off; `done` runs here once it has ended.
+    bool startRequest(std::function<void(MeterLink&)> work, std::function<void()> done,
+                      bool quiet = false);
+    void setCommandsEnabled(bool enabled);
+    void finishArchiveRequest(int kind, ArchiveReading& reading);
+    // A header-only read meets the archive in memory: the same meter's archive takes the
+    // `refreshed` header (its own with the meter's new values); otherwise `replacement` becomes
+    // the header. False when the user chose to keep another meter's unsaved archive.
+    bool takeFreshHeader(const MeterHeader& replacement, const MeterHeader& refreshed, int kind,
+                         const QDateTime& readTime);
+    void replaceArchive(RecordList replacement);
+    void setHourlyDates(const QStringList& dates);
+    void showRecordCount();
+    void showConnectionFailure();
+
+    std::unique_ptr<RequestRunner> runner_;
 
     QLabel* statusLine_ = nullptr;
     bool requestRunning_ = false;

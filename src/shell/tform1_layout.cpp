@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "protocol/archive_kind.h"
 #include "shell/tool_icons.h"
 
 namespace kelvo {
@@ -21,17 +22,6 @@ namespace {
 
 // The maker's web site, shown at the right end of the tool bar.
 const QString kMakerHost = QStringLiteral("www.kelvo.example");
-
-const QStringList kArchiveKinds = {
-    QStringLiteral("Все суточные показания"),
-    QStringLiteral("Суточные за текущий месяц"),
-    QStringLiteral("Суточные за указанный промежуток"),
-    QStringLiteral("* Почасовые за прошедший месяц"),
-    QStringLiteral("* Почасовые за текущий месяц"),
-    QStringLiteral("Все почасовые показания"),
-    QStringLiteral("* Почасовые за указанную дату"),
-    QStringLiteral("Данные из карты ZK"),
-};
 
 constexpr int kBandMinimumHeight = 161;
 
@@ -144,7 +134,7 @@ void TForm1::createToolBars() {
     tb1->addSeparator();
     RefCombo = newSelector(QStringLiteral("RefCombo"), 194,
                            QStringLiteral("Выбор типа архивных данных для считывания"));
-    RefCombo->addItems(kArchiveKinds);
+    RefCombo->addItems(archiveKindTexts());
     RefCombo->setCurrentIndex(-1);
     tb1->addWidget(RefCombo);
     ToolButton2 = newToolButton(tb1, QStringLiteral("ToolButton2"), ToolIcon::Read,

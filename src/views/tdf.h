@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include "views/data_table.h"
+
+class QTableWidget;
+
 namespace kelvo {
 
 // The data window: the table of the archive in memory and its chart.
@@ -9,6 +13,17 @@ class TDF : public QWidget {
     Q_OBJECT
 public:
     explicit TDF(QWidget* parent = nullptr);
+
+    QTableWidget* DGrid;
+
+    // Shows a laid-out archive: the header row and its data rows, at least one (empty) row.
+    void showTable(const DataTable& table);
+    const DataTable& table() const { return table_; }
+    // The data rows as the grid shows them, the empty row of an empty table included.
+    QList<QStringList> gridRows() const;
+
+private:
+    DataTable table_;
 };
 
 extern TDF* DF;

@@ -1,0 +1,335 @@
+// The main window's requests to a simulated meter: the archive kinds, the table and the
+// integrators panel, failures, cancels and the header-only rules.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "common/read_time.h"
+#include "link/meter_link.h"
+#include "link/request_runner.h"
+#include "link/serial_port_backend.h"
+#include "link/tdcon.h"
+#include "protocol/messages.h"
+#include "protocol/tcfvals.h"
+#include "protocol/tsetivlfrm.h"
+#include "scripted_dialogs.h"
+#include "service/tdampform.h"
+#include "shell/forms.h"
+#include "shell/tform1.h"
+#include "sim/pty_meter.h"
+#include "support/scripted_backend.h"
+#include "views/tdf.h"
+
+using namespace kelvo;
+using test::ScriptedBackend;
+using test::ScriptedDialogs;
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+const QDate kToday = QDate::currentDate();
+
+MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1234) {
+    ImageOptions options;
+    options.variantCode = variant;
+    options.today = kToday;
+    options.now = QTime(12, 0);
+    options.days = days;
+    options.hours = hours;
+    options.meterNumber = number;
+    return generateMeterImages(options);
+}
+
+// The program's windows over a link to one simulated meter (in virtual time, on the worker).
+struct Gui {
+    explicit Gui(MeterImages memory, FaultPlan faults = {}) : meter(std::move(memory), faults) {
+        port->attach(meter);
+        createForms(link);
+    }
+    ~Gui() { destroyForms(); }
+
+    // Picks the kind as the user would and runs the request to its end.
+    bool request(int kind) {
+        Form1->RefCombo->setCurrentIndex(kind);
+        Form1->RefComboChange(kind);
+        Form1->ToolButton2Click();
+        return waitIdle();
+    }
+    bool waitIdle() {
+        QTest::qWait(0);
+        return QTest::qWaitFor([] { return !Form1->requestRunning(); }, kTimeoutMs);
+    }
+    // Cancels while the meter sends its block number `block` (from 1).
+    void cancelDuringBlock(int block) {
+        port->beforeRead = [this, block](int) {
+            if (meter.blocksSent() == block)
+                link.requestCancel();
+        };
+    }
+    void useOtherMeter(MeterImages memory) {
+        meter = SimulatedMeter(std::move(memory), FaultPlan{});
+    }
+
+    SimulatedMeter meter;
+    ScriptedBackend* port = new ScriptedBackend;
+    MeterLink link{std::unique_ptr<PortBackend>(port)};
+    ScriptedDialogs dialogs;
+};
+
+QStringList column(int column) {
+    QStringList texts;
+    for (int row = 0; row < DF->DGrid->rowCount(); ++row) {
+        const QTableWidgetItem* item = DF->DGrid->item(row, column);
+        texts << (item ? item->text() : QString());
+    }
+    return texts;
+}
+
+QString integrator(int row) {
+    const QTableWidgetItem* item = Form1->iGrid->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class MeterRequestsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The whole road through a real serial port object on a pseudo-terminal.
+    void dailyArchiveThroughPseudoTerminal() {
+        FaultPlan faults;
+        faults.badEchoEvery = 5;
+        faults.corruptOnce = true;
+        PtyMeter pty(std::make_unique<SimulatedMeter>(images(0xAA, 5), faults), false);
+        QString error;
+        QVERIFY2(pty.start(error), qPrintable(error));
+        qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        ScriptedDialogs dialogs;
+        createForms(link);
+        Form1->RefCombo->setCurrentIndex(0);
+        Form1->ToolButton2Click();
+        QVERIFY(Form1->requestRunning());
+        QVERIFY(DCon->isVisible());
+        QVERIFY(!Form1->tb1->isEnabled());
+        QVERIFY(QTest::qWaitFor([] { return !Form1->requestRunning(); }, kTimeoutMs));
+        QVERIFY(!DCon->isVisible());
+        QVERIFY(Form1->tb1->isEnabled());
+        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 5 строк."));
+        QCOMPARE(DF->DGrid->columnCount(), 11);
+        QCOMPARE(DF->DGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
+        QCOMPARE(column(0).last(), kToday.toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R2K"));
+        QCOMPARE(integrator(0), QStringLiteral("1234"));
+        QVERIFY(Form1->cdiPanel->isVisibleTo(Form1));
+        QVERIFY(!Form1->dataSaved);
+        QCOMPARE(dampForm->dumpBytes()[64 + 62], std::uint8_t(0xAA));
+        QVERIFY(dialogs.messages.empty());
+        destroyForms();
+        qputenv("KELVO_PORTS", "COM1=/nonexistent/kelvo-com1");
+    }
+
+    void hourlyArchiveDayByDay() {
+        Gui gui(images(0xFF, 0, 30));
+        QVERIFY(gui.request(5));
+        QCOMPARE(Form1->records.size(), std::size_t(30));
+        QCOMPARE(Form1->DSel->count(), 2);
+        QCOMPARE(Form1->DSel->currentIndex(), 0);
+        QVERIFY(Form1->DSel->isEnabled() && Form1->fwBut->isEnabled());
+        QCOMPARE(DF->DGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
+        QCOMPARE(column(0).first(), QStringLiteral("6:00"));
+        QCOMPARE(DF->DGrid->rowCount(), 18);
+        Form1->fwButClick();
+        QCOMPARE(Form1->DSel->currentIndex(), 1);
+        QCOMPARE(column(0), (QStringList{"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00",
+                                         "7:00", "8:00", "9:00", "10:00", "11:00"}));
+        Form1->fwButClick();
+        QCOMPARE(Form1->DSel->currentIndex(), 1);
+        Form1->bkButClick();
+        Form1->bkButClick();
+        QCOMPARE(Form1->DSel->currentIndex(), 0);
+    }
+
+    void kindSelectorEnablesNavigation_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("dates");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("daily") << 0 << false << false;
+        QTest::newRow("hourly, current month") << 4 << false << false;
+        QTest::newRow("all hourly") << 5 << true << true;
+        QTest::newRow("hourly for a date") << 6 << false << true;
+        QTest::newRow("card") << 7 << true << true;
+    }
+    void kindSelectorEnablesNavigation() {
+        QFETCH(int, kind);
+        QFETCH(bool, dates);
+        QFETCH(bool, buttons);
+        Gui gui(images(0xFF, 1));
+        Form1->RefComboChange(kind);
+        QCOMPARE(Form1->DSel->isEnabled(), dates);
+        QCOMPARE(Form1->bkBut->isEnabled(), buttons);
+        QCOMPARE(Form1->fwBut->isEnabled(), buttons);
+    }
+
+    void lineDyingMidwayShowsWhatCame() {
+        FaultPlan faults;
+        faults.silentAfterBlocks = 2 + 3;
+        Gui gui(images(0xA8, 40), faults);
+        QVERIFY(gui.request(0));
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages[0].request.text, kConnectionMessage);
+        QCOMPARE(gui.dialogs.messages[0].request.caption, kConnectionCaption);
+        QCOMPARE(DF->DGrid->rowCount(), 6);
+        QCOMPARE(DF->DGrid->columnCount(), 13);
+        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 6 строк."));
+        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R3K"));
+        QCOMPARE(Form1->iGrid->rowCount(), 2);
+    }
+
+    // What went before a header that never came, or a cancel before the archive, stays.
+    void nothingChangesBeforeTheArchive_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("dead line") << true << 1;
+        QTest::newRow("cancel during the header") << false << 0;
+    }
+    void nothingChangesBeforeTheArchive() {
+        QFETCH(bool, silent);
+        QFETCH(int, messages);
+        Gui gui(images(0xFF, 7));
+        QVERIFY(gui.request(0));
+        Form1->dataSaved = true;
+        const double readTime = Form1->meterHeader.readTime;
+        FaultPlan faults;
+        faults.silent = silent;
+        gui.meter = SimulatedMeter(images(0xAA, 3, 0, 99), faults);
+        if (!silent)
+            gui.cancelDuringBlock(1);
+        QVERIFY(gui.request(5));
+        QCOMPARE(int(gui.dialogs.messages.size()), messages);
+        QCOMPARE(Form1->records.size(), std::size_t(7));
+        QCOMPARE(DF->DGrid->rowCount(), 7);
+        QCOMPARE(Form1->meterHeader.meterNumber, 1234);
+        QCOMPARE(Form1->meterHeader.readTime, readTime);
+        QVERIFY(Form1->dataSaved);
+        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R1K"));
+    }
+
+    void cancelDuringTheArchiveKeepsWholeBlocks() {
+        Gui gui(images(0xFF, 40));
+        gui.cancelDuringBlock(2 + 3);
+        QVERIFY(gui.request(0));
+        QVERIFY(gui.dialogs.messages.empty());
+        QCOMPARE(Form1->records.size(), std::size_t(4));
+        QCOMPARE(DF->DGrid->rowCount(), 4);
+        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 4 строк."));
+        QVERIFY(!Form1->dataSaved);
+    }
+
+    void cancelledIntervalDialogSendsNothing() {
+        Gui gui(images(0xFF, 40));
+        QTimer::singleShot(0, setIvlFrm, [] { setIvlFrm->Button2->click(); });
+        QVERIFY(gui.request(2));
+        QVERIFY(gui.port->written.empty());
+        QVERIFY(Form1->records.empty());
+    }
+
+    void intervalDialogChoosesTheDays() {
+        Gui gui(images(0xFF, 40));
+        QTimer::singleShot(0, setIvlFrm, [] {
+            setIvlFrm->dtFrom->setDate(kToday.addDays(-3));
+            setIvlFrm->dtTo->setDate(kToday.addDays(-1));
+            setIvlFrm->Button1->click();
+        });
+        QVERIFY(gui.request(2));
+        QCOMPARE(Form1->records.size(), std::size_t(3));
+        QCOMPARE(column(0).first(), kToday.addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    void headerOnlyReadOfTheSameMeter() {
+        Gui gui(images(0xFF, 7));
+        QVERIFY(gui.request(0));
+        Form1->meterHeader.temp3 = 12;
+        Form1->meterHeader.heat1 = 1;
+        const MeterHeader archive = Form1->meterHeader;
+        QVERIFY(gui.request(3));
+        QVERIFY(gui.dialogs.messages.empty());
+        QCOMPARE(Form1->records.size(), std::size_t(7));
+        QVERIFY(Form1->meterHeader.heat1 > 1); // the meter's value
+        QCOMPARE(int(Form1->meterHeader.archiveKind), 0);
+        QCOMPARE(Form1->meterHeader.readTime, archive.readTime);
+        QCOMPARE(Form1->meterHeader.temp3, 12.0f);
+        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 7 строк."));
+    }
+
+    void headerOnlyReadOfAnotherMeter_data() {
+        QTest::addColumn<bool>("dropArchive");
+        QTest::newRow("keep the unsaved archive") << false;
+        QTest::newRow("drop it") << true;
+    }
+    void headerOnlyReadOfAnotherMeter() {
+        QFETCH(bool, dropArchive);
+        Gui gui(images(0xFF, 7));
+        QVERIFY(gui.request(0));
+        gui.useOtherMeter(images(0xAA, 3, 0, 99));
+        gui.dialogs.answers.push_back(dropArchive ? QMessageBox::Ok : QMessageBox::Cancel);
+        QVERIFY(gui.request(6));
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(Form1->records.size(), std::size_t(dropArchive ? 0 : 7));
+        QCOMPARE(Form1->meterHeader.meterNumber, dropArchive ? 99 : 1234);
+        QCOMPARE(Form1->dataSaved, dropArchive);
+        QCOMPARE(Form1->dtl->text(),
+                 dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
+        QCOMPARE(int(Form1->meterHeader.archiveKind), dropArchive ? 6 : 0);
+    }
+
+    void currentReadings_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("R1K") << 0xFF << true;
+        QTest::newRow("R3K") << 0xA8 << false;
+    }
+    void currentReadings() {
+        QFETCH(int, variant);
+        QFETCH(bool, window);
+        Gui gui(images(std::uint8_t(variant), 3));
+        // The window is modal: close it from the event loop it runs.
+        bool shown = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, cfVals, [&] {
+            if (cfVals->isVisible()) {
+                shown = true;
+                cfVals->Button1->click();
+            }
+        });
+        closer.start();
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        Form1->ToolButton5Click();
+        QVERIFY(gui.waitIdle());
+        if (window) {
+            QTRY_VERIFY_WITH_TIMEOUT(shown, kTimeoutMs);
+            QCOMPARE(cfVals->iGrid->rowCount(), 18);
+            QCOMPARE(cfVals->iGrid->item(0, 1)->text(), QStringLiteral("1234"));
+            QVERIFY(gui.dialogs.messages.empty());
+        } else {
+            QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+            QCOMPARE(gui.dialogs.messages[0].request.text,
+                     QStringLiteral("Опция поддерживается только для KELVO-3 версии R1K и R2K"));
+            QVERIFY(gui.dialogs.messages[0].request.caption.isEmpty());
+        }
+        // With no archive in memory the fresh header is the header, read now.
+        QCOMPARE(Form1->meterHeader.variantCode, std::uint8_t(variant));
+        QVERIFY(readTimeToDateTime(Form1->meterHeader.readTime) >= before);
+    }
+};
+
+QTEST_MAIN(MeterRequestsTest)
+#include "test_meter_requests.moc"
