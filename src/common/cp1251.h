@@ -20,7 +20,7 @@ struct Cp1251Text {
 // no 1251 form becomes '?', and so does a zero character, which would end a zero-terminated
 // text early; a pair of surrogates is one character.
 Cp1251Text toCp1251(QStringView text, qsizetype maxBytes = -1);
-// The one byte 1251 leaves undefined (0x98) reads as U+FFFD.
+// Every byte has a character, so text read and written again keeps its bytes.
 QString fromCp1251(QByteArrayView bytes);
 
 } // namespace kelvo

@@ -23,7 +23,8 @@ struct TreeMeterNode {
 // in the order they were added. Nothing is sorted here.
 class ArchiveTree {
 public:
-    const QList<TreeMeterNode>& meters() const { return meters_; }
+    // A shared copy, so a loop over the nodes of a temporary tree stays valid.
+    QList<TreeMeterNode> meters() const { return meters_; }
     bool isEmpty() const { return meters_.isEmpty(); }
     // Puts the file's node under its meter's node, which is made at the end when it is new.
     void add(const QString& fileName, const MeterHeader& header);
