@@ -20,5 +20,11 @@ int main(int argc, char** argv) {
         return runRead(words, stopSignals);
     if (command == QLatin1String("current"))
         return runCurrent(words, stopSignals);
+    if (command == QLatin1String("show"))
+        return runShow(words);
+    if (command == QLatin1String("tree"))
+        return runTree(words);
+    if (command == QLatin1String("describe"))
+        return runDescribe(words);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
