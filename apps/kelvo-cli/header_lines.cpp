@@ -23,7 +23,7 @@ QString variantText(std::uint8_t code) {
 
 QList<QPair<QString, QString>> headerFields(const MeterHeader& h) {
     const auto number = [](float value) { return significantText(value); };
-    const QDateTime readTime = readTimeToDateTime(h.readTime);
+    const ReadTimeParts readTime = readTimeParts(h.readTime);
     return {
         {QStringLiteral("meterNumber"), QString::number(h.meterNumber)},
         {QStringLiteral("variantCode"), variantText(h.variantCode)},
@@ -48,7 +48,7 @@ QList<QPair<QString, QString>> headerFields(const MeterHeader& h) {
         {QStringLiteral("pulseWeight4"), number(h.pulseWeight4)},
         {QStringLiteral("sensorFlags"), QString::number(h.sensorFlags)},
         {QStringLiteral("readTime"),
-         dateText(readTime.date()) + QLatin1Char(' ') + timeText(readTime.time())},
+         dateText(readTime.date) + QLatin1Char(' ') + timeText(readTime.time)},
     };
 }
 

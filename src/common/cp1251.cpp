@@ -56,16 +56,16 @@ Cp1251Text toCp1251(QStringView text, qsizetype maxBytes) {
 }
 
 QString fromCp1251(QByteArrayView bytes) {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80)
-            text.append(QChar(char16_t(b)));
+            *out++ = QChar(char16_t(b));
         else if (b < 0xC0)
-            text.append(QChar(kUpper[b - 0x80]));
+            *out++ = QChar(kUpper[b - 0x80]);
         else
-            text.append(QChar(char16_t(kFirstCyrillic + (b - 0xC0))));
+            *out++ = QChar(char16_t(kFirstCyrillic + (b - 0xC0)));
     }
     return text;
 }

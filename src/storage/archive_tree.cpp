@@ -1,6 +1,10 @@
 #include "archive_tree.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,7 +23,8 @@ bool readHeaderOfFile(const QFileInfo& info, MeterHeader& header) {
     if (!info.isFile())
         return false;
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the header is all that is read, and a buffer per file costs more than it saves.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     return decodeHeaderImage(file.read(kHeaderImageSize), header);
 }
@@ -27,11 +32,11 @@ bool readHeaderOfFile(const QFileInfo& info, MeterHeader& header) {
 } // namespace
 
 void ArchiveTree::add(const QString& fileName, const MeterHeader& header) {
-    const QString meter = meterNodeText(header);
-    auto found = meterIndex_.constFind(meter);
+    // Equal numbers are equal texts: the lookup needs no text.
+    auto found = meterIndex_.constFind(header.meterNumber);
     if (found == meterIndex_.constEnd()) {
-        found = meterIndex_.insert(meter, meters_.size());
-        meters_.append({meter, {}});
+        found = meterIndex_.insert(header.meterNumber, meters_.size());
+        meters_.append({meterNodeText(header), {}});
     }
     meters_[*found].files.append({fileNodeText(header), fileName});
 }
@@ -43,7 +48,8 @@ QString meterNodeText(const MeterHeader& header) {
 QString fileNodeText(const MeterHeader& header) {
     const QString prefix =
         isHourlyKind(header.archiveKind) ? QStringLiteral("Ч ") : QStringLiteral("С ");
-    return prefix + dateTimeText(readTimeToDateTime(header.readTime));
+    const ReadTimeParts read = readTimeParts(header.readTime);
+    return prefix + dateTimeText(read.date, read.time);
 }
 
 bool readDataFileHeader(const QString& path, MeterHeader& header) {
@@ -60,13 +66,25 @@ bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileNa
 
 ArchiveTree scanArchiveTree(const QString& folder) {
     ArchiveTree tree;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {QStringLiteral("*.") + kDataFileSuffix},
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
+    // Listed once and sorted by name here: QDir's own sorting asks the file system about every
+    // entry again.
+    struct Entry {
+        QString name;
+        QFileInfo info;
+    };
+    std::vector<Entry> entries;
+    QDirIterator it(folder, {QStringLiteral("*.") + kDataFileSuffix},
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        entries.push_back({it.fileName(), it.fileInfo()});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (const Entry& entry : entries) {
         MeterHeader header;
-        if (readHeaderOfFile(entry, header))
-            tree.add(entry.fileName(), header);
+        if (readHeaderOfFile(entry.info, header))
+            tree.add(entry.name, header);
     }
     return tree;
 }

@@ -31,7 +31,7 @@ public:
 
 private:
     QList<TreeMeterNode> meters_;
-    QHash<QString, qsizetype> meterIndex_;
+    QHash<std::int32_t, qsizetype> meterIndex_; // meter number to its node
 };
 
 QString meterNodeText(const MeterHeader& header);

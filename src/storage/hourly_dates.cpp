@@ -8,19 +8,26 @@ namespace kelvo {
 
 QStringList distinctRecordDates(const RecordList& records) {
     QStringList dates;
+    // A text seen before denotes what it did then, so only new texts are parsed; and the records
+    // of one day mostly follow each other, so the one before is looked at first.
+    QSet<QString> texts;
     QSet<qint64> days;
-    QSet<QString> otherTexts;
+    const QString* previous = nullptr;
     for (const auto& record : records) {
-        const QDate date = parseDateText(record->dateText);
-        const bool isNew = date.isValid() ? !days.contains(date.toJulianDay())
-                                          : !otherTexts.contains(record->dateText);
-        if (!isNew)
+        const QString& text = record->dateText;
+        if ((previous && *previous == text) || texts.contains(text)) {
+            previous = &text;
             continue;
-        if (date.isValid())
+        }
+        previous = &text;
+        texts.insert(text);
+        const QDate date = parseDateText(text);
+        if (date.isValid()) {
+            if (days.contains(date.toJulianDay()))
+                continue;
             days.insert(date.toJulianDay());
-        else
-            otherTexts.insert(record->dateText);
-        dates << record->dateText;
+        }
+        dates << text;
     }
     return dates;
 }

@@ -9,10 +9,10 @@
 namespace kelvo {
 
 QString proposedFileName(const MeterHeader& header, int selectedKind) {
-    const QDateTime read = readTimeToDateTime(header.readTime);
+    const ReadTimeParts read = readTimeParts(header.readTime);
     QString name = QString::number(header.meterNumber);
-    for (const int part : {read.date().day(), read.date().month(), read.date().year(),
-                           read.time().hour(), read.time().minute()})
+    for (const int part : {read.date.day(), read.date.month(), read.date.year(), read.time.hour(),
+                           read.time.minute()})
         name += QString::number(part);
     if (isHourlyKind(selectedKind))
         name += QLatin1Char('h');
