@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -90,6 +91,19 @@ private slots:
         QCOMPARE(f.dataEntries(), (QStringList{"12345.BAK", "12345.kvd"}));
     }
 
+    void savingOverALinkBacksUpItsContent() {
+        Folders f;
+        const QString real = QDir(f.other).filePath("real.kvd");
+        const QString link = QDir(f.data).filePath("777.kvd");
+        const QByteArray v1 = saveOk(real, f.data, 1);
+        QVERIFY(QFile::link(real, link));
+        const QByteArray v2 = saveOk(link, f.data, 2);
+        QCOMPARE(readBytes(real), v2);
+        QCOMPARE(readBytes(QDir(f.data).filePath("777.BAK")), v1);
+        QVERIFY(QFileInfo(QDir(f.data).filePath("777.BAK")).isFile());
+        QVERIFY(!QFileInfo(QDir(f.data).filePath("777.BAK")).isSymLink());
+    }
+
     void nothingToSave() {
         Folders f;
         const QString path = QDir(f.data).filePath("empty.kvd");
@@ -166,6 +180,7 @@ private slots:
         QTest::addColumn<QByteArray>("content"); // empty name: nothing is made
         QTest::newRow("missing") << "missing.kvd" << QByteArray();
         QTest::newRow("folder") << "folder.kvd" << QByteArray();
+        QTest::newRow("pipe, which would never end") << "pipe.kvd" << QByteArray();
         QTest::newRow("empty") << "empty.kvd" << QByteArray("");
         QTest::newRow("short header") << "short.kvd" << QByteArray(111, '\x01');
     }
@@ -176,6 +191,8 @@ private slots:
         const QString path = QDir(f.data).filePath(name);
         if (name == "folder.kvd")
             QVERIFY(QDir(f.data).mkdir(name));
+        else if (name == "pipe.kvd")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (!content.isNull())
             QVERIFY(writeBytes(path, content));
         StoredArchive archive;

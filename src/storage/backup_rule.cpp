@@ -46,7 +46,8 @@ bool BackupStep::make() {
             return false;
         setAside_ = aside;
     }
-    moved_ = QFile::rename(target_, backup_);
+    // A link is copied from: moving it would leave the backup pointing at the new content.
+    moved_ = !target.isSymLink() && QFile::rename(target_, backup_);
     copied_ = !moved_ && QFile::copy(target_, backup_);
     if (moved_ || copied_)
         return true;

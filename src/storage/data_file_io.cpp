@@ -55,7 +55,8 @@ bool saveArchive(const QString& fileName, const QString& dataFolder, const Meter
 
 bool loadArchive(const QString& fileName, StoredArchive& archive, QString& error) {
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Regular files only: a folder has no content, and a pipe or a device would never end.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
         error = kOpenFailedMessage;
         return false;
     }

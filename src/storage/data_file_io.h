@@ -16,7 +16,7 @@ inline const QString kStorageErrorCaption = QStringLiteral("Ошибка.");
 bool saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
                  const RecordList& records, QString& error);
 
-// Reads a data file. A file that cannot be opened, a folder, or fewer bytes than a header are
+// Reads a data file. Anything but a regular file that opens and holds at least a header is
 // refused with kOpenFailedMessage, and `archive` is then left as it was.
 bool loadArchive(const QString& fileName, StoredArchive& archive, QString& error);
 

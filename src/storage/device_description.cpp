@@ -83,7 +83,7 @@ QString descriptionFileName(const QString& meterText) {
 
 bool readDescription(const QString& path, DeviceDescription& description) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.read(kDescriptionSize);
     if (file.error() != QFileDevice::NoError)

@@ -33,7 +33,7 @@ LayoutSettings decodeLayoutSettings(QByteArrayView image) {
 
 bool readLayoutSettings(const QString& path, LayoutSettings& settings) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray image = file.read(kLayoutSettingsSize);
     if (file.error() != QFileDevice::NoError)

@@ -14,7 +14,7 @@ bool deleteDataFile(const QString& dataFolder, const QString& fileName) {
 
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder) {
     QFile source(QDir(dataFolder).filePath(fileName));
-    if (QFileInfo(source).isDir() || !source.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
