@@ -65,8 +65,29 @@ private slots:
                  QStringLiteral("05.03.2007"));
         QCOMPARE(dateTimeText(QDateTime(QDate(2007, 3, 5), QTime(13, 0, 1))),
                  QStringLiteral("05.03.2007 13:00:01"));
-        QCOMPARE(parseDateText(QStringLiteral("31.12.2026")), QDate(2026, 12, 31));
-        QVERIFY(!parseDateText(QStringLiteral("31.04.2026")).isValid());
+        QCOMPARE(dateText(QDate(100, 1, 2)), QStringLiteral("02.01.0100"));
+        QCOMPARE(timeText(QTime(23, 59, 59)), QStringLiteral("23:59:59"));
+    }
+
+    void parsedDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("record date") << "31.12.2026" << QDate(2026, 12, 31);
+        QTest::newRow("blanks around") << " 05.03.2007 " << QDate(2007, 3, 5);
+        QTest::newRow("leap day") << "29.02.2008" << QDate(2008, 2, 29);
+        QTest::newRow("no such day") << "31.04.2026" << QDate();
+        QTest::newRow("no leap day") << "29.02.2007" << QDate();
+        QTest::newRow("day zero") << "00.03.2007" << QDate();
+        QTest::newRow("month 13") << "01.13.2007" << QDate();
+        QTest::newRow("one-digit day") << "5.03.2007" << QDate();
+        QTest::newRow("two-digit year") << "05.03.07" << QDate();
+        QTest::newRow("other separator") << "05-03-2007" << QDate();
+        QTest::newRow("trailing text") << "05.03.2007x" << QDate();
+    }
+    void parsedDates() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(parseDateText(text), date);
     }
 
     void readTimes() {

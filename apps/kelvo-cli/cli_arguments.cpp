@@ -46,8 +46,13 @@ int usageError(const QString& message) {
     std::fprintf(stderr, "Использование:\n"
                          "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
                          "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-                         "                 [--today дд.мм.гггг] --port COMn|УСТРОЙСТВО\n"
+                         "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
+                         "                 --port COMn|УСТРОЙСТВО\n"
                          "  kelvo-cli current --port COMn|УСТРОЙСТВО\n"
+                         "  kelvo-cli show [--header] ФАЙЛ\n"
+                         "  kelvo-cli tree [--data-dir ПАПКА]\n"
+                         "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
+                         "                 [--data-dir ПАПКА]\n"
                          "  kelvo-cli search\n");
     return kExitUsage;
 }

@@ -3,14 +3,12 @@
 #include "cli_link.h"
 #include "commands.h"
 #include "common/date_text.h"
-#include "common/number_text.h"
 #include "protocol/archive_request.h"
+#include "record_lines.h"
+#include "save_reading.h"
 
 namespace kelvo::cli {
 namespace {
-
-const char* const kColumns = "dateText\tstatusByte\theat1\theat2\ttemp1\ttemp2\ttemp3\ttemp4\t"
-                             "volume1\tvolume2\tvolume3\tvolume4\tambientTemp\tbatteryVolts";
 
 bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error) {
     if (!args.has(name))
@@ -52,23 +50,14 @@ bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error)
     return true;
 }
 
-QString recordLine(const HData& r) {
-    QStringList fields{r.dateText, QString::number(r.statusByte)};
-    for (float value : {r.heat1, r.heat2, r.temp1, r.temp2, r.temp3, r.temp4, r.volume1, r.volume2,
-                        r.volume3, r.volume4, r.ambientTemp, r.batteryVolts})
-        fields << significantText(value);
-    return fields.join(QLatin1Char('\t'));
-}
-
 } // namespace
 
 int runRead(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
-    const QList<OptionSpec> options{{QStringLiteral("kind")},
-                                    {QStringLiteral("from")},
-                                    {QStringLiteral("to")},
-                                    {QStringLiteral("today")},
+    const QList<OptionSpec> options{{QStringLiteral("kind")},        {QStringLiteral("from")},
+                                    {QStringLiteral("to")},          {QStringLiteral("today")},
+                                    {QStringLiteral("save"), false}, {QStringLiteral("data-dir")},
                                     {QStringLiteral("port")}};
     if (!parseArguments(words, options, args, error))
         return usageError(error);
@@ -78,19 +67,28 @@ int runRead(const QStringList& words, StopSignals& stop) {
     int exitCode = kExitOk;
     if (!readRequest(args, request, error))
         return usageError(error);
+    const bool save = args.has(QStringLiteral("save"));
+    if (args.has(QStringLiteral("data-dir")) && !save)
+        return usageError(QStringLiteral("--data-dir только вместе с --save"));
     if (!requirePort(args, request.portName, exitCode))
         return exitCode;
 
-    std::printf("%s\n", kColumns);
+    std::printf("%s\n", kRecordColumns);
     std::fflush(stdout);
     CliLink cli(stop);
     const ArchiveReading reading = runArchiveRequest(cli.link(), request, MeterHeader{});
     cli.finishProgress();
-    for (const auto& record : reading.records)
-        std::printf("%s\n", qPrintable(recordLine(*record)));
+    printRecords(reading.records);
+    std::fflush(stdout);
     if (reading.headerRead && reading.archiveRead)
         std::fprintf(stderr, "Считано %d строк.\n", int(reading.records.size()));
-    return exitCodeFor(reading.result);
+    const int readCode = exitCodeFor(reading.result);
+    if (!save)
+        return readCode;
+    // A read that broke off still saves what it brought; its own exit code then stands.
+    const int saveCode = saveReading(reading.header, reading.records, request.kind,
+                                     args.value(QStringLiteral("data-dir")));
+    return readCode != kExitOk ? readCode : saveCode;
 }
 
 } // namespace kelvo::cli

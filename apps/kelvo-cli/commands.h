@@ -10,5 +10,8 @@ int runDump(const QStringList& words, StopSignals& stop);
 int runRead(const QStringList& words, StopSignals& stop);
 int runCurrent(const QStringList& words, StopSignals& stop);
 int runSearch(const QStringList& words, StopSignals& stop);
+int runShow(const QStringList& words);
+int runTree(const QStringList& words);
+int runDescribe(const QStringList& words);
 
 } // namespace kelvo::cli

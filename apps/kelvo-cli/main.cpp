@@ -22,5 +22,11 @@ int main(int argc, char** argv) {
         return runCurrent(words, stopSignals);
     if (command == QLatin1String("search"))
         return runSearch(words, stopSignals);
+    if (command == QLatin1String("show"))
+        return runShow(words);
+    if (command == QLatin1String("tree"))
+        return runTree(words);
+    if (command == QLatin1String("describe"))
+        return runDescribe(words);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }

@@ -14,8 +14,13 @@ constexpr double kLastDay = 2958466.0;
 } // namespace
 
 QDateTime readTimeToDateTime(double days) {
+    const ReadTimeParts parts = readTimeParts(days);
+    return QDateTime(parts.date, parts.time);
+}
+
+ReadTimeParts readTimeParts(double days) {
     if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay)
-        return QDateTime(kEpoch, QTime(0, 0));
+        return {kEpoch, QTime(0, 0)};
     // Negative values count the whole days back and the fraction forward, as the stored form
     // does: -1.25 is 29.12.1899 6:00.
     const double whole = std::trunc(days);
@@ -26,7 +31,7 @@ QDateTime readTimeToDateTime(double days) {
         ms -= qint64(kMsPerDay);
         dayCount += days < 0 ? -1 : 1;
     }
-    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return {kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(int(ms))};
 }
 
 double dateTimeToReadTime(const QDateTime& dateTime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "variant.h"
@@ -34,6 +35,15 @@ struct MeterHeader {
     float pulseWeight4 = 0;
     // Date and time of the read as days since 30.12.1899 (the stored form; see read_time.h).
     double readTime = 0;
+
+    // Bytes of the data file's header image that carry no value. Nothing reads them, but a file
+    // loaded and saved again must come back byte for byte, so they travel with the header.
+    std::array<std::uint8_t, 3> reservedAfterKind{};         // offsets 1..3
+    std::array<std::uint8_t, 4> reservedAfterTemp3{};        // 24..27
+    std::array<std::uint8_t, 4> reservedAfterVolumes{};      // 44..47
+    std::array<std::uint8_t, 4> reservedAfterMasses{};       // 60..63
+    std::array<std::uint8_t, 2> reservedAfterVariant{};      // 82..83
+    std::array<std::uint8_t, 4> reservedAfterPulseWeights{}; // 100..103
 };
 
 } // namespace kelvo

@@ -43,9 +43,12 @@ inline QProcessEnvironment cliEnvironment(const QString& com1) {
 }
 
 inline CliRun runCli(const QStringList& arguments,
-                     const QString& com1 = QStringLiteral("/nonexistent/com1")) {
+                     const QString& com1 = QStringLiteral("/nonexistent/com1"),
+                     const QString& workingDirectory = QString()) {
     QProcess cli;
     cli.setProcessEnvironment(cliEnvironment(com1));
+    if (!workingDirectory.isEmpty())
+        cli.setWorkingDirectory(workingDirectory);
     cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
     CliRun run;
     if (!cli.waitForFinished(300000))

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include "protocol/hdata.h"
+
+namespace kelvo::cli {
+
+// The column line and one line per record, as `read` and `show` print an archive.
+extern const char* const kRecordColumns;
+QString recordLine(const HData& record);
+void printRecords(const RecordList& records);
+
+} // namespace kelvo::cli

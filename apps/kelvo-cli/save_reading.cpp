@@ -1,0 +1,36 @@
+#include "save_reading.h"
+
+#include <cstdio>
+
+#include <QDir>
+
+#include "cli_arguments.h"
+#include "storage/data_file_io.h"
+#include "storage/data_folder.h"
+#include "storage/proposed_name.h"
+
+namespace kelvo::cli {
+
+int saveReading(const MeterHeader& header, const RecordList& records, int kind,
+                const QString& dataDirOption) {
+    if (records.empty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(kNothingToSaveMessage));
+        return kExitFailure;
+    }
+    const QString folder = resolveDataFolder(dataDirOption);
+    if (!makeDataFolder(folder)) {
+        std::fprintf(stderr, "Не удалось создать папку данных %s\n",
+                     qPrintable(QDir::toNativeSeparators(folder)));
+        return kExitFailure;
+    }
+    const QString path = freeDataFilePath(folder, proposedFileName(header, kind));
+    QString error;
+    if (!saveArchive(path, folder, header, records, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return kExitFailure;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    return kExitOk;
+}
+
+} // namespace kelvo::cli

@@ -1,0 +1,108 @@
+#include "device_description.h"
+
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "common/cp1251.h"
+
+namespace kelvo {
+namespace {
+
+constexpr qsizetype kAddressOffset = 0;
+constexpr qsizetype kOwnerOffset = kAddressSlotSize;
+
+QString slotText(const DeviceDescription& d, qsizetype offset, qsizetype slotSize) {
+    const auto* begin = reinterpret_cast<const char*>(d.image.data()) + offset;
+    // A slot without terminator still ends one byte early, as the longest text the program
+    // writes does.
+    const void* end = std::memchr(begin, 0, std::size_t(slotSize - 1));
+    const qsizetype length = end ? static_cast<const char*>(end) - begin : slotSize - 1;
+    return fromCp1251(QByteArrayView(begin, length));
+}
+
+QString singleLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+TextFit putSlotText(DeviceDescription& d, qsizetype offset, qsizetype slotSize,
+                    const QString& text) {
+    const Cp1251Text encoded = toCp1251(singleLine(text), slotSize - 1);
+    std::uint8_t* slot = d.image.data() + offset;
+    std::memset(slot, 0, std::size_t(slotSize));
+    std::memcpy(slot, encoded.bytes.constData(), std::size_t(encoded.bytes.size()));
+    return {encoded.cut, encoded.replaced};
+}
+
+} // namespace
+
+DeviceDescription& currentDeviceDescription() {
+    static DeviceDescription current;
+    return current;
+}
+
+QString descriptionAddress(const DeviceDescription& description) {
+    return slotText(description, kAddressOffset, kAddressSlotSize);
+}
+
+QString descriptionOwner(const DeviceDescription& description) {
+    return slotText(description, kOwnerOffset, kOwnerSlotSize);
+}
+
+DescriptionFit setDescriptionTexts(DeviceDescription& description, const QString& address,
+                                   const QString& owner) {
+    DescriptionFit fit;
+    fit.address = putSlotText(description, kAddressOffset, kAddressSlotSize, address);
+    fit.owner = putSlotText(description, kOwnerOffset, kOwnerSlotSize, owner);
+    return fit;
+}
+
+QString descriptionFitWarning(const DescriptionFit& fit) {
+    QStringList lines;
+    if (fit.address.cut)
+        lines << QStringLiteral("Адрес сокращен до %1 знаков.").arg(kAddressSlotSize - 1);
+    if (fit.owner.cut)
+        lines << QStringLiteral("Владелец сокращен до %1 знаков.").arg(kOwnerSlotSize - 1);
+    if (fit.address.replaced || fit.owner.replaced)
+        lines << QStringLiteral("Знаки, которых нет в кодовой странице 1251, заменены на \"?\".");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString descriptionFileName(const QString& meterText) {
+    return meterText + QStringLiteral(".info");
+}
+
+bool readDescription(const QString& path, DeviceDescription& description) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(kDescriptionSize);
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    description.image.fill(0);
+    std::memcpy(description.image.data(), bytes.constData(), std::size_t(bytes.size()));
+    return true;
+}
+
+bool writeDescription(const QString& path, const DeviceDescription& description, QString& error) {
+    QSaveFile file(path);
+    const auto* bytes = reinterpret_cast<const char*>(description.image.data());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes, kDescriptionSize) != kDescriptionSize || !file.commit()) {
+        error = QStringLiteral("Не удалось записать описание прибора\n%1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace kelvo

@@ -1,0 +1,49 @@
+#include "record_entry.h"
+
+#include "common/cp1251.h"
+#include "le_fields.h"
+
+namespace kelvo {
+namespace {
+
+struct FloatField {
+    qsizetype offset;
+    float HData::*field;
+};
+
+// The spare value of a record has no place in the file (its four bytes stay zero).
+constexpr FloatField kFloats[] = {
+    {16, &HData::heat1},   {20, &HData::heat2},       {24, &HData::temp1},
+    {28, &HData::temp2},   {32, &HData::temp3},       {36, &HData::temp4},
+    {40, &HData::volume1}, {44, &HData::volume2},     {48, &HData::volume3},
+    {52, &HData::volume4}, {60, &HData::ambientTemp}, {64, &HData::batteryVolts},
+};
+
+constexpr qsizetype kDateText = 0;
+constexpr qsizetype kStatusByte = 12;
+
+} // namespace
+
+QByteArray encodeRecordEntry(const HData& record) {
+    QByteArray entry(kRecordEntrySize, '\0');
+    const QByteArray date = toCp1251(record.dateText, kDateTextMaxLength).bytes;
+    entry.replace(kDateText, date.size(), date);
+    le::putU8(entry, kStatusByte, record.statusByte);
+    for (const FloatField& f : kFloats)
+        le::putF32(entry, f.offset, record.*f.field);
+    return entry;
+}
+
+HData decodeRecordEntry(QByteArrayView entry) {
+    HData record;
+    QByteArrayView date = entry.sliced(kDateText, kDateTextMaxLength);
+    if (const qsizetype end = date.indexOf('\0'); end >= 0)
+        date.truncate(end);
+    record.dateText = fromCp1251(date);
+    record.statusByte = le::getU8(entry, kStatusByte);
+    for (const FloatField& f : kFloats)
+        record.*f.field = le::getF32(entry, f.offset);
+    return record;
+}
+
+} // namespace kelvo

@@ -1,0 +1,221 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/data_file_io.h"
+#include "support/archive_samples.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// A data folder and another folder beside it, as a save dialog can point anywhere.
+struct Folders {
+    QTemporaryDir root;
+    QString data = root.filePath("KELDATA");
+    QString other = root.filePath("elsewhere");
+    Folders() {
+        QDir(root.path()).mkdir("KELDATA");
+        QDir(root.path()).mkdir("elsewhere");
+    }
+    QStringList dataEntries() const {
+        return QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                    QDir::Name);
+    }
+};
+
+QByteArray save(const QString& path, const QString& dataFolder, int records, bool& ok,
+                QString& error) {
+    const MeterHeader header = sampleHeader(1234, 0);
+    const RecordList list = sampleRecords(records);
+    ok = saveArchive(path, dataFolder, header, list, error);
+    return encodeDataFile(header, list);
+}
+
+QByteArray saveOk(const QString& path, const QString& dataFolder, int records) {
+    bool ok = false;
+    QString error;
+    const QByteArray bytes = save(path, dataFolder, records, ok, error);
+    if (!ok)
+        qWarning() << error;
+    return ok ? bytes : QByteArray();
+}
+
+} // namespace
+
+class DataFileIoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadedAndSavedAgainIsByteIdentical() {
+        Folders f;
+        MeterHeader header = sampleHeader(77, 5);
+        header.readTime = std::bit_cast<double>(quint64(0x7FF8DEADBEEF0001ULL));
+        RecordList records = sampleRecords(30, true);
+        records[3]->dateText = QStringLiteral("31.02.2007x"); // eleven characters
+        QString error;
+        const QString first = QDir(f.data).filePath("first.kvd");
+        QVERIFY(saveArchive(first, f.data, header, records, error));
+
+        StoredArchive loaded;
+        QVERIFY(loadArchive(first, loaded, error));
+        QCOMPARE(int(loaded.records.size()), 30);
+        QCOMPARE(loaded.hourlyDates.size(), 3);
+        const QString second = QDir(f.data).filePath("second.kvd");
+        QVERIFY(saveArchive(second, f.data, loaded.header, loaded.records, error));
+        QCOMPARE(readBytes(second), readBytes(first));
+        QCOMPARE(readBytes(first), encodeDataFile(header, records));
+    }
+
+    void backupsShareTheBaseName() {
+        Folders f;
+        const QString kvd = QDir(f.data).filePath("12345.kvd");
+        const QString txt = QDir(f.other).filePath("12345.txt");
+        const QString bak = QDir(f.data).filePath("12345.BAK");
+        const QByteArray v1 = saveOk(kvd, f.data, 1);
+        QVERIFY(!QFileInfo::exists(bak));
+        const QByteArray v2 = saveOk(kvd, f.data, 2);
+        QCOMPARE(readBytes(kvd), v2);
+        QCOMPARE(readBytes(bak), v1);
+        const QByteArray v3 = saveOk(txt, f.data, 3);
+        QCOMPARE(readBytes(bak), v1); // a new file has nothing to back up
+        const QByteArray v4 = saveOk(txt, f.data, 4);
+        QCOMPARE(readBytes(txt), v4);
+        QCOMPARE(readBytes(bak), v3);
+        QCOMPARE(readBytes(kvd), v2);
+        QCOMPARE(f.dataEntries(), (QStringList{"12345.BAK", "12345.kvd"}));
+    }
+
+    void savingOverALinkBacksUpItsContent() {
+        Folders f;
+        const QString real = QDir(f.other).filePath("real.kvd");
+        const QString link = QDir(f.data).filePath("777.kvd");
+        const QByteArray v1 = saveOk(real, f.data, 1);
+        QVERIFY(QFile::link(real, link));
+        const QByteArray v2 = saveOk(link, f.data, 2);
+        QCOMPARE(readBytes(real), v2);
+        QCOMPARE(readBytes(QDir(f.data).filePath("777.BAK")), v1);
+        QVERIFY(QFileInfo(QDir(f.data).filePath("777.BAK")).isFile());
+        QVERIFY(!QFileInfo(QDir(f.data).filePath("777.BAK")).isSymLink());
+    }
+
+    void nothingToSave() {
+        Folders f;
+        const QString path = QDir(f.data).filePath("empty.kvd");
+        bool ok = true;
+        QString error;
+        save(path, f.data, 0, ok, error);
+        QVERIFY(!ok);
+        QCOMPARE(error, QStringLiteral("Нет данных для сохранения"));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Each case saves over "12345.kvd" of one folder; the save fails and nothing changes.
+    void failedSaveKeepsOldFileAndBackup_data() {
+        QTest::addColumn<QString>("target");     // relative to the temporary root
+        QTest::addColumn<QString>("dataFolder"); // relative to the temporary root
+        QTest::addColumn<QString>("obstacle");   // made before the save
+        QTest::newRow("target folder missing") << "gone/12345.kvd"
+                                               << "KELDATA"
+                                               << "";
+        QTest::newRow("target folder is a file") << "plain/12345.kvd"
+                                                 << "KELDATA"
+                                                 << "file:plain";
+        QTest::newRow("backup name is a folder") << "KELDATA/12345.kvd"
+                                                 << "KELDATA"
+                                                 << "folder:KELDATA/12345.BAK";
+        QTest::newRow("data folder missing") << "KELDATA/12345.kvd"
+                                             << "gone"
+                                             << "";
+    }
+    void failedSaveKeepsOldFileAndBackup() {
+        QFETCH(QString, target);
+        QFETCH(QString, dataFolder);
+        QFETCH(QString, obstacle);
+        Folders f;
+        const QDir root(f.root.path());
+        const QByteArray oldFile = saveOk(f.data + "/12345.kvd", f.data, 1);
+        const QByteArray oldBackup = "previous backup";
+        if (obstacle.startsWith("file:"))
+            QVERIFY(writeBytes(root.filePath(obstacle.mid(5)), "not a folder"));
+        if (obstacle.startsWith("folder:"))
+            QVERIFY(root.mkpath(obstacle.mid(7)));
+        else
+            QVERIFY(writeBytes(f.data + "/12345.BAK", oldBackup));
+        const QStringList before = f.dataEntries();
+
+        bool ok = true;
+        QString error;
+        save(root.filePath(target), root.filePath(dataFolder), 5, ok, error);
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readBytes(f.data + "/12345.kvd"), oldFile);
+        if (!obstacle.startsWith("folder:"))
+            QCOMPARE(readBytes(f.data + "/12345.BAK"), oldBackup);
+        QCOMPARE(f.dataEntries(), before);
+    }
+
+    void readOnlyFolderKeepsOldFile() {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop root; the missing-folder cases cover the failure");
+        Folders f;
+        const QString path = f.data + "/12345.kvd";
+        const QByteArray oldFile = saveOk(path, f.data, 1);
+        QFile::setPermissions(f.data, QFile::ReadOwner | QFile::ExeOwner);
+        bool ok = true;
+        QString error;
+        save(path, f.data, 5, ok, error);
+        QFile::setPermissions(f.data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!ok);
+        QCOMPARE(readBytes(path), oldFile);
+    }
+
+    void refusedFilesLeaveTheArchive_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty name: nothing is made
+        QTest::newRow("missing") << "missing.kvd" << QByteArray();
+        QTest::newRow("folder") << "folder.kvd" << QByteArray();
+        QTest::newRow("pipe, which would never end") << "pipe.kvd" << QByteArray();
+        QTest::newRow("empty") << "empty.kvd" << QByteArray("");
+        QTest::newRow("short header") << "short.kvd" << QByteArray(111, '\x01');
+    }
+    void refusedFilesLeaveTheArchive() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        Folders f;
+        const QString path = QDir(f.data).filePath(name);
+        if (name == "folder.kvd")
+            QVERIFY(QDir(f.data).mkdir(name));
+        else if (name == "pipe.kvd")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (!content.isNull())
+            QVERIFY(writeBytes(path, content));
+        StoredArchive archive;
+        archive.header.meterNumber = 99;
+        archive.records = sampleRecords(2);
+        QString error;
+        QVERIFY(!loadArchive(path, archive, error));
+        QCOMPARE(error, QStringLiteral("Ошибка при открытии файла"));
+        QCOMPARE(archive.header.meterNumber, 99);
+        QCOMPARE(int(archive.records.size()), 2);
+    }
+
+    void trailingPieceIsIgnored() {
+        Folders f;
+        const QString path = QDir(f.data).filePath("piece.kvd");
+        QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(), sampleRecords(2)) +
+                                     QByteArray(67, '\x7F')));
+        StoredArchive archive;
+        QString error;
+        QVERIFY(loadArchive(path, archive, error));
+        QCOMPARE(int(archive.records.size()), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(DataFileIoTest)
+#include "test_data_file_io.moc"

@@ -1,0 +1,126 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/data_folder.h"
+#include "storage/layout_settings.h"
+#include "support/archive_samples.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// Restores the process's current folder, which the GUI's data folder changes.
+struct CurrentFolderGuard {
+    QString saved = QDir::currentPath();
+    ~CurrentFolderGuard() { QDir::setCurrent(saved); }
+};
+
+} // namespace
+
+class SettingsAndFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsImage() {
+        LayoutSettings s;
+        s.bandBreaks[1] = 1;
+        s.splitterTop = 300;
+        const QByteArray image = encodeLayoutSettings(s);
+        QCOMPARE(
+            image,
+            QByteArray("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2C\x01\x00\x00", 16));
+        const LayoutSettings back = decodeLayoutSettings(image);
+        QCOMPARE(back.bandBreaks, s.bandBreaks);
+        QCOMPARE(back.splitterTop, 300);
+    }
+
+    void shortFileCountsMissingBytesAsZero_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("firstBand");
+        QTest::addColumn<int>("secondBand");
+        QTest::addColumn<int>("splitterTop");
+        QTest::newRow("empty") << QByteArray("") << 0 << 0 << 0;
+        QTest::newRow("one band") << QByteArray("\x01") << 1 << 0 << 0;
+        QTest::newRow("half the splitter")
+            << QByteArray("\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x2C\x01", 14) << 0 << 1
+            << 300;
+        QTest::newRow("longer than 16")
+            << QByteArray("\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x07",
+                          17)
+            << 1 << 1 << -1;
+    }
+    void shortFileCountsMissingBytesAsZero() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, firstBand);
+        QFETCH(int, secondBand);
+        QFETCH(int, splitterTop);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.kvc");
+        QVERIFY(writeBytes(path, file));
+        LayoutSettings s;
+        s.bandBreaks.fill(9);
+        s.splitterTop = 1234;
+        QVERIFY(readLayoutSettings(path, s));
+        QCOMPARE(int(s.bandBreaks[0]), firstBand);
+        QCOMPARE(int(s.bandBreaks[1]), secondBand);
+        QCOMPARE(int(s.bandBreaks[11]), 0);
+        QCOMPARE(s.splitterTop, splitterTop);
+    }
+
+    void missingFileChangesNothing() {
+        QTemporaryDir dir;
+        LayoutSettings s;
+        s.bandBreaks[0] = 1;
+        QVERIFY(!readLayoutSettings(dir.filePath("config.kvc"), s));
+        QVERIFY(QDir(dir.path()).mkdir("config.kvc"));
+        QVERIFY(!readLayoutSettings(dir.filePath("config.kvc"), s));
+        QCOMPARE(int(s.bandBreaks[0]), 1);
+    }
+
+    void writeReplacesTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kSettingsFileName);
+        QVERIFY(writeBytes(path, QByteArray(40, '\x7F')));
+        LayoutSettings s;
+        s.splitterTop = 17;
+        QVERIFY(writeLayoutSettings(path, s));
+        QCOMPARE(readBytes(path), encodeLayoutSettings(s));
+        QVERIFY(!writeLayoutSettings(dir.filePath("missing/config.kvc"), s));
+    }
+
+    void enterDataFolderCreatesItOnce() {
+        CurrentFolderGuard guard;
+        QTemporaryDir base;
+        QVERIFY(enterDataFolder(base.path()));
+        const QString keldata = QDir(base.path()).filePath("KELDATA");
+        QCOMPARE(QDir::currentPath(), QFileInfo(keldata).canonicalFilePath());
+        QVERIFY(writeBytes("marker", "x"));
+        QVERIFY(enterDataFolder(base.path()));
+        QVERIFY(QFileInfo::exists(QDir(keldata).filePath("marker")));
+    }
+
+    void enterDataFolderFailsWhereNoFolderCanBe() {
+        CurrentFolderGuard guard;
+        QTemporaryDir base;
+        QVERIFY(writeBytes(QDir(base.path()).filePath("KELDATA"), "a file"));
+        const QString before = QDir::currentPath();
+        QVERIFY(!enterDataFolder(base.path()));
+        QCOMPARE(QDir::currentPath(), before);
+    }
+
+    void resolveNeverCreatesOrMoves() {
+        CurrentFolderGuard guard;
+        QTemporaryDir base;
+        QVERIFY(QDir::setCurrent(base.path()));
+        const QString here = QDir::currentPath();
+        QCOMPARE(resolveDataFolder(""), here + "/KELDATA");
+        QCOMPARE(resolveDataFolder("x/../archives"), here + "/archives");
+        QCOMPARE(resolveDataFolder("/srv/kelvo"), QStringLiteral("/srv/kelvo"));
+        QCOMPARE(QDir::currentPath(), here);
+        QVERIFY(!QFileInfo::exists(here + "/KELDATA"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsAndFolderTest)
+#include "test_settings_and_folder.moc"

@@ -1,0 +1,123 @@
+// Mutated files through every loader of the storage: none may crash or read out of bounds
+// (the sanitizer build runs this too), and what a loader accepts must save back stably.
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/archive_tree.h"
+#include "storage/data_file_io.h"
+#include "storage/device_description.h"
+#include "storage/layout_settings.h"
+#include "support/archive_samples.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+constexpr int kCases = 3000;
+constexpr int kFileCases = 300;
+
+QByteArray mutated(QRandomGenerator& random, const QByteArray& seed) {
+    QByteArray bytes = seed;
+    switch (random.bounded(4)) {
+    case 0: // a few bytes changed
+        for (int n = random.bounded(1, 9); n > 0 && !bytes.isEmpty(); --n)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        break;
+    case 1: // cut anywhere
+        bytes.truncate(random.bounded(int(bytes.size()) + 1));
+        break;
+    case 2: // grown by noise
+        for (int n = random.bounded(1, 200); n > 0; --n)
+            bytes.append(char(random.bounded(256)));
+        break;
+    default: // all noise
+        bytes = QByteArray(random.bounded(600), '\0');
+        for (char& b : bytes)
+            b = char(random.bounded(256));
+        break;
+    }
+    return bytes;
+}
+
+QByteArray seedDataFile() {
+    RecordList records = sampleRecords(5, true);
+    records[2]->dateText = QStringLiteral("31.02.2007");
+    return encodeDataFile(sampleHeader(1234, 5), records);
+}
+
+} // namespace
+
+class StorageFuzzTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dataFileDecoder() {
+        QRandomGenerator random(0x4B564433);
+        const QByteArray seed = seedDataFile();
+        for (int k = 0; k < kCases; ++k) {
+            const QByteArray bytes = mutated(random, seed);
+            StoredArchive archive;
+            const bool accepted = decodeDataFile(bytes, archive);
+            QCOMPARE(accepted, bytes.size() >= 112);
+            if (!accepted)
+                continue;
+            QCOMPARE(qsizetype(archive.records.size()), (bytes.size() - 112) / 68);
+            const QByteArray saved = encodeDataFile(archive.header, archive.records);
+            QCOMPARE(saved.left(112), bytes.left(112));
+            StoredArchive again;
+            QVERIFY(decodeDataFile(saved, again));
+            QCOMPARE(encodeDataFile(again.header, again.records), saved);
+            QCOMPARE(again.hourlyDates, archive.hourlyDates);
+        }
+    }
+
+    void descriptionAndSettingsDecoders() {
+        QRandomGenerator random(0x494E464F);
+        DeviceDescription seedDescription;
+        setDescriptionTexts(seedDescription, QStringLiteral("ул. Ленина, 1"),
+                            QStringLiteral("Иванов"));
+        const QByteArray seed(reinterpret_cast<const char*>(seedDescription.image.data()), 1400);
+        for (int k = 0; k < kCases; ++k) {
+            const QByteArray bytes = mutated(random, seed);
+            DeviceDescription d;
+            std::memcpy(d.image.data(), bytes.constData(),
+                        std::size_t(std::min(bytes.size(), qsizetype(1400))));
+            QVERIFY(descriptionAddress(d).size() <= 199);
+            QVERIFY(descriptionOwner(d).size() <= 1199);
+            const LayoutSettings s = decodeLayoutSettings(bytes);
+            QCOMPARE(encodeLayoutSettings(s), (bytes + QByteArray(16, '\0')).left(16));
+        }
+    }
+
+    void loadersOverFiles() {
+        QRandomGenerator random(0x46494C45);
+        QTemporaryDir dir;
+        const QByteArray seed = seedDataFile();
+        int listed = 0;
+        for (int k = 0; k < kFileCases; ++k) {
+            const QByteArray bytes = mutated(random, seed);
+            const QString name = QStringLiteral("f%1.kvd").arg(k, 4, 10, QLatin1Char('0'));
+            const QString path = dir.filePath(name);
+            QVERIFY(writeBytes(path, bytes));
+            StoredArchive archive;
+            QString error;
+            QCOMPARE(loadArchive(path, archive, error), bytes.size() >= 112);
+            MeterHeader header;
+            QCOMPARE(readDataFileHeader(path, header), bytes.size() >= 112);
+            listed += bytes.size() >= 112 ? 1 : 0;
+            DeviceDescription d;
+            QVERIFY(readDescription(path, d));
+            LayoutSettings s;
+            QVERIFY(readLayoutSettings(path, s));
+        }
+        int nodes = 0;
+        for (const TreeMeterNode& meter : scanArchiveTree(dir.path()).meters())
+            nodes += int(meter.files.size());
+        QCOMPARE(nodes, listed);
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageFuzzTest)
+#include "test_storage_fuzz.moc"
