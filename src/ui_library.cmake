@@ -24,6 +24,7 @@ add_library(kelvo_ui STATIC
     shell/tform1.cpp
     shell/tform1_archive.cpp
     shell/tform1_layout.cpp
+    shell/tform1_ports.cpp
     shell/tform1_requests.cpp
     shell/tool_icons.cpp
     shell/window_placement.cpp

@@ -117,6 +117,15 @@ public:
     void fillDataTable();
     void fillIntegrators();
 
+    // Port selection and the copies of the table.
+    void selectPort(int port);
+    void N2Click();
+    void comselPopup();
+    void csbClick();
+    void N17Click();
+    void ToolButton8Click();
+    void ToolButton9Click();
+
     // The one worker of the requests to the meter.
     RequestRunner& runner();
 
@@ -130,6 +139,13 @@ private:
     void createBands();
     void createStatusBar();
     void connectCommands();
+    void connectPortCommands();
+    // The item of port n (1..4) in the menu "Порт" and in the pop-up.
+    QList<QAction*> portItems(int port) const;
+    // Checks port n in both menus (0: none).
+    void markPort(int port);
+    // Enables the items of one menu (0 the menu "Порт", 1 the pop-up) by the ports that open.
+    void probePorts(int menuColumn);
     // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every
     // command of the window off; `done` runs here once it has ended.
     bool startRequest(std::function<void(MeterLink&)> work, std::function<void()> done,

@@ -24,6 +24,7 @@ void TForm1::connectCommands() {
     connect(DSel, &QComboBox::activated, this, &TForm1::DSelChange);
     connect(bkBut, &QAction::triggered, this, &TForm1::bkButClick);
     connect(fwBut, &QAction::triggered, this, &TForm1::fwButClick);
+    connectPortCommands();
 }
 
 void TForm1::RefComboChange(int index) {
@@ -54,6 +55,8 @@ void TForm1::fwButClick() {
 void TForm1::fillDataTable() {
     DF->showTable(buildDataTable(records, meterHeader.variantCode, RefCombo->currentIndex(),
                                  DSel->currentText(), DF->table()));
+    ToolButton8->setEnabled(!records.empty());
+    ToolButton9->setEnabled(!records.empty());
 }
 
 void TForm1::fillIntegrators() {
