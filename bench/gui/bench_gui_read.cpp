@@ -1,0 +1,99 @@
+// The windows while the meter is read at line rate: the longest stall of the event loop during
+// an hourly read, and the time from "Отмена" to the window taking commands again.
+// Run: build/bench/gui/bench_gui_read [hours]   (QT_QPA_PLATFORM=offscreen without a display)
+#include <algorithm>
+#include <cstdio>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include "link/meter_link.h"
+#include "link/serial_port_backend.h"
+#include "link/tdcon.h"
+#include "shell/forms.h"
+#include "shell/tform1.h"
+
+using namespace kelvo;
+
+namespace {
+
+constexpr double kStallGoalMs = 50;
+constexpr double kCancelGoalMs = 300;
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// The longest gap between the ticks of a 5 ms timer while a request runs.
+double longestStallMs(int hours) {
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    Form1->RefCombo->setCurrentIndex(5);
+    QElapsedTimer wall;
+    wall.start();
+    Form1->ToolButton2Click();
+    sinceTick.start();
+    ticker.start();
+    waitUntil([] { return !Form1->requestRunning(); }, 3600 * 1000);
+    ticker.stop();
+    std::printf("hourly read of %d records: %zu records in %.1f s; longest event-loop stall "
+                "%.1f ms, ratio to the %.0f ms goal %.3f\n",
+                hours, Form1->records.size(), wall.elapsed() / 1000.0, longest, kStallGoalMs,
+                longest / kStallGoalMs);
+    return longest;
+}
+
+void cancelToIdle() {
+    Form1->RefCombo->setCurrentIndex(5);
+    Form1->ToolButton2Click();
+    QElapsedTimer wait;
+    wait.start();
+    waitUntil([&] { return wait.elapsed() > 3000; }, 4000);
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    DCon->BitBtn1->click();
+    waitUntil([] { return !Form1->requestRunning(); }, 60000);
+    const double ms = sinceCancel.nsecsElapsed() / 1e6;
+    std::printf("cancel to idle: %.1f ms, ratio to the %.0f ms goal %.3f; %zu records kept, "
+                "commands back: %s\n",
+                ms, kCancelGoalMs, ms / kCancelGoalMs, Form1->records.size(),
+                Form1->ToolButton2->isEnabled() ? "yes" : "no");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int hours = argc > 1 ? std::atoi(argv[1]) : 1021;
+    QProcess sim;
+    sim.start(QCoreApplication::applicationDirPath() +
+                  QStringLiteral("/../../apps/kelvo-meter-sim/kelvo-meter-sim"),
+              {QStringLiteral("--line-rate"), QStringLiteral("--hours"), QString::number(hours)});
+    if (!sim.waitForReadyRead(10000))
+        return 1;
+    qputenv("KELVO_PORTS", "COM1=" + sim.readLine().trimmed());
+    MeterLink link(std::make_unique<SerialPortBackend>());
+    createForms(link);
+    Form1->show();
+    longestStallMs(hours);
+    cancelToIdle();
+    destroyForms();
+    sim.terminate();
+    sim.waitForFinished();
+    return 0;
+}
