@@ -176,6 +176,9 @@ void TForm1::createToolBars() {
     DSel = newSelector(QStringLiteral("DSel"), 82,
                        QStringLiteral("Выбор даты архива почасовых показаний"));
     DSel->setMaxVisibleItems(12);
+    // 82 pixels at least; a whole date must show whatever the font.
+    DSel->setFixedWidth(
+        std::max(82, DSel->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 28));
     DSel->setEnabled(false);
     ToolBar2->addWidget(DSel);
     bkBut = newToolButton(ToolBar2, QStringLiteral("bkBut"), ToolIcon::Back, {});
