@@ -37,14 +37,20 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
 double longestStallMs(int hours) {
     QElapsedTimer sinceTick;
     double longest = 0;
+    double longestAt = 0;
+    QElapsedTimer wall;
     QTimer ticker;
     ticker.setInterval(5);
+    ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        const double gap = sinceTick.nsecsElapsed() / 1e6;
+        if (gap > longest) {
+            longest = gap;
+            longestAt = wall.elapsed() / 1000.0;
+        }
         sinceTick.restart();
     });
     Form1->RefCombo->setCurrentIndex(5);
-    QElapsedTimer wall;
     wall.start();
     Form1->ToolButton2Click();
     sinceTick.start();
@@ -52,10 +58,30 @@ double longestStallMs(int hours) {
     waitUntil([] { return !Form1->requestRunning(); }, 3600 * 1000);
     ticker.stop();
     std::printf("hourly read of %d records: %zu records in %.1f s; longest event-loop stall "
-                "%.1f ms, ratio to the %.0f ms goal %.3f\n",
-                hours, Form1->records.size(), wall.elapsed() / 1000.0, longest, kStallGoalMs,
-                longest / kStallGoalMs);
+                "%.1f ms (at %.1f s), ratio to the %.0f ms goal %.3f\n",
+                hours, Form1->records.size(), wall.elapsed() / 1000.0, longest, longestAt,
+                kStallGoalMs, longest / kStallGoalMs);
     return longest;
+}
+
+// The same ticker with nothing running: what the machine itself costs the event loop.
+void idleStall(int seconds) {
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    QElapsedTimer wall;
+    wall.start();
+    sinceTick.start();
+    ticker.start();
+    waitUntil([&] { return wall.elapsed() > seconds * 1000; }, seconds * 1000 + 1000);
+    std::printf("idle event loop for %d s (baseline, same machine and run): longest stall %.1f ms\n",
+                seconds, longest);
 }
 
 void cancelToIdle() {
@@ -90,6 +116,7 @@ int main(int argc, char** argv) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     createForms(link);
     Form1->show();
+    idleStall(5);
     longestStallMs(hours);
     cancelToIdle();
     destroyForms();
