@@ -67,4 +67,18 @@ bool requirePort(const Arguments& args, QString& port, int& exitCode) {
     return false;
 }
 
+bool parsePortOnly(const QStringList& words, QString& port, int& exitCode) {
+    Arguments args;
+    QString error;
+    if (!parseArguments(words, {{QStringLiteral("port")}}, args, error)) {
+        exitCode = usageError(error);
+        return false;
+    }
+    if (!args.positional.isEmpty()) {
+        exitCode = usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
+        return false;
+    }
+    return requirePort(args, port, exitCode);
+}
+
 } // namespace kelvo::cli

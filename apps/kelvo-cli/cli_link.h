@@ -36,4 +36,8 @@ int exitCodeFor(LinkResult result);
 // The port of a command that needs one: false with the usage error printed when it is missing.
 bool requirePort(const Arguments& args, QString& port, int& exitCode);
 
+// The arguments of a command that takes nothing but --port: false with the usage error printed
+// (and its exit code in `exitCode`) when they are wrong.
+bool parsePortOnly(const QStringList& words, QString& port, int& exitCode);
+
 } // namespace kelvo::cli

@@ -8,15 +8,9 @@
 namespace kelvo::cli {
 
 int runCurrent(const QStringList& words, StopSignals& stop) {
-    Arguments args;
-    QString error;
-    if (!parseArguments(words, {{QStringLiteral("port")}}, args, error))
-        return usageError(error);
-    if (!args.positional.isEmpty())
-        return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     QString port;
     int exitCode = kExitOk;
-    if (!requirePort(args, port, exitCode))
+    if (!parsePortOnly(words, port, exitCode))
         return exitCode;
 
     CliLink cli(stop);

@@ -36,27 +36,6 @@ private:
     MeterLink& link_;
 };
 
-LinkResult readAllDaily(MeterLink& link, const QString& port, ArchiveReading& out) {
-    const std::uint8_t variant = out.header.variantCode;
-    link.setProgress(kRecordBlocks, 0);
-    OpenPort open(link, port);
-    if (!link.waitMs(kSettleMs))
-        return LinkResult::Cancelled;
-    Block block;
-    for (int k = 0; k < kRecordBlocks; ++k) {
-        link.setProgress(kRecordBlocks, k);
-        const LinkResult result = readBlock(
-            link, kDailyMemory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
-        if (result != LinkResult::Ok)
-            return result;
-        takeRecord(block, 0, variant, out.records);
-        takeRecord(block, kRecordSize, variant, out.records);
-        if (isEndMarked(block))
-            break;
-    }
-    return LinkResult::Ok;
-}
-
 // Kinds 1 and 2: the blocks of a range counted back from the archive pointer.
 LinkResult readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
@@ -83,8 +62,12 @@ LinkResult readDailyRange(MeterLink& link, const ArchiveRequest& request, Archiv
     return LinkResult::Ok;
 }
 
-LinkResult readAllHourly(MeterLink& link, const QString& port, ArchiveReading& out) {
+// Kinds 0 and 5: the record blocks of one memory from the first on, up to the end marker;
+// the hourly read also lists the days in the order they first appear.
+LinkResult readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
+                           ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
+    const bool listDays = memory == kHourlyMemory;
     link.setProgress(kRecordBlocks, 0);
     OpenPort open(link, port);
     if (!link.waitMs(kSettleMs))
@@ -92,13 +75,13 @@ LinkResult readAllHourly(MeterLink& link, const QString& port, ArchiveReading& o
     Block block;
     for (int k = 0; k < kRecordBlocks; ++k) {
         link.setProgress(kRecordBlocks, k);
-        const LinkResult result = readBlock(
-            link, kHourlyMemory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
+        const LinkResult result =
+            readBlock(link, memory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
         if (result != LinkResult::Ok)
             return result;
         for (int offset : {0, kRecordSize}) {
             const HData* record = takeRecord(block, offset, variant, out.records);
-            if (record && !out.hourlyDates.contains(record->dateText))
+            if (listDays && record && !out.hourlyDates.contains(record->dateText))
                 out.hourlyDates << record->dateText;
         }
         if (isEndMarked(block))
@@ -142,7 +125,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     switch (request.kind) {
     case kAllDaily:
         out.datesReplaced = true;
-        out.result = readAllDaily(link, request.portName, out);
+        out.result = readWholeMemory(link, request.portName, kDailyMemory, out);
         break;
     case kDailyCurrentMonth:
     case kDailyInterval:
@@ -150,7 +133,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
         break;
     case kAllHourly:
         out.datesReplaced = true;
-        out.result = readAllHourly(link, request.portName, out);
+        out.result = readWholeMemory(link, request.portName, kHourlyMemory, out);
         break;
     default:
         out.archiveRead = false;
