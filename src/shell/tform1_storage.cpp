@@ -23,6 +23,7 @@ const QString kExitUnsavedCaption = QStringLiteral("Данные не сохра
 // The bands of the left tool bar in their order in the settings file.
 constexpr std::size_t kIntegratorsBand = 0;
 constexpr std::size_t kTreeBand = 1;
+constexpr int kBandColumnWidth = 200;
 
 // Two bands side by side stand in columns of their own; stacked or tabbed they share one.
 bool inSeparateColumns(const QWidget* a, const QWidget* b) {
@@ -57,8 +58,12 @@ void TForm1::readLayoutSettingsFile() {
         return;
     // The first band always opens the first column, so only the tree's break changes anything.
     // The splitter position is kept in the file but not applied.
-    if (settings.bandBreaks[kTreeBand] != 0)
+    if (settings.bandBreaks[kTreeBand] != 0) {
         splitDockWidget(cbarIntegrators, cbarTree, Qt::Horizontal);
+        // Each column as wide as the one column of the layout, not half of it.
+        resizeDocks({cbarIntegrators, cbarTree}, {kBandColumnWidth, kBandColumnWidth},
+                    Qt::Horizontal);
+    }
 }
 
 void TForm1::writeLayoutSettingsFile() {

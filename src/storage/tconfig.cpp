@@ -21,6 +21,10 @@ Tconfig* config = nullptr;
 
 namespace {
 
+// A dialog border: a title with the close button, no resizing, no minimising or maximising.
+constexpr Qt::WindowFlags kDialogBorder =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 QWidget* newDataPage(Tconfig* dialog) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -33,9 +37,10 @@ QWidget* newDataPage(Tconfig* dialog) {
 QWidget* newRemovablePage(Tconfig* dialog) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Папка съемного диска для команды "
-                                                "\"Сохранить в A:\\\"")),
-                      0, 0, 1, 2);
+    auto* label = new QLabel(
+        QStringLiteral("Папка съемного диска, куда записывает команда \"Сохранить в A:\\\""));
+    label->setWordWrap(true);
+    layout->addWidget(label, 0, 0, 1, 2);
     layout->addWidget(dialog->removableEdit, 1, 0);
     layout->addWidget(dialog->removableButton, 1, 1);
     layout->setRowStretch(2, 1);
@@ -44,8 +49,7 @@ QWidget* newRemovablePage(Tconfig* dialog) {
 
 } // namespace
 
-Tconfig::Tconfig(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+Tconfig::Tconfig(QWidget* parent) : QDialog(parent, kDialogBorder | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("config"));
     setWindowTitle(QStringLiteral("Настройки программы"));
 
@@ -83,6 +87,7 @@ Tconfig::Tconfig(QWidget* parent)
     layout->addWidget(PageControl1);
     layout->addWidget(Button1, 0, Qt::AlignRight);
 
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, &Tconfig::folderLoaded);
     connect(DirectoryListBox1, &QTreeView::activated, this, &Tconfig::openListEntry);
     connect(DirectoryListBox1, &QTreeView::clicked, this, &Tconfig::DirectoryListBox1Click);
     connect(removableButton, &QPushButton::clicked, this, &Tconfig::removableButtonClick);
@@ -105,10 +110,27 @@ void Tconfig::FormActivate() {
 
 void Tconfig::showListFolder(const QString& path) {
     directory_ = path;
-    const QModelIndex index = folders_->index(path);
+    revealPending_ = true;
+    revealListFolder();
+}
+
+void Tconfig::revealListFolder() {
+    const QModelIndex index = folders_->index(directory_);
     DirectoryListBox1->setCurrentIndex(index);
     DirectoryListBox1->expand(index);
-    DirectoryListBox1->scrollTo(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void Tconfig::folderLoaded(const QString& loaded) {
+    // The folders are listed in the background: the list's folder can be shown only once the
+    // folders on its way have come in.
+    if (!revealPending_)
+        return;
+    const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+    if (directory_ == loaded || directory_.startsWith(prefix))
+        revealListFolder();
+    if (directory_ == loaded)
+        revealPending_ = false;
 }
 
 void Tconfig::openListEntry(const QModelIndex& index) {
@@ -126,6 +148,8 @@ void Tconfig::DirectoryListBox1Change() {
 }
 
 void Tconfig::DirectoryListBox1Click() {
+    // From the user's first click on, the list stays where the user takes it.
+    revealPending_ = false;
     // A click only picks an entry; the list's folder, and so the path, is still the one opened.
     dpe->setText(QDir::toNativeSeparators(directory_));
 }

@@ -47,9 +47,12 @@ protected:
 private:
     void openListEntry(const QModelIndex& index);
     void showListFolder(const QString& path);
+    void revealListFolder();
+    void folderLoaded(const QString& loaded);
 
     QFileSystemModel* folders_;
     QString directory_;
+    bool revealPending_ = false;
 };
 
 extern Tconfig* config;

@@ -15,8 +15,15 @@ namespace kelvo {
 
 TdevDescr* devDescr = nullptr;
 
-TdevDescr::TdevDescr(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+namespace {
+
+// A dialog border: a title with the close button, no resizing, no minimising or maximising.
+constexpr Qt::WindowFlags kDialogBorder =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+TdevDescr::TdevDescr(QWidget* parent) : QDialog(parent, kDialogBorder | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("devDescr"));
     Label1 = new QLabel(QStringLiteral("Адрес"));
     addrEdit = new QLineEdit;
