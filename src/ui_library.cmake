@@ -26,6 +26,8 @@ add_library(kelvo_ui STATIC
     shell/tform1_layout.cpp
     shell/tform1_ports.cpp
     shell/tform1_requests.cpp
+    shell/tform1_storage.cpp
+    shell/tform1_tree.cpp
     shell/tool_icons.cpp
     shell/window_placement.cpp
     storage/tconfig.cpp

@@ -20,8 +20,10 @@ struct MessageRequest {
 struct FileRequest {
     QWidget* owner = nullptr;
     QString caption;
-    QString directory;
+    QString directory; // may end in a file name to offer
     QString filter;
+    // Added by the save dialog to a name typed without one, before it asks about replacing.
+    QString defaultSuffix;
 };
 
 // Every message box and file dialog of the program goes through here, so that a test can

@@ -15,8 +15,13 @@ QString QtDialogs::openFileName(const FileRequest& request) {
 }
 
 QString QtDialogs::saveFileName(const FileRequest& request) {
-    return QFileDialog::getSaveFileName(request.owner, request.caption, request.directory,
-                                        request.filter);
+    QFileDialog dialog(request.owner, request.caption, request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtDialogs::folder(const FileRequest& request) {

@@ -25,8 +25,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createBands();
     createStatusBar();
     connectCommands();
+    connectStorageCommands();
     meterHeader.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
     setWindowState(Qt::WindowMaximized);
+    startStorage();
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));
 }
 
@@ -43,6 +45,10 @@ RequestRunner& TForm1::runner() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     if (runner_ && runner_->isRunning())
         runner_->stopAndWait();
     QMainWindow::closeEvent(event);

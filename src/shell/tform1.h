@@ -7,6 +7,7 @@
 
 #include "protocol/hdata.h"
 #include "protocol/meter_header.h"
+#include "storage/data_folder.h"
 
 class QAction;
 class QComboBox;
@@ -20,6 +21,7 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kelvo {
 
@@ -166,6 +168,42 @@ private:
 
     QLabel* statusLine_ = nullptr;
     bool requestRunning_ = false;
+
+    // ---- Archive storage: the data folder, the settings file, data files and the archive
+    // tree with its context menu (tform1_storage.cpp, tform1_tree.cpp). ----
+public:
+    QMenu* qaPopup;
+    QAction* showDescript;
+    QAction* A1;
+    QAction* N12;
+
+    void ToolButton1Click();
+    void FileOpenButtonClick();
+    void N13Click();
+    // Asks about unsaved data; when the window may close, writes the settings file.
+    bool FormCloseQuery();
+    // Takes the file's archive over; false (with the message shown, nothing changed) when the
+    // file is refused. The caller fills the table.
+    bool loadDataFile(const QString& fileName);
+    void rebuildTree();
+    void dtTreeDblClick();
+    void dtTreeContextPopup(const QPoint& pos);
+    void qaPopupPopup();
+    void showDescriptClick();
+    void A1Click();
+    void N12Click();
+
+private:
+    void connectStorageCommands();
+    void createTreeMenu();
+    // Enters the data folder, builds the tree and applies the settings file.
+    void startStorage();
+    void readLayoutSettingsFile();
+    void writeLayoutSettingsFile();
+    // The selected node when it is a file node, else null.
+    QTreeWidgetItem* selectedFileNode() const;
+
+    StartFolder startFolder_;
 };
 
 extern TForm1* Form1;

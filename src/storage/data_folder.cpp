@@ -20,4 +20,10 @@ bool makeDataFolder(const QString& path) {
     return QDir().mkpath(path);
 }
 
+StartFolder::StartFolder() : path_(QDir::currentPath()) {}
+
+StartFolder::~StartFolder() {
+    QDir::setCurrent(path_);
+}
+
 } // namespace kelvo

@@ -19,4 +19,20 @@ QString resolveDataFolder(const QString& given);
 // Creates the folder (and its parents) for a command that writes into it.
 bool makeDataFolder(const QString& path);
 
+// Remembers the folder current when it is made and makes it current again when it goes: the
+// windows enter the data folder for one run and leave the process where they found it, so a
+// second run in the same process starts from the same folder.
+class StartFolder {
+public:
+    StartFolder();
+    ~StartFolder();
+    StartFolder(const StartFolder&) = delete;
+    StartFolder& operator=(const StartFolder&) = delete;
+
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
 } // namespace kelvo

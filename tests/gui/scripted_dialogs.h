@@ -21,6 +21,7 @@ public:
     std::vector<Message> messages;
     std::deque<QMessageBox::StandardButton> answers; // Ok when empty
     std::deque<QString> fileNames;                   // empty (cancelled) when none left
+    std::vector<FileRequest> fileRequests;           // every file and folder dialog asked
 
     ScriptedDialogs() { setDialogs(this); }
     ~ScriptedDialogs() override { setDialogs(nullptr); }
@@ -35,12 +36,13 @@ public:
         answers.pop_front();
         return answer;
     }
-    QString openFileName(const FileRequest&) override { return nextFileName(); }
-    QString saveFileName(const FileRequest&) override { return nextFileName(); }
-    QString folder(const FileRequest&) override { return nextFileName(); }
+    QString openFileName(const FileRequest& request) override { return nextFileName(request); }
+    QString saveFileName(const FileRequest& request) override { return nextFileName(request); }
+    QString folder(const FileRequest& request) override { return nextFileName(request); }
 
 private:
-    QString nextFileName() {
+    QString nextFileName(const FileRequest& request) {
+        fileRequests.push_back(request);
         if (fileNames.empty())
             return {};
         QString name = fileNames.front();

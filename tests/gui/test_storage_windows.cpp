@@ -1,0 +1,624 @@
+// The archive storage as the user meets it in the windows: the data folder and the settings file
+// at start and close, saving and opening data files, the archive tree with its context menu, the
+// settings dialog and the description dialog.
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "link/meter_link.h"
+#include "scripted_dialogs.h"
+#include "shell/forms.h"
+#include "shell/tform1.h"
+#include "storage/data_file.h"
+#include "storage/device_description.h"
+#include "storage/removable_folder.h"
+#include "storage/tconfig.h"
+#include "storage/tdevdescr.h"
+#include "support/archive_samples.h"
+#include "support/scripted_backend.h"
+#include "views/tdf.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+const QDateTime kMorning(QDate(2007, 3, 5), QTime(9, 7, 33));
+const QDateTime kMidnight(QDate(2007, 3, 6), QTime(0, 0));
+const QDateTime kAfternoon(QDate(2007, 3, 7), QTime(14, 0, 5));
+
+QString canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// The tree as lines: meter nodes as they are, file nodes indented by two blanks.
+QStringList treeLines() {
+    QStringList lines;
+    for (int i = 0; i < Form1->dtTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* meter = Form1->dtTree->topLevelItem(i);
+        lines << meter->text(0);
+        for (int k = 0; k < meter->childCount(); ++k)
+            lines << QStringLiteral("  ") + meter->child(k)->text(0);
+    }
+    return lines;
+}
+
+QTreeWidgetItem* treeNode(const QString& text) {
+    return Form1->dtTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+}
+
+QPoint centreOf(QTreeWidgetItem* node) {
+    return Form1->dtTree->visualItemRect(node).center();
+}
+
+// What the window system sends for a right click on the tree.
+void rightClick(const QPoint& pos) {
+    QWidget* viewport = Form1->dtTree->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A double-click as the window system delivers it: a click, then the double-click.
+void doubleClick(QTreeWidgetItem* node) {
+    QTest::mouseClick(Form1->dtTree->viewport(), Qt::LeftButton, {}, centreOf(node));
+    QTest::mouseDClick(Form1->dtTree->viewport(), Qt::LeftButton, {}, centreOf(node));
+}
+
+// Acts on a modal window from the event loop it runs, once it shows.
+class WhenShown {
+public:
+    WhenShown(QWidget* window, std::function<void()> act) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, window, [this, window, act] {
+            if (!window->isVisible())
+                return;
+            timer_.stop();
+            act();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+QByteArray settingsImage(std::uint8_t firstBand, std::uint8_t secondBand, int splitterTop) {
+    QByteArray image(16, '\0');
+    image[0] = char(firstBand);
+    image[1] = char(secondBand);
+    image[12] = char(splitterTop & 0xFF);
+    image[13] = char((splitterTop >> 8) & 0xFF);
+    return image;
+}
+
+} // namespace
+
+class StorageWindowsTest : public QObject {
+    Q_OBJECT
+
+    QString startFolder_;
+    QTemporaryDir userSettings_;
+    std::unique_ptr<QTemporaryDir> base_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<MeterLink> link_;
+
+    QString dataFolder() const { return QDir(base_->path()).filePath(QStringLiteral("KELDATA")); }
+    QString dataPath(const QString& name) const { return QDir(dataFolder()).filePath(name); }
+    std::vector<ScriptedDialogs::Message>& messages() { return dialogs_->messages; }
+
+    void makeDataFolder() { QVERIFY(QDir().mkpath(dataFolder())); }
+    void putDataFile(const QString& name, int meter, int kind, const QDateTime& readTime,
+                     int count = 3) {
+        makeDataFolder();
+        QVERIFY(writeBytes(dataPath(name), encodeDataFile(sampleHeader(meter, kind, readTime),
+                                                          sampleRecords(count, kind >= 3))));
+    }
+    // Two meters, daily and hourly, midnight, card kind, and entries that are no data files.
+    void putFixtureFolder() {
+        putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
+        putDataFile(QStringLiteral("b.kvd"), 77, 7, kMidnight, 48);
+        putDataFile(QStringLiteral("c.kvd"), 1234, 5, kAfternoon, 30);
+        QVERIFY(writeBytes(dataPath(QStringLiteral("junk.kvd")), QByteArray(111, '\x01')));
+        QVERIFY(QDir(dataFolder()).mkdir(QStringLiteral("folder.kvd")));
+        QVERIFY(QFile::copy(dataPath(QStringLiteral("a.kvd")), dataPath("notes.txt")));
+    }
+
+    // The program's windows, started in the test's base folder as the program starts.
+    void start() {
+        link_ = std::make_unique<MeterLink>(std::make_unique<ScriptedBackend>());
+        createForms(*link_);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void giveArchive(int kind, int count) {
+        Form1->meterHeader = sampleHeader(1234, kind);
+        Form1->records = sampleRecords(count, kind >= 3);
+        Form1->RefCombo->setCurrentIndex(kind);
+        Form1->dataSaved = false;
+    }
+
+    void expectMessage(std::size_t index, const QString& text, const QString& caption) {
+        QVERIFY(messages().size() > index);
+        QCOMPARE(messages()[index].request.text, text);
+        QCOMPARE(messages()[index].request.caption, caption);
+        QCOMPARE(messages()[index].request.icon, QMessageBox::Warning);
+    }
+
+private slots:
+    void initTestCase() {
+        startFolder_ = QDir::currentPath();
+        QVERIFY(userSettings_.isValid());
+        // The removable folder is a user setting: never the real user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userSettings_.path());
+    }
+
+    void init() {
+        base_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(base_->isValid());
+        QVERIFY(QDir::setCurrent(base_->path()));
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        setRemovableFolder({});
+        currentDeviceDescription() = DeviceDescription();
+    }
+
+    void cleanup() {
+        destroyForms();
+        dialogs_.reset();
+        link_.reset();
+        QDir::setCurrent(startFolder_);
+        base_.reset();
+    }
+
+    void startEntersTheDataFolderAndLeavesItAtTheEnd_data() {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("first start: made") << false;
+        QTest::newRow("entered") << true;
+    }
+    void startEntersTheDataFolderAndLeavesItAtTheEnd() {
+        QFETCH(bool, present);
+        if (present)
+            putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
+        start();
+        QCOMPARE(canonical(QDir::currentPath()), canonical(dataFolder()));
+        QCOMPARE(Form1->dtTree->topLevelItemCount(), present ? 1 : 0);
+        QVERIFY(messages().empty());
+        destroyForms();
+        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
+    }
+
+    void treeListsTheDataFilesByMeter() {
+        putFixtureFolder();
+        start();
+        QCOMPARE(treeLines(), (QStringList{"1234", "  С 05.03.2007 9:07:33",
+                                           "  Ч 07.03.2007 14:00:05", "77", "  Ч 06.03.2007"}));
+        QCOMPARE(Form1->dtTree->toolTip(),
+                 QStringLiteral("Номера приборов и даты съема показаний (ЖМИ ПРАВУЮ КНОПКУ МЫШИ)"));
+        QCOMPARE(Form1->dtTree->indentation(), 19);
+        QCOMPARE(Form1->dtTree->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(Form1->cbarTree->widget() == Form1->dtTree);
+    }
+
+    // The menu acts on the node under the pointer, even with another node selected before.
+    void contextMenuFollowsThePointer_data() {
+        QTest::addColumn<QString>("pointed"); // empty: below the last node
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("file node") << "С 05.03.2007 9:07:33" << true;
+        QTest::newRow("meter node") << "77" << false;
+        QTest::newRow("empty space") << "" << false;
+    }
+    void contextMenuFollowsThePointer() {
+        QFETCH(QString, pointed);
+        QFETCH(bool, enabled);
+        putFixtureFolder();
+        start();
+        Form1->dtTree->expandAll();
+        Form1->dtTree->setCurrentItem(treeNode(QStringLiteral("Ч 06.03.2007")));
+        QTreeWidgetItem* target = pointed.isEmpty() ? nullptr : treeNode(pointed);
+        const QRect viewport = Form1->dtTree->viewport()->rect();
+        rightClick(target ? centreOf(target) : QPoint(viewport.center().x(), viewport.bottom()));
+        QVERIFY(Form1->qaPopup->isVisible());
+        QCOMPARE(Form1->dtTree->selectedItems(),
+                 target ? QList{target} : QList<QTreeWidgetItem*>());
+        QStringList items;
+        for (const QAction* action : Form1->qaPopup->actions())
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(items,
+                 (QStringList{"Описание прибора", "-", "Сохранить в A:\\", "-", "Удалить запись"}));
+        QCOMPARE(Form1->showDescript->isEnabled(), enabled);
+        QCOMPARE(Form1->A1->isEnabled(), enabled);
+        QCOMPARE(Form1->N12->isEnabled(), enabled);
+        Form1->qaPopup->hide();
+    }
+
+    void deleteAsksAboutThePointedNode_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("goneMeanwhile");
+        QTest::addColumn<bool>("nodeStays");
+        QTest::newRow("OK") << QMessageBox::Ok << false << false;
+        QTest::newRow("Cancel") << QMessageBox::Cancel << false << true;
+        QTest::newRow("file gone meanwhile") << QMessageBox::Ok << true << true;
+    }
+    void deleteAsksAboutThePointedNode() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, goneMeanwhile);
+        QFETCH(bool, nodeStays);
+        putFixtureFolder();
+        QVERIFY(writeBytes(dataPath(QStringLiteral("1234.info")), QByteArray(1400, '\0')));
+        QVERIFY(writeBytes(dataPath(QStringLiteral("c.BAK")), QByteArray(112, '\0')));
+        start();
+        Form1->dtTree->expandAll();
+        Form1->dtTree->setCurrentItem(treeNode(QStringLiteral("С 05.03.2007 9:07:33")));
+        rightClick(centreOf(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05"))));
+        Form1->qaPopup->hide();
+        if (goneMeanwhile)
+            QVERIFY(QFile::remove(dataPath(QStringLiteral("c.kvd"))));
+        dialogs_->answers.push_back(answer);
+        Form1->N12->trigger();
+
+        expectMessage(0, QStringLiteral("Действительно желаете удалить\nвыбранную запись"),
+                      QStringLiteral("Удалить?"));
+        QCOMPARE(messages()[0].request.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(messages().size(), std::size_t(goneMeanwhile ? 2 : 1));
+        if (goneMeanwhile)
+            expectMessage(1, QStringLiteral("Невозможно удалить запись!"),
+                          QStringLiteral("Ошибка!"));
+        QCOMPARE(QFileInfo::exists(dataPath(QStringLiteral("c.kvd"))),
+                 answer == QMessageBox::Cancel);
+        QCOMPARE(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")) != nullptr, nodeStays);
+        for (const char* kept : {"a.kvd", "1234.info", "c.BAK"})
+            QVERIFY2(QFileInfo::exists(dataPath(kept)), kept);
+    }
+
+    void copyGoesToTheRemovableFolderChosenOnce() {
+        putFixtureFolder();
+        QTemporaryDir removable;
+        start();
+        Form1->dtTree->expandAll();
+        rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
+        Form1->qaPopup->hide();
+
+        Form1->A1->trigger(); // the folder question cancelled
+        QVERIFY(messages().empty());
+        QVERIFY(QDir(removable.path()).isEmpty());
+
+        dialogs_->fileNames = {removable.path()};
+        QVERIFY(writeBytes(removable.filePath(QStringLiteral("b.kvd")), "older copy"));
+        Form1->A1->trigger();
+        Form1->A1->trigger();
+        QCOMPARE(dialogs_->fileRequests.size(), std::size_t(2)); // asked once more, then kept
+        QCOMPARE(dialogs_->fileRequests[1].caption, kRemovableFolderQuestion);
+        QCOMPARE(messages().size(), std::size_t(2));
+        expectMessage(1, QStringLiteral("Запись скопирована на диск A:"),
+                      QStringLiteral("Удачно!"));
+        QCOMPARE(readBytes(removable.filePath(QStringLiteral("b.kvd"))),
+                 readBytes(dataPath(QStringLiteral("b.kvd"))));
+
+        QVERIFY(removable.remove());
+        Form1->A1->trigger();
+        expectMessage(2, QStringLiteral("Невозможно скопировать запись!"),
+                      QStringLiteral("Ошибка!"));
+    }
+
+    void doubleClickLoadsTheFileAndTheMetersDescription() {
+        putFixtureFolder();
+        DeviceDescription described;
+        setDescriptionTexts(described, QStringLiteral("Мира 5"), QStringLiteral("Иванов"));
+        QVERIFY(writeBytes(
+            dataPath(QStringLiteral("1234.info")),
+            QByteArray(reinterpret_cast<const char*>(described.image.data()), kDescriptionSize)));
+        start();
+        Form1->dtTree->expandAll();
+
+        doubleClick(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")));
+        QVERIFY(messages().empty());
+        QCOMPARE(Form1->records.size(), std::size_t(30));
+        QCOMPARE(Form1->RefCombo->currentIndex(), 5);
+        QCOMPARE(Form1->DSel->count(), 2);
+        QCOMPARE(DF->DGrid->rowCount(), 24);
+        QCOMPARE(descriptionAddress(currentDeviceDescription()), QStringLiteral("Мира 5"));
+
+        // Another meter without a description keeps the one shown before.
+        doubleClick(treeNode(QStringLiteral("Ч 06.03.2007")));
+        QCOMPARE(Form1->meterHeader.meterNumber, 77);
+        QCOMPARE(Form1->RefCombo->currentIndex(), 7);
+        QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
+
+        doubleClick(treeNode(QStringLiteral("1234")));
+        QCOMPARE(Form1->meterHeader.meterNumber, 77);
+    }
+
+    void saveAndOpenRoundTrip_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<int>("dates");
+        QTest::newRow("daily") << 0 << 5 << "123453200797" << 0;
+        QTest::newRow("hourly") << 5 << 30 << "123453200797h" << 2;
+    }
+    void saveAndOpenRoundTrip() {
+        QFETCH(int, kind);
+        QFETCH(int, count);
+        QFETCH(QString, proposed);
+        QFETCH(int, dates);
+        start();
+        giveArchive(kind, count);
+        const QByteArray image = encodeDataFile(Form1->meterHeader, Form1->records);
+        dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
+        Form1->ToolButton1->trigger();
+        QVERIFY(messages().empty());
+        QCOMPARE(dialogs_->fileRequests.size(), std::size_t(1));
+        const FileRequest& asked = dialogs_->fileRequests[0];
+        QCOMPARE(canonical(QFileInfo(asked.directory).path()), canonical(dataFolder()));
+        QCOMPARE(QFileInfo(asked.directory).fileName(), proposed);
+        QCOMPARE(asked.filter, QStringLiteral("Файлы данных KELVO-3 (*.kvd);;Все файлы (*)"));
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("kvd"));
+        QCOMPARE(readBytes(dataPath(QStringLiteral("first.kvd"))), image);
+        QVERIFY(Form1->dataSaved);
+        QCOMPARE(treeLines().first(), QStringLiteral("1234"));
+
+        // Another archive in memory, unsaved; opening the file brings the saved one back.
+        giveArchive(2, 2);
+        dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
+        Form1->FileOpenButton->trigger();
+        QVERIFY(messages().empty());
+        QCOMPARE(encodeDataFile(Form1->meterHeader, Form1->records), image);
+        QCOMPARE(Form1->RefCombo->currentIndex(), kind);
+        QCOMPARE(Form1->DSel->count(), dates);
+        QCOMPARE(Form1->DSel->currentIndex(), dates ? 0 : -1);
+        QCOMPARE(Form1->DSel->isEnabled(), dates > 0);
+        QCOMPARE(Form1->bkBut->isEnabled(), dates > 0);
+        QCOMPARE(Form1->fwBut->isEnabled(), dates > 0);
+        QVERIFY(Form1->cdiPanel->isVisible());
+        QCOMPARE(Form1->iGrid->item(0, 1)->text(), QStringLiteral("1234"));
+        QCOMPARE(DF->DGrid->rowCount(), dates ? 24 : count);
+        QVERIFY(!Form1->dataSaved);
+
+        dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
+        Form1->N4->trigger();
+        QCOMPARE(readBytes(dataPath(QStringLiteral("second.kvd"))), image);
+    }
+
+    void nothingToSaveAsksForNoFile() {
+        start();
+        Form1->ToolButton1->trigger();
+        QCOMPARE(messages().size(), std::size_t(1));
+        expectMessage(0, QStringLiteral("Нет данных для сохранения"), QStringLiteral("Ошибка."));
+        QVERIFY(dialogs_->fileRequests.empty());
+    }
+
+    void failedSaveLeavesTheArchiveUnsaved() {
+        start();
+        giveArchive(0, 3);
+        dialogs_->fileNames = {QStringLiteral("/nonexistent/kelvo/first.kvd")};
+        Form1->ToolButton1->trigger();
+        QCOMPARE(messages().size(), std::size_t(1));
+        QVERIFY(messages()[0].request.text.startsWith(QStringLiteral("Не удалось записать файл")));
+        QCOMPARE(messages()[0].request.caption, QStringLiteral("Ошибка."));
+        QVERIFY(!Form1->dataSaved);
+        QCOMPARE(Form1->dtTree->topLevelItemCount(), 0);
+    }
+
+    void refusedFileLeavesTheArchive_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("shorter than a header") << "junk.kvd";
+        QTest::newRow("folder") << "folder.kvd";
+        QTest::newRow("missing") << "missing.kvd";
+    }
+    void refusedFileLeavesTheArchive() {
+        QFETCH(QString, name);
+        putFixtureFolder();
+        start();
+        QVERIFY(Form1->loadDataFile(QStringLiteral("c.kvd")));
+        dialogs_->fileNames = {dataPath(name)};
+        Form1->FileOpenButton->trigger();
+        QCOMPARE(messages().size(), std::size_t(1));
+        expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
+        QCOMPARE(Form1->records.size(), std::size_t(30));
+        QCOMPARE(Form1->meterHeader.meterNumber, 1234);
+        QCOMPARE(Form1->RefCombo->currentIndex(), 5);
+    }
+
+    void descriptionDialog_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QByteArray>("addressBytes");
+        QTest::addColumn<QString>("stored"); // the address as the file gives it back
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("saved") << "Мира 5" << true << QByteArray("\xCC\xE8\xF0\xE0\x20\x35")
+                               << "Мира 5"
+                               << "";
+        QTest::newRow("cancelled") << "Мира 5" << false << QByteArray() << ""
+                                   << "";
+        QTest::newRow("too long") << QString(250, QLatin1Char('a')) << true << QByteArray(199, 'a')
+                                  << QString(199, QLatin1Char('a'))
+                                  << "Адрес сокращен до 199 знаков.";
+        QTest::newRow("outside 1251")
+            << "Мира \u4E2D" << true << QByteArray("\xCC\xE8\xF0\xE0\x20\x3F") << "Мира ?"
+            << "Знаки, которых нет в кодовой странице 1251, заменены на \"?\".";
+    }
+    void descriptionDialog() {
+        QFETCH(QString, address);
+        QFETCH(bool, save);
+        QFETCH(QByteArray, addressBytes);
+        QFETCH(QString, stored);
+        QFETCH(QString, warning);
+        putFixtureFolder();
+        start();
+        Form1->dtTree->expandAll();
+        rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
+        Form1->qaPopup->hide();
+
+        QString caption;
+        QStringList shown;
+        {
+            WhenShown driver(devDescr, [&] {
+                caption = devDescr->windowTitle();
+                shown << devDescr->addrEdit->text() << devDescr->ownerEdit->text();
+                devDescr->addrEdit->setText(address);
+                devDescr->ownerEdit->setText(QStringLiteral("Иванов"));
+                (save ? devDescr->Button2 : devDescr->Button1)->click();
+            });
+            Form1->showDescript->trigger();
+        }
+        QCOMPARE(caption, QStringLiteral("Описание прибора №77"));
+        QCOMPARE(shown, (QStringList{"", ""}));
+        const QString file = dataPath(QStringLiteral("77.info"));
+        QCOMPARE(QFileInfo::exists(file), save);
+        QCOMPARE(messages().size(), std::size_t(warning.isEmpty() ? 0 : 1));
+        if (!warning.isEmpty())
+            expectMessage(0, warning, QStringLiteral("Описание прибора №77"));
+        if (!save)
+            return;
+        const QByteArray bytes = readBytes(file);
+        QCOMPARE(bytes.size(), 1400);
+        QCOMPARE(bytes.left(addressBytes.size() + 1), addressBytes + '\0');
+        QCOMPARE(bytes.mid(200, 7), QByteArray("\xC8\xE2\xE0\xED\xEE\xE2\x00", 7));
+        QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
+
+        // Opened again, the dialog shows what the file holds.
+        {
+            WhenShown driver(devDescr, [&] {
+                shown = {devDescr->addrEdit->text(), devDescr->ownerEdit->text()};
+                devDescr->Button1->click();
+            });
+            Form1->showDescript->trigger();
+        }
+        QCOMPARE(shown, (QStringList{stored, "Иванов"}));
+        QCOMPARE(readBytes(file), bytes);
+    }
+
+    void settingsDialogChangesTheDataFolder() {
+        putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
+        const QString other = QDir(dataFolder()).filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(writeBytes(QDir(other).filePath(QStringLiteral("x.kvd")),
+                           encodeDataFile(sampleHeader(555), sampleRecords(1))));
+        start();
+        QCOMPARE(treeLines().first(), QStringLiteral("1234"));
+
+        QString caption, page, label, before, after;
+        QStringList treeWhileOpen;
+        {
+            WhenShown driver(config, [&] {
+                caption = config->windowTitle();
+                page = config->PageControl1->tabText(0);
+                label = config->Label1->text();
+                before = config->dpe->text();
+                auto* model = config->DirectoryListBox1->model();
+                const QModelIndex entry =
+                    static_cast<QFileSystemModel*>(model)->index(canonical(other));
+                config->DirectoryListBox1->setCurrentIndex(entry);
+                QTest::keyClick(config->DirectoryListBox1, Qt::Key_Return);
+                after = config->dpe->text();
+                treeWhileOpen = treeLines();
+                config->Button1->click();
+            });
+            Form1->N13->trigger();
+        }
+        QCOMPARE(caption, QStringLiteral("Настройки программы"));
+        QCOMPARE(page, QStringLiteral("Данные"));
+        QCOMPARE(label, QStringLiteral("Путь к папке с данными"));
+        QCOMPARE(canonical(before), canonical(dataFolder()));
+        QCOMPARE(canonical(after), canonical(other));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(other));
+        QCOMPARE(treeWhileOpen, (QStringList{"555", "  С 05.03.2007 9:07:33"}));
+        QVERIFY(!config->isVisible());
+    }
+
+    void settingsDialogChoosesTheRemovableFolder() {
+        QTemporaryDir removable;
+        start();
+        dialogs_->fileNames = {removable.path()};
+        QString shown;
+        {
+            WhenShown driver(config, [&] {
+                config->removableButton->click();
+                shown = config->removableEdit->text();
+                config->Button1->click();
+            });
+            Form1->N13->trigger();
+        }
+        QCOMPARE(shown, removable.path());
+        QCOMPARE(removableFolder(), removable.path());
+    }
+
+    void closeAsksOnlyAboutUnsavedData_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("saved") << true << QMessageBox::Ok << true;
+        QTest::newRow("unsaved, OK") << false << QMessageBox::Ok << true;
+        QTest::newRow("unsaved, Cancel") << false << QMessageBox::Cancel << false;
+    }
+    void closeAsksOnlyAboutUnsavedData() {
+        QFETCH(bool, saved);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, closes);
+        start();
+        Form1->dataSaved = saved;
+        dialogs_->answers.push_back(answer);
+        Form1->N6->trigger();
+        QCOMPARE(messages().size(), std::size_t(saved ? 0 : 1));
+        if (!saved) {
+            expectMessage(0, QStringLiteral("Выйти не сохранив данные?"),
+                          QStringLiteral("Данные не сохранены."));
+            QCOMPARE(messages()[0].request.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        }
+        QCOMPARE(Form1->isVisible(), !closes);
+        QCOMPARE(QFileInfo::exists(dataPath(QStringLiteral("config.kvc"))), closes);
+    }
+
+    void bandLayoutIsKeptBetweenRuns_data() {
+        QTest::addColumn<QByteArray>("settings"); // empty: no file
+        QTest::addColumn<bool>("ownColumn");
+        QTest::newRow("no settings file") << QByteArray() << false;
+        QTest::newRow("no breaks") << settingsImage(0, 0, 300) << false;
+        QTest::newRow("tree in a column of its own") << settingsImage(0, 1, 300) << true;
+        QTest::newRow("short file") << QByteArray("\x00\x01", 2) << true;
+    }
+    void bandLayoutIsKeptBetweenRuns() {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, ownColumn);
+        if (!settings.isEmpty()) {
+            makeDataFolder();
+            QVERIFY(writeBytes(dataPath(QStringLiteral("config.kvc")), settings));
+        }
+        start();
+        const QRect integrators = Form1->cbarIntegrators->geometry();
+        const QRect tree = Form1->cbarTree->geometry();
+        if (ownColumn)
+            QVERIFY(tree.left() > integrators.right());
+        else
+            QVERIFY(tree.top() > integrators.bottom() && tree.left() == integrators.left());
+        QVERIFY(Form1->close());
+        // The splitter position is the data window's, which has no splitter.
+        QCOMPARE(readBytes(dataPath(QStringLiteral("config.kvc"))),
+                 settingsImage(0, ownColumn ? 1 : 0, 0));
+    }
+};
+
+QTEST_MAIN(StorageWindowsTest)
+#include "test_storage_windows.moc"
