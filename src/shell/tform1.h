@@ -27,6 +27,9 @@ namespace kelvo {
 
 class MeterLink;
 class RequestRunner;
+
+// Width of a column of the left bands: room for a file node's kind, date and time.
+constexpr int kLeftBandWidth = 240;
 struct ArchiveReading;
 
 // The main window: the frame of the program with its menus, tool bars, the left bands, the

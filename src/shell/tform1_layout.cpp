@@ -230,7 +230,7 @@ void TForm1::createBands() {
     dtTree->setHeaderHidden(true);
     cbarTree =
         newBand(this, QStringLiteral("cbarTree"), QStringLiteral("По номерам и датам..."), dtTree);
-    resizeDocks({cbarIntegrators, cbarTree}, {200, 200}, Qt::Horizontal);
+    resizeDocks({cbarIntegrators, cbarTree}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
 }
 
 void TForm1::createStatusBar() {

@@ -23,7 +23,6 @@ const QString kExitUnsavedCaption = QStringLiteral("Данные не сохра
 // The bands of the left tool bar in their order in the settings file.
 constexpr std::size_t kIntegratorsBand = 0;
 constexpr std::size_t kTreeBand = 1;
-constexpr int kBandColumnWidth = 200;
 
 // Two bands side by side stand in columns of their own; stacked or tabbed they share one.
 bool inSeparateColumns(const QWidget* a, const QWidget* b) {
@@ -61,8 +60,7 @@ void TForm1::readLayoutSettingsFile() {
     if (settings.bandBreaks[kTreeBand] != 0) {
         splitDockWidget(cbarIntegrators, cbarTree, Qt::Horizontal);
         // Each column as wide as the one column of the layout, not half of it.
-        resizeDocks({cbarIntegrators, cbarTree}, {kBandColumnWidth, kBandColumnWidth},
-                    Qt::Horizontal);
+        resizeDocks({cbarIntegrators, cbarTree}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
     }
 }
 

@@ -54,11 +54,11 @@ void TForm1::createTreeMenu() {
 }
 
 void TForm1::rebuildTree() {
-    // A meter the user had opened stays open, so a save does not fold the tree away.
-    QSet<QString> expanded;
+    // Meters show their files; only a meter the user folded stays folded across a rebuild.
+    QSet<QString> folded;
     for (int i = 0; i < dtTree->topLevelItemCount(); ++i) {
-        if (dtTree->topLevelItem(i)->isExpanded())
-            expanded.insert(dtTree->topLevelItem(i)->text(0));
+        if (!dtTree->topLevelItem(i)->isExpanded())
+            folded.insert(dtTree->topLevelItem(i)->text(0));
     }
     dtTree->clear();
     for (const TreeMeterNode& meter : scanArchiveTree(QDir::currentPath()).meters()) {
@@ -67,7 +67,7 @@ void TForm1::rebuildTree() {
             auto* fileNode = new QTreeWidgetItem(meterNode, {file.text});
             fileNode->setData(0, kFileNameRole, file.fileName);
         }
-        meterNode->setExpanded(expanded.contains(meter.text));
+        meterNode->setExpanded(!folded.contains(meter.text));
     }
 }
 
