@@ -5,6 +5,7 @@
 #include "protocol/current_values.h"
 #include "protocol/device_search.h"
 #include "sim/simulated_backend.h"
+#include "support/archive_samples.h"
 #include "support/sim_process.h"
 #include "views/table_copy.h"
 
@@ -15,15 +16,6 @@ namespace {
 
 std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
     return std::make_shared<SimulatedMeter>(MeterImages{}, faults);
-}
-
-std::unique_ptr<HData> record(const QString& date, int hour, float heat) {
-    auto r = std::make_unique<HData>();
-    r->dateText = date;
-    r->statusByte = std::uint8_t(hour);
-    r->heat1 = heat;
-    r->ambientTemp = 5;
-    return r;
 }
 
 } // namespace
@@ -152,9 +144,9 @@ private slots:
         QFETCH(int, variant);
         QFETCH(int, cells);
         RecordList records;
-        records.push_back(record("05.03.2007", 22, 1));
-        records.push_back(record("05.03.2007", 23, 2));
-        records.push_back(record("06.03.2007", 0, 3));
+        records.push_back(sampleRecord("05.03.2007", 22, 1, 5));
+        records.push_back(sampleRecord("05.03.2007", 23, 2, 5));
+        records.push_back(sampleRecord("06.03.2007", 0, 3, 5));
         const QString daily = allRecordsCopyText(records, std::uint8_t(variant), 0);
         QStringList lines = daily.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 4); // three rows and the empty rest after the last line feed

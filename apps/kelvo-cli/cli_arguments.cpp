@@ -20,19 +20,19 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
             name = name.left(eq);
             inlineValue = true;
         }
-        const auto spec = std::find_if(allowed.begin(), allowed.end(),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == allowed.end()) {
+        const auto option = std::find_if(allowed.begin(), allowed.end(),
+                                         [&](const OptionSpec& s) { return s.name == name; });
+        if (option == allowed.end()) {
             error = QStringLiteral("параметр --%1 не подходит для этой команды").arg(name);
             return false;
         }
-        if (spec->takesValue && !inlineValue) {
+        if (option->takesValue && !inlineValue) {
             if (i + 1 >= words.size()) {
                 error = QStringLiteral("для параметра --%1 нужно значение").arg(name);
                 return false;
             }
             value = words[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!option->takesValue && inlineValue) {
             error = QStringLiteral("параметр --%1 не принимает значения").arg(name);
             return false;
         }

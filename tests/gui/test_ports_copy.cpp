@@ -14,9 +14,11 @@
 #include "shell/tform1.h"
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
+#include "support/archive_samples.h"
 #include "views/table_copy.h"
 
 using namespace kelvo;
+using test::sampleRecord;
 using test::ScriptedDialogs;
 
 namespace {
@@ -47,15 +49,6 @@ QList<bool> marks() {
                           Form1->COM22, Form1->COM32, Form1->COM42})
         checked << item->isChecked();
     return checked;
-}
-
-std::unique_ptr<HData> record(const QString& date, int hour, float heat) {
-    auto r = std::make_unique<HData>();
-    r->dateText = date;
-    r->statusByte = std::uint8_t(hour);
-    r->heat1 = heat;
-    r->ambientTemp = -3;
-    return r;
 }
 
 } // namespace
@@ -163,8 +156,8 @@ private slots:
         QFETCH(QString, all);
         Gui gui;
         QVERIFY(!Form1->ToolButton8->isEnabled() && !Form1->ToolButton9->isEnabled());
-        Form1->records.push_back(record("05.03.2007", 23, 1));
-        Form1->records.push_back(record("06.03.2007", 0, 2));
+        Form1->records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
+        Form1->records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
         Form1->meterHeader.variantCode = std::uint8_t(variant);
         Form1->RefCombo->setCurrentIndex(kind);
         Form1->DSel->addItems({"05.03.2007", "06.03.2007"});

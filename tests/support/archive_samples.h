@@ -73,6 +73,17 @@ inline RecordList sampleRecords(int count, bool hourly = false,
     return records;
 }
 
+// One record with a date, an hour, a heat and an ambient temperature; every other value 0.
+inline std::unique_ptr<HData> sampleRecord(const QString& date, int hour, float heat1,
+                                           float ambientTemp) {
+    auto r = std::make_unique<HData>();
+    r->dateText = date;
+    r->statusByte = std::uint8_t(hour);
+    r->heat1 = heat1;
+    r->ambientTemp = ambientTemp;
+    return r;
+}
+
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
