@@ -47,7 +47,6 @@ public:
     int receivedCount() const { return receivedCount_; }
     int linkQuality() const { return linkQuality_; }
 
-    CancelFlag& cancelFlag() { return cancel_; }
     bool cancelRequested() const { return cancel_.isSet(); }
     // The user's "Отмена": safe from any thread.
     void requestCancel() { cancel_.request(); }

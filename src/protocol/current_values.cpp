@@ -2,17 +2,9 @@
 
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "integrators.h"
 
 namespace kelvo {
-namespace {
-
-const QString kNotConnected = QStringLiteral("Не подключен.");
-
-QString temperature(const MeterHeader& h, float value, int flagBit) {
-    return (h.sensorFlags >> flagBit) & 1 ? kNotConnected : fixedText(value, 5, 2);
-}
-
-} // namespace
 
 bool currentValueRows(const MeterHeader& h, const QDateTime& now,
                       QList<QPair<QString, QString>>& rows) {
@@ -26,8 +18,8 @@ bool currentValueRows(const MeterHeader& h, const QDateTime& now,
          << qMakePair(r2k ? QStringLiteral("Тепловая энергия 1 (Гкал)")
                           : QStringLiteral("Тепловая энергия (Гкал)"),
                       total(h.heat1))
-         << qMakePair(QStringLiteral("Температура 1 (oC)"), temperature(h, h.temp1, 0))
-         << qMakePair(QStringLiteral("Температура 2 (oC)"), temperature(h, h.temp2, 1))
+         << qMakePair(QStringLiteral("Температура 1 (oC)"), sensorTemperatureText(h, h.temp1, 0))
+         << qMakePair(QStringLiteral("Температура 2 (oC)"), sensorTemperatureText(h, h.temp2, 1))
          << qMakePair(QStringLiteral("Объем 1 (m3)"), total(h.volume1))
          << qMakePair(QStringLiteral("Объем 2 (m3)"), total(h.volume2));
     if (r2k) {

@@ -7,16 +7,11 @@
 namespace kelvo {
 namespace {
 
-const QString kNotConnected = QStringLiteral("Не подключен.");
-
 QString total(float value) {
     return fixedText(value, 12, 3);
 }
 QString weight(float value) {
     return fixedText(value, 12, 2);
-}
-QString temperature(const MeterHeader& h, float value, int flagBit) {
-    return (h.sensorFlags >> flagBit) & 1 ? kNotConnected : fixedText(value, 5, 2);
 }
 
 // The rows every variant starts with.
@@ -34,6 +29,11 @@ void addTail(const MeterHeader& h, IntegratorPanel& panel) {
 
 } // namespace
 
+QString sensorTemperatureText(const MeterHeader& h, float value, int flagBit) {
+    return (h.sensorFlags >> flagBit) & 1 ? QStringLiteral("Не подключен.")
+                                          : fixedText(value, 5, 2);
+}
+
 bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
     panel = {};
     switch (h.variantCode) {
@@ -45,8 +45,8 @@ bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
         panel.caption = QStringLiteral("KELVO-3 R1K");
         addIdentity(h, panel);
         panel.rows << qMakePair(QStringLiteral("Q (Гкал)"), total(h.heat1))
-                   << qMakePair(QStringLiteral("t1 (oC)"), temperature(h, h.temp1, 0))
-                   << qMakePair(QStringLiteral("t2 (oC)"), temperature(h, h.temp2, 1))
+                   << qMakePair(QStringLiteral("t1 (oC)"), sensorTemperatureText(h, h.temp1, 0))
+                   << qMakePair(QStringLiteral("t2 (oC)"), sensorTemperatureText(h, h.temp2, 1))
                    << qMakePair(QStringLiteral("V1 (m3)"), total(h.volume1))
                    << qMakePair(QStringLiteral("V2 (m3)"), total(h.volume2))
                    << qMakePair(QStringLiteral("V3 (m3)"), total(h.volume3))
@@ -63,8 +63,8 @@ bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
         panel.caption = QStringLiteral("KELVO-3 R2K");
         addIdentity(h, panel);
         panel.rows << qMakePair(QStringLiteral("Q1 (Гкал)"), total(h.heat1))
-                   << qMakePair(QStringLiteral("t1 (oC)"), temperature(h, h.temp1, 0))
-                   << qMakePair(QStringLiteral("t2 (oC)"), temperature(h, h.temp2, 1))
+                   << qMakePair(QStringLiteral("t1 (oC)"), sensorTemperatureText(h, h.temp1, 0))
+                   << qMakePair(QStringLiteral("t2 (oC)"), sensorTemperatureText(h, h.temp2, 1))
                    << qMakePair(QStringLiteral("V1 (m3)"), total(h.volume1))
                    << qMakePair(QStringLiteral("V2 (m3)"), total(h.volume2))
                    << qMakePair(QStringLiteral("Q2 (Гкал)"), total(h.heat2))

@@ -6,9 +6,6 @@
 
 namespace kelvo {
 
-// The hardware variant as its code byte in the meter header.
-enum class Variant : std::uint8_t { R1K = 0xFF, R2K = 0xAA, R3K = 0xA8 };
-
 constexpr std::uint8_t kVariantR1K = 0xFF;
 constexpr std::uint8_t kVariantR2K = 0xAA;
 constexpr std::uint8_t kVariantR3K = 0xA8;

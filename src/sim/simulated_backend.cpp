@@ -44,13 +44,11 @@ void SimulatedBackend::write(std::uint8_t byte) {
     input_.insert(input_.end(), answer.begin(), answer.end());
 }
 
-int SimulatedBackend::read(int timeoutMs, const CancelFlag& cancel) {
+int SimulatedBackend::read(int, const CancelFlag& cancel) {
     if (cancel.isSet())
         return -1;
-    if (input_.empty()) {
-        virtualMs_ += timeoutMs;
+    if (input_.empty())
         return -1;
-    }
     const std::uint8_t byte = input_.front();
     input_.pop_front();
     return byte;
@@ -60,8 +58,7 @@ void SimulatedBackend::discardInput() {
     input_.clear();
 }
 
-bool SimulatedBackend::wait(int ms, const CancelFlag& cancel) {
-    virtualMs_ += ms;
+bool SimulatedBackend::wait(int, const CancelFlag& cancel) {
     return !cancel.isSet();
 }
 

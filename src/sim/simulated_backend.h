@@ -9,8 +9,8 @@
 
 namespace kelvo {
 
-// Simulated meters wired straight to the link, in the same process. Time is virtual: waits
-// and read time limits pass at once, so a test of a silent line takes milliseconds.
+// Simulated meters wired straight to the link, in the same process. Waits and read time
+// limits pass at once, so a test of a silent line takes milliseconds.
 class SimulatedBackend : public PortBackend {
 public:
     // A port name without a meter fails to open; a meter may be null for a silent port.
@@ -25,16 +25,12 @@ public:
     void discardInput() override;
     bool wait(int ms, const CancelFlag& cancel) override;
 
-    // Milliseconds of virtual time that waits and time limits have taken.
-    long long virtualMs() const { return virtualMs_; }
-
 private:
     std::map<QString, std::shared_ptr<SimulatedMeter>> ports_;
     std::shared_ptr<SimulatedMeter> anyPort_;
     SimulatedMeter* open_ = nullptr;
     bool isOpen_ = false;
     std::deque<std::uint8_t> input_;
-    long long virtualMs_ = 0;
 };
 
 } // namespace kelvo
