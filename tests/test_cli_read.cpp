@@ -91,13 +91,7 @@ private slots:
             names << parts[0];
             values.insert(parts[0], parts[1]);
         }
-        QCOMPARE(names,
-                 (QStringList{"meterNumber",  "variantCode",  "operatingHours", "heat1",
-                              "heat2",        "temp1",        "temp2",          "temp3",
-                              "volume1",      "volume2",      "volume3",        "volume4",
-                              "mass1",        "mass2",        "mass3",          "ambientTemp",
-                              "batteryVolts", "pulseWeight1", "pulseWeight2",   "pulseWeight3",
-                              "pulseWeight4", "sensorFlags",  "readTime"}));
+        QCOMPARE(names, kHeaderFieldNames);
         QCOMPARE(values["meterNumber"], QStringLiteral("4242"));
         QCOMPARE(values["variantCode"], variant);
         QCOMPARE(values["pulseWeight4"], values["pulseWeight3"]);

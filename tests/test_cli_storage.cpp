@@ -63,13 +63,7 @@ private slots:
         QStringList names;
         for (const QString& line : lines(header.out))
             names << line.section('\t', 0, 0);
-        QCOMPARE(names,
-                 (QStringList{"meterNumber",  "variantCode",  "operatingHours", "heat1",
-                              "heat2",        "temp1",        "temp2",          "temp3",
-                              "volume1",      "volume2",      "volume3",        "volume4",
-                              "mass1",        "mass2",        "mass3",          "ambientTemp",
-                              "batteryVolts", "pulseWeight1", "pulseWeight2",   "pulseWeight3",
-                              "pulseWeight4", "sensorFlags",  "readTime"}));
+        QCOMPARE(names, kHeaderFieldNames);
         QVERIFY(lines(header.out).contains("meterNumber\t4242"));
 
         const CliRun tree = runCli({"tree", "--data-dir", data});

@@ -6,6 +6,13 @@
 
 namespace kelvo::test {
 
+// The names of the header lines that `current` and `show --header` print, in their order.
+inline const QStringList kHeaderFieldNames{
+    "meterNumber",  "variantCode",  "operatingHours", "heat1",       "heat2",        "temp1",
+    "temp2",        "temp3",        "volume1",        "volume2",     "volume3",      "volume4",
+    "mass1",        "mass2",        "mass3",          "ambientTemp", "batteryVolts", "pulseWeight1",
+    "pulseWeight2", "pulseWeight3", "pulseWeight4",   "sensorFlags", "readTime"};
+
 // kelvo-meter-sim started on a pseudo-terminal for the length of a test.
 class SimProcess {
 public:
