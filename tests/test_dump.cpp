@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "service/dump_text.h"
+#include "dump/dump_text.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;

@@ -2,7 +2,7 @@
 
 #include "common/read_time.h"
 #include "protocol/integrators.h"
-#include "views/data_table.h"
+#include "table/data_table.h"
 
 using namespace kelvo;
 

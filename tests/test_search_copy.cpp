@@ -7,7 +7,7 @@
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
 #include "support/sim_process.h"
-#include "views/table_copy.h"
+#include "table/table_copy.h"
 
 using namespace kelvo;
 using namespace kelvo::test;

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "shell/dialogs.h"
-#include "shell/program.h"
+#include "dialogs.h"
+#include "main/program.h"
 
 int main(int argc, char** argv) {
     // Qt takes its own options (-platform and the like) out of the arguments first.

@@ -2,7 +2,7 @@
 
 #include "cli_link.h"
 #include "commands.h"
-#include "service/dump_text.h"
+#include "dump/dump_text.h"
 
 namespace kelvo::cli {
 

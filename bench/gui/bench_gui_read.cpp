@@ -14,9 +14,9 @@
 
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
-#include "link/tdcon.h"
-#include "shell/forms.h"
-#include "shell/tform1.h"
+#include "dialogs/tdcon.h"
+#include "main/forms.h"
+#include "main/tform1.h"
 
 using namespace kelvo;
 

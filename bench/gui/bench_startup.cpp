@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "shell/program.h"
-#include "shell/tform1.h"
+#include "main/program.h"
+#include "main/tform1.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QThread>
 
-#include "shell/dialogs.h"
+#include "dialogs.h"
 
 namespace kelvo::test {
 

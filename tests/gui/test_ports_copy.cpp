@@ -7,15 +7,15 @@
 #include <QTest>
 
 #include "link/meter_link.h"
-#include "link/tdcon.h"
+#include "dialogs/tdcon.h"
 #include "protocol/device_search.h"
 #include "scripted_dialogs.h"
-#include "shell/forms.h"
-#include "shell/tform1.h"
+#include "main/forms.h"
+#include "main/tform1.h"
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
-#include "views/table_copy.h"
+#include "table/table_copy.h"
 
 using namespace kelvo;
 using test::sampleRecord;

@@ -9,7 +9,7 @@
 #include <QThread>
 
 #include "link/meter_link.h"
-#include "link/tdcon.h"
+#include "dialogs/tdcon.h"
 #include "scripted_dialogs.h"
 #include "support/scripted_backend.h"
 

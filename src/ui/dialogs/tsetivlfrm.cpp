@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/window_placement.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

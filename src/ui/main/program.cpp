@@ -7,10 +7,10 @@
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
 #include "service/tdampform.h"
-#include "shell/forms.h"
-#include "shell/start_arguments.h"
-#include "shell/tform1.h"
-#include "shell/window_placement.h"
+#include "main/forms.h"
+#include "main/start_arguments.h"
+#include "main/tform1.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

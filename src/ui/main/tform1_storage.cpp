@@ -7,11 +7,11 @@
 #include <QDockWidget>
 
 #include "protocol/archive_kind.h"
-#include "shell/dialogs.h"
+#include "dialogs.h"
 #include "storage/data_file_io.h"
 #include "storage/layout_settings.h"
 #include "storage/proposed_name.h"
-#include "storage/tconfig.h"
+#include "dialogs/tconfig.h"
 
 namespace kelvo {
 namespace {

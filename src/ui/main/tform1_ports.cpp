@@ -12,8 +12,8 @@
 #include "link/port_names.h"
 #include "link/port_probe.h"
 #include "protocol/device_search.h"
-#include "shell/dialogs.h"
-#include "views/table_copy.h"
+#include "dialogs.h"
+#include "table/table_copy.h"
 #include "views/tdf.h"
 
 namespace kelvo {

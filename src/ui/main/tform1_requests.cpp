@@ -7,14 +7,14 @@
 
 #include "link/meter_link.h"
 #include "link/request_runner.h"
-#include "link/tdcon.h"
+#include "dialogs/tdcon.h"
 #include "protocol/archive_request.h"
 #include "protocol/messages.h"
-#include "protocol/tcfvals.h"
-#include "protocol/tsetivlfrm.h"
+#include "dialogs/tcfvals.h"
+#include "dialogs/tsetivlfrm.h"
 #include "service/tdampform.h"
 #include "service/tsmsg.h"
-#include "shell/dialogs.h"
+#include "dialogs.h"
 
 #include <QDateEdit>
 #include <QDockWidget>

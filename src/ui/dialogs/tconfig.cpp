@@ -10,8 +10,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "shell/dialogs.h"
-#include "shell/window_placement.h"
+#include "dialogs.h"
+#include "window_placement.h"
 #include "storage/removable_folder.h"
 
 namespace kelvo {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "protocol/archive_kind.h"
-#include "shell/tool_icons.h"
+#include "tool_icons.h"
 
 namespace kelvo {
 namespace {

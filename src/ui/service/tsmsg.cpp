@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "shell/window_placement.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

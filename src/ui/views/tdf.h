@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "views/data_table.h"
+#include "table/data_table.h"
 
 class QTableWidget;
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "protocol/current_values.h"
-#include "shell/window_placement.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "link/meter_link.h"
-#include "shell/dialogs.h"
-#include "shell/tform1.h"
-#include "shell/window_placement.h"
+#include "dialogs.h"
+#include "main/tform1.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

@@ -8,8 +8,8 @@
 
 #include "common/read_time.h"
 #include "link/request_runner.h"
-#include "link/tdcon.h"
-#include "shell/taboutform.h"
+#include "dialogs/tdcon.h"
+#include "dialogs/taboutform.h"
 
 namespace kelvo {
 

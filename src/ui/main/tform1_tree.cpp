@@ -7,11 +7,11 @@
 #include <QSet>
 #include <QTreeWidget>
 
-#include "shell/dialogs.h"
+#include "dialogs.h"
 #include "storage/archive_tree.h"
 #include "storage/device_description.h"
 #include "storage/removable_folder.h"
-#include "storage/tdevdescr.h"
+#include "dialogs/tdevdescr.h"
 #include "storage/tree_operations.h"
 
 namespace kelvo {

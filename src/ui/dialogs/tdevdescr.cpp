@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/dialogs.h"
-#include "shell/window_placement.h"
+#include "dialogs.h"
+#include "window_placement.h"
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "service/dump_text.h"
+#include "dump/dump_text.h"
 
 namespace kelvo {
 

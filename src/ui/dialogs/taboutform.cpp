@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "shell/window_placement.h"
+#include "window_placement.h"
 
 namespace kelvo {
 

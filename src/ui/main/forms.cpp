@@ -3,23 +3,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "card/tcardman.h"
-#include "link/tdcon.h"
-#include "protocol/tcfvals.h"
-#include "protocol/tsetivlfrm.h"
+#include "dialogs/tcardman.h"
+#include "dialogs/tdcon.h"
+#include "dialogs/tcfvals.h"
+#include "dialogs/tsetivlfrm.h"
 #include "reports/tcvalsrep.h"
 #include "reports/tdtpreview.h"
 #include "reports/tdtpreviewr2k.h"
 #include "reports/tdtpreviewr3k.h"
 #include "reports/thrpreview.h"
 #include "reports/thrpreviewr3k.h"
-#include "reports/tprnivl.h"
+#include "dialogs/tprnivl.h"
 #include "service/tdampform.h"
 #include "service/tsmsg.h"
-#include "shell/taboutform.h"
-#include "shell/tform1.h"
-#include "storage/tconfig.h"
-#include "storage/tdevdescr.h"
+#include "dialogs/taboutform.h"
+#include "main/tform1.h"
+#include "dialogs/tconfig.h"
+#include "dialogs/tdevdescr.h"
 #include "views/tdf.h"
 
 namespace kelvo {
