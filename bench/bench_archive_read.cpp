@@ -33,10 +33,10 @@ double processCpuMs() {
 
 struct Simulator {
     explicit Simulator(int hours) {
-        process.start(QCoreApplication::applicationDirPath() +
-                          QStringLiteral("/../apps/kelvo-meter-sim/kelvo-meter-sim"),
-                      {QStringLiteral("--line-rate"), QStringLiteral("--hours"),
-                       QString::number(hours)});
+        process.start(
+            QCoreApplication::applicationDirPath() +
+                QStringLiteral("/../apps/kelvo-meter-sim/kelvo-meter-sim"),
+            {QStringLiteral("--line-rate"), QStringLiteral("--hours"), QString::number(hours)});
         if (process.waitForReadyRead(10000))
             port = QString::fromLocal8Bit(process.readLine()).trimmed();
     }
@@ -89,7 +89,7 @@ RecordList reversedRecords(int n) {
     RecordList records;
     const QDate start(2026, 1, 1);
     for (int i = n - 1; i >= 0; --i) {
-        auto record = std::make_unique<HData>();
+        auto record = std::make_unique<ArchiveRecord>();
         record->dateText = start.addDays(i / 24).toString(QStringLiteral("dd.MM.yyyy"));
         record->statusByte = std::uint8_t(i % 24);
         records.push_back(std::move(record));
@@ -109,7 +109,7 @@ void sortAgainstCopy() {
             RecordList copy;
             copy.reserve(records.size());
             for (const auto& record : records)
-                copy.push_back(std::make_unique<HData>(*record));
+                copy.push_back(std::make_unique<ArchiveRecord>(*record));
             copyNs += timer.nsecsElapsed();
             timer.restart();
             sortRecords(records);

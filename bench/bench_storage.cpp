@@ -38,7 +38,7 @@ double bestMs(int rounds, const std::function<void()>& work) {
 RecordList records(int count) {
     RecordList list;
     for (int k = 0; k < count; ++k) {
-        auto r = std::make_unique<HData>();
+        auto r = std::make_unique<ArchiveRecord>();
         r->dateText = QDate(2007, 1, 1).addDays(k / 24).toString(QStringLiteral("dd.MM.yyyy"));
         r->statusByte = std::uint8_t(k % 24);
         r->heat1 = float(k);

@@ -324,10 +324,10 @@ private slots:
         QFETCH(QStringList, input);
         QFETCH(QStringList, sorted);
         RecordList records;
-        QHash<const HData*, QString> tags;
+        QHash<const ArchiveRecord*, QString> tags;
         for (const QString& item : input) {
             const QStringList parts = item.split(QLatin1Char(' '));
-            auto record = std::make_unique<HData>();
+            auto record = std::make_unique<ArchiveRecord>();
             record->dateText = parts[0];
             record->statusByte = std::uint8_t(parts[1].toInt());
             tags.insert(record.get(), parts[2]);

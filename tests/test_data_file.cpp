@@ -31,7 +31,7 @@ quint64 u64At(const QByteArray& bytes, int offset) {
 RecordList recordsWithDates(const QStringList& dates) {
     RecordList records;
     for (const QString& date : dates) {
-        records.push_back(std::make_unique<HData>());
+        records.push_back(std::make_unique<ArchiveRecord>());
         records.back()->dateText = date;
     }
     return records;
@@ -91,7 +91,7 @@ private slots:
 
     void recordEntryLayout() {
         const RecordList records = sampleRecords(1);
-        HData r = *records.front();
+        ArchiveRecord r = *records.front();
         r.statusByte = 17;
         r.spare = 99.f; // not stored
         const QByteArray entry = encodeRecordEntry(r);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(f32At(entry, 64), r.batteryVolts);
 
         r.spare = 0;
-        const HData back = decodeRecordEntry(entry);
+        const ArchiveRecord back = decodeRecordEntry(entry);
         QCOMPARE(encodeRecordEntry(back), entry);
         QCOMPARE(back.dateText, r.dateText);
         QCOMPARE(back.statusByte, r.statusByte);
@@ -127,12 +127,12 @@ private slots:
     void dateTextField() {
         QFETCH(QByteArray, field);
         QFETCH(QString, dateText);
-        const HData r = decodeRecordEntry(field + QByteArray(kEntry - 12, '\0'));
+        const ArchiveRecord r = decodeRecordEntry(field + QByteArray(kEntry - 12, '\0'));
         QCOMPARE(r.dateText, dateText);
     }
 
     void longDateTextIsCutWithItsTerminator() {
-        HData r;
+        ArchiveRecord r;
         r.dateText = QStringLiteral("05.03.2007 12:00");
         QCOMPARE(encodeRecordEntry(r).left(12), QByteArray("05.03.2007 \0", 12));
     }

@@ -24,8 +24,8 @@ Raw rawRecord(std::initializer_list<std::pair<int, std::uint8_t>> bytes) {
     return raw;
 }
 
-HData decoded(const Raw& raw, std::uint8_t variant) {
-    HData record;
+ArchiveRecord decoded(const Raw& raw, std::uint8_t variant) {
+    ArchiveRecord record;
     decodeRecord(raw.data(), variant, record);
     return record;
 }
@@ -92,7 +92,7 @@ private slots:
                                    {29, 0x2E},
                                    {30, 0},
                                    {31, 200}});
-        const HData r = decoded(raw, 0xFF);
+        const ArchiveRecord r = decoded(raw, 0xFF);
         QCOMPARE(r.dateText, QStringLiteral("05.03.2007"));
         QCOMPARE(r.statusByte, std::uint8_t(7));
         QCOMPARE(r.heat1, 123.45f);
@@ -120,7 +120,7 @@ private slots:
                                    {11, 0x48}, // t2 41.68
                                    {12, 0x15},
                                    {13, 0xE0}}); // t3 56.00
-        const HData r = decoded(raw, 0xAA);
+        const ArchiveRecord r = decoded(raw, 0xAA);
         QCOMPARE(r.temp1, temp1);
         QCOMPARE(r.temp2, 41.68f);
         QCOMPARE(r.temp3, 56.0f);
@@ -140,7 +140,7 @@ private slots:
                                    {4, 0x76},
                                    {5, 0xE6},
                                    {6, 0x2D}});
-        const HData r = decoded(raw, 0xA8);
+        const ArchiveRecord r = decoded(raw, 0xA8);
         QCOMPARE(r.temp1, 0.0f);
         QCOMPARE(r.temp2, 0.0f);
         QCOMPARE(r.temp3, 60.0f);
@@ -154,14 +154,14 @@ private slots:
         raw[0] = 1;
         raw[1] = 1;
         raw[2] = 10;
-        const HData r1 = decoded(raw, 0xFF);
+        const ArchiveRecord r1 = decoded(raw, 0xFF);
         QCOMPARE(r1.heat1, 0.0f);
         QCOMPARE(r1.temp1, 0.0f);
         QCOMPARE(r1.volume4, 0.0f);
-        const HData r2 = decoded(raw, 0xAA);
+        const ArchiveRecord r2 = decoded(raw, 0xAA);
         QCOMPARE(r2.temp1, 0.0f); // 655.35, implausible
         QCOMPARE(r2.volume1, 0.0f);
-        const HData r3 = decoded(raw, 0xA8);
+        const ArchiveRecord r3 = decoded(raw, 0xA8);
         QCOMPARE(r3.temp3, 0.0f);
         QCOMPARE(r3.temp4, 0.0f);
         QCOMPARE(r3.ambientTemp, 152.0f);
@@ -169,7 +169,7 @@ private slots:
 
     void unknownVariantFillsNoValue() {
         const Raw raw = rawRecord({{4, 0x76}, {5, 0xE6}, {6, 0x66}, {7, 0x2D}, {30, 113}});
-        const HData r = decoded(raw, 0x12);
+        const ArchiveRecord r = decoded(raw, 0x12);
         QCOMPARE(r.heat1, 0.0f);
         QCOMPARE(r.ambientTemp, 10.0f);
         QCOMPARE(r.dateText, QStringLiteral("05.03.2007"));

@@ -8,8 +8,8 @@ using namespace kelvo;
 
 namespace {
 
-std::unique_ptr<HData> record(const QString& date, int hour, float base) {
-    auto r = std::make_unique<HData>();
+std::unique_ptr<ArchiveRecord> record(const QString& date, int hour, float base) {
+    auto r = std::make_unique<ArchiveRecord>();
     r->dateText = date;
     r->statusByte = std::uint8_t(hour);
     float* fields[] = {&r->heat1, &r->heat2,   &r->temp1,   &r->temp2,   &r->temp3,

@@ -24,8 +24,8 @@ MeterImages images(std::uint8_t variant, int days = 40, int hours = 50) {
     return generateMeterImages(options);
 }
 
-HData recordAt(const std::vector<std::uint8_t>& memory, int address, std::uint8_t variant) {
-    HData record;
+ArchiveRecord recordAt(const std::vector<std::uint8_t>& memory, int address, std::uint8_t variant) {
+    ArchiveRecord record;
     decodeRecord(memory.data() + address, variant, record);
     return record;
 }
@@ -55,8 +55,8 @@ private slots:
         QCOMPARE(m.daily[pointer], std::uint8_t(0xFF));
 
         // Rising totals, plausible temperatures, one record an hour.
-        const HData first = recordAt(m.hourly, 64, variant);
-        const HData last = recordAt(m.hourly, 64 + 32 * 49, variant);
+        const ArchiveRecord first = recordAt(m.hourly, 64, variant);
+        const ArchiveRecord last = recordAt(m.hourly, 64 + 32 * 49, variant);
         QCOMPARE(int(last.statusByte), 11);
         QCOMPARE(last.dateText, QStringLiteral("12.12.2026"));
         QCOMPARE(int(first.statusByte), 10);

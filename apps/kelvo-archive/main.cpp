@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "dialogs.h"
+#include "dialog_seam.h"
 #include "main/program.h"
 
 int main(int argc, char** argv) {

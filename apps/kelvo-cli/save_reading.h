@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 
 namespace kelvo::cli {

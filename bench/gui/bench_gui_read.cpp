@@ -12,13 +12,16 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
-#include "dialogs/tdcon.h"
-#include "main/forms.h"
-#include "main/tform1.h"
+#include "main/main_window.h"
+#include "main/program_windows.h"
 
 using namespace kelvo;
+
+// The windows of the program under test.
+static ProgramWindows ui;
 
 namespace {
 
@@ -50,16 +53,16 @@ double longestStallMs(int hours) {
         }
         sinceTick.restart();
     });
-    Form1->RefCombo->setCurrentIndex(5);
+    ui.main->archiveKindCombo->setCurrentIndex(5);
     wall.start();
-    Form1->ToolButton2Click();
+    ui.main->readArchive();
     sinceTick.start();
     ticker.start();
-    waitUntil([] { return !Form1->requestRunning(); }, 3600 * 1000);
+    waitUntil([] { return !ui.main->requestRunning(); }, 3600 * 1000);
     ticker.stop();
     std::printf("hourly read of %d records: %zu records in %.1f s; longest event-loop stall "
                 "%.1f ms (at %.1f s), ratio to the %.0f ms goal %.3f\n",
-                hours, Form1->records.size(), wall.elapsed() / 1000.0, longest, longestAt,
+                hours, ui.main->records.size(), wall.elapsed() / 1000.0, longest, longestAt,
                 kStallGoalMs, longest / kStallGoalMs);
     return longest;
 }
@@ -80,25 +83,26 @@ void idleStall(int seconds) {
     sinceTick.start();
     ticker.start();
     waitUntil([&] { return wall.elapsed() > seconds * 1000; }, seconds * 1000 + 1000);
-    std::printf("idle event loop for %d s (baseline, same machine and run): longest stall %.1f ms\n",
-                seconds, longest);
+    std::printf(
+        "idle event loop for %d s (baseline, same machine and run): longest stall %.1f ms\n",
+        seconds, longest);
 }
 
 void cancelToIdle() {
-    Form1->RefCombo->setCurrentIndex(5);
-    Form1->ToolButton2Click();
+    ui.main->archiveKindCombo->setCurrentIndex(5);
+    ui.main->readArchive();
     QElapsedTimer wait;
     wait.start();
     waitUntil([&] { return wait.elapsed() > 3000; }, 4000);
     QElapsedTimer sinceCancel;
     sinceCancel.start();
-    DCon->BitBtn1->click();
-    waitUntil([] { return !Form1->requestRunning(); }, 60000);
+    ui.transfer->cancelButton->click();
+    waitUntil([] { return !ui.main->requestRunning(); }, 60000);
     const double ms = sinceCancel.nsecsElapsed() / 1e6;
     std::printf("cancel to idle: %.1f ms, ratio to the %.0f ms goal %.3f; %zu records kept, "
                 "commands back: %s\n",
-                ms, kCancelGoalMs, ms / kCancelGoalMs, Form1->records.size(),
-                Form1->ToolButton2->isEnabled() ? "yes" : "no");
+                ms, kCancelGoalMs, ms / kCancelGoalMs, ui.main->records.size(),
+                ui.main->readArchiveAction->isEnabled() ? "yes" : "no");
 }
 
 } // namespace
@@ -114,12 +118,12 @@ int main(int argc, char** argv) {
         return 1;
     qputenv("KELVO_PORTS", "COM1=" + sim.readLine().trimmed());
     MeterLink link(std::make_unique<SerialPortBackend>());
-    createForms(link);
-    Form1->show();
+    ui = createProgramWindows(link);
+    ui.main->show();
     idleStall(5);
     longestStallMs(hours);
     cancelToIdle();
-    destroyForms();
+    destroyProgramWindows(ui);
     sim.terminate();
     sim.waitForFinished();
     return 0;

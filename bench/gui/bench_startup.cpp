@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "main/main_window.h"
 #include "main/program.h"
-#include "main/tform1.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int runChild(int argc, char** argv) {
     QApplication app(argc, argv);
     kelvo::Program program({});
     FirstPaint firstPaint;
-    kelvo::Form1->installEventFilter(&firstPaint);
+    program.windows().main->installEventFilter(&firstPaint);
     QTimer::singleShot(kTimeoutMs, &app, [] { QCoreApplication::exit(1); });
     return app.exec();
 }

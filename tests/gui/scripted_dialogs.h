@@ -5,7 +5,7 @@
 
 #include <QThread>
 
-#include "dialogs.h"
+#include "dialog_seam.h"
 
 namespace kelvo::test {
 

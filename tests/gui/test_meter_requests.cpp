@@ -12,22 +12,25 @@
 #include <QToolBar>
 
 #include "common/read_time.h"
+#include "dialogs/current_readings_dialog.h"
+#include "dialogs/date_interval_dialog.h"
+#include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "link/serial_port_backend.h"
-#include "dialogs/tdcon.h"
+#include "main/main_window.h"
+#include "main/program_windows.h"
 #include "protocol/messages.h"
-#include "dialogs/tcfvals.h"
-#include "dialogs/tsetivlfrm.h"
 #include "scripted_dialogs.h"
-#include "service/tdampform.h"
-#include "main/forms.h"
-#include "main/tform1.h"
+#include "service/memory_dump_window.h"
 #include "sim/pty_meter.h"
 #include "support/scripted_backend.h"
-#include "views/tdf.h"
+#include "views/archive_table_window.h"
 
 using namespace kelvo;
+
+// The windows of the program under test.
+static ProgramWindows ui;
 using test::ScriptedBackend;
 using test::ScriptedDialogs;
 
@@ -51,20 +54,20 @@ MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1
 struct Gui {
     explicit Gui(MeterImages memory, FaultPlan faults = {}) : meter(std::move(memory), faults) {
         port->attach(meter);
-        createForms(link);
+        ui = createProgramWindows(link);
     }
-    ~Gui() { destroyForms(); }
+    ~Gui() { destroyProgramWindows(ui); }
 
     // Picks the kind as the user would and runs the request to its end.
     bool request(int kind) {
-        Form1->RefCombo->setCurrentIndex(kind);
-        Form1->RefComboChange(kind);
-        Form1->ToolButton2Click();
+        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        ui.main->archiveKindChosen(kind);
+        ui.main->readArchive();
         return waitIdle();
     }
     bool waitIdle() {
         QTest::qWait(0);
-        return QTest::qWaitFor([] { return !Form1->requestRunning(); }, kTimeoutMs);
+        return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
     }
     // Cancels while the meter sends its block number `block` (from 1).
     void cancelDuringBlock(int block) {
@@ -85,15 +88,15 @@ struct Gui {
 
 QStringList column(int column) {
     QStringList texts;
-    for (int row = 0; row < DF->DGrid->rowCount(); ++row) {
-        const QTableWidgetItem* item = DF->DGrid->item(row, column);
+    for (int row = 0; row < ui.archiveTable->grid->rowCount(); ++row) {
+        const QTableWidgetItem* item = ui.archiveTable->grid->item(row, column);
         texts << (item ? item->text() : QString());
     }
     return texts;
 }
 
 QString integrator(int row) {
-    const QTableWidgetItem* item = Form1->iGrid->item(row, 1);
+    const QTableWidgetItem* item = ui.main->integratorsGrid->item(row, 1);
     return item ? item->text() : QString();
 }
 
@@ -113,48 +116,48 @@ private slots:
         qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
         MeterLink link(std::make_unique<SerialPortBackend>());
         ScriptedDialogs dialogs;
-        createForms(link);
-        Form1->RefCombo->setCurrentIndex(0);
-        Form1->ToolButton2Click();
-        QVERIFY(Form1->requestRunning());
-        QVERIFY(DCon->isVisible());
-        QVERIFY(!Form1->tb1->isEnabled());
-        QVERIFY(QTest::qWaitFor([] { return !Form1->requestRunning(); }, kTimeoutMs));
-        QVERIFY(!DCon->isVisible());
-        QVERIFY(Form1->tb1->isEnabled());
-        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 5 строк."));
-        QCOMPARE(DF->DGrid->columnCount(), 11);
-        QCOMPARE(DF->DGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
+        ui = createProgramWindows(link);
+        ui.main->archiveKindCombo->setCurrentIndex(0);
+        ui.main->readArchive();
+        QVERIFY(ui.main->requestRunning());
+        QVERIFY(ui.transfer->isVisible());
+        QVERIFY(!ui.main->mainToolBar->isEnabled());
+        QVERIFY(QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs));
+        QVERIFY(!ui.transfer->isVisible());
+        QVERIFY(ui.main->mainToolBar->isEnabled());
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
+        QCOMPARE(ui.archiveTable->grid->columnCount(), 11);
+        QCOMPARE(ui.archiveTable->grid->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
         QCOMPARE(column(0).last(), kToday.toString(QStringLiteral("dd.MM.yyyy")));
-        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R2K"));
+        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R2K"));
         QCOMPARE(integrator(0), QStringLiteral("1234"));
-        QVERIFY(Form1->cdiPanel->isVisibleTo(Form1));
-        QVERIFY(!Form1->dataSaved);
-        QCOMPARE(dampForm->dumpBytes()[64 + 62], std::uint8_t(0xAA));
+        QVERIFY(ui.main->integratorsPanel->isVisibleTo(ui.main));
+        QVERIFY(!ui.main->dataSaved);
+        QCOMPARE(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA));
         QVERIFY(dialogs.messages.empty());
-        destroyForms();
+        destroyProgramWindows(ui);
         qputenv("KELVO_PORTS", "COM1=/nonexistent/kelvo-com1");
     }
 
     void hourlyArchiveDayByDay() {
         Gui gui(images(0xFF, 0, 30));
         QVERIFY(gui.request(5));
-        QCOMPARE(Form1->records.size(), std::size_t(30));
-        QCOMPARE(Form1->DSel->count(), 2);
-        QCOMPARE(Form1->DSel->currentIndex(), 0);
-        QVERIFY(Form1->DSel->isEnabled() && Form1->fwBut->isEnabled());
-        QCOMPARE(DF->DGrid->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
+        QCOMPARE(ui.main->records.size(), std::size_t(30));
+        QCOMPARE(ui.main->dayCombo->count(), 2);
+        QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
+        QVERIFY(ui.main->dayCombo->isEnabled() && ui.main->nextDayAction->isEnabled());
+        QCOMPARE(ui.archiveTable->grid->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
         QCOMPARE(column(0).first(), QStringLiteral("6:00"));
-        QCOMPARE(DF->DGrid->rowCount(), 18);
-        Form1->fwButClick();
-        QCOMPARE(Form1->DSel->currentIndex(), 1);
+        QCOMPARE(ui.archiveTable->grid->rowCount(), 18);
+        ui.main->showNextDay();
+        QCOMPARE(ui.main->dayCombo->currentIndex(), 1);
         QCOMPARE(column(0), (QStringList{"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00",
                                          "7:00", "8:00", "9:00", "10:00", "11:00"}));
-        Form1->fwButClick();
-        QCOMPARE(Form1->DSel->currentIndex(), 1);
-        Form1->bkButClick();
-        Form1->bkButClick();
-        QCOMPARE(Form1->DSel->currentIndex(), 0);
+        ui.main->showNextDay();
+        QCOMPARE(ui.main->dayCombo->currentIndex(), 1);
+        ui.main->showPreviousDay();
+        ui.main->showPreviousDay();
+        QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
     }
 
     void kindSelectorEnablesNavigation_data() {
@@ -172,10 +175,10 @@ private slots:
         QFETCH(bool, dates);
         QFETCH(bool, buttons);
         Gui gui(images(0xFF, 1));
-        Form1->RefComboChange(kind);
-        QCOMPARE(Form1->DSel->isEnabled(), dates);
-        QCOMPARE(Form1->bkBut->isEnabled(), buttons);
-        QCOMPARE(Form1->fwBut->isEnabled(), buttons);
+        ui.main->archiveKindChosen(kind);
+        QCOMPARE(ui.main->dayCombo->isEnabled(), dates);
+        QCOMPARE(ui.main->previousDayAction->isEnabled(), buttons);
+        QCOMPARE(ui.main->nextDayAction->isEnabled(), buttons);
     }
 
     void lineDyingMidwayShowsWhatCame() {
@@ -186,11 +189,11 @@ private slots:
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(gui.dialogs.messages[0].request.text, kConnectionMessage);
         QCOMPARE(gui.dialogs.messages[0].request.caption, kConnectionCaption);
-        QCOMPARE(DF->DGrid->rowCount(), 6);
-        QCOMPARE(DF->DGrid->columnCount(), 13);
-        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 6 строк."));
-        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R3K"));
-        QCOMPARE(Form1->iGrid->rowCount(), 2);
+        QCOMPARE(ui.archiveTable->grid->rowCount(), 6);
+        QCOMPARE(ui.archiveTable->grid->columnCount(), 13);
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 6 строк."));
+        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R3K"));
+        QCOMPARE(ui.main->integratorsGrid->rowCount(), 2);
     }
 
     // What went before a header that never came, or a cancel before the archive, stays.
@@ -205,8 +208,8 @@ private slots:
         QFETCH(int, messages);
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
-        Form1->dataSaved = true;
-        const double readTime = Form1->meterHeader.readTime;
+        ui.main->dataSaved = true;
+        const double readTime = ui.main->meterHeader.readTime;
         FaultPlan faults;
         faults.silent = silent;
         gui.meter = SimulatedMeter(images(0xAA, 3, 0, 99), faults);
@@ -214,12 +217,12 @@ private slots:
             gui.cancelDuringBlock(1);
         QVERIFY(gui.request(5));
         QCOMPARE(int(gui.dialogs.messages.size()), messages);
-        QCOMPARE(Form1->records.size(), std::size_t(7));
-        QCOMPARE(DF->DGrid->rowCount(), 7);
-        QCOMPARE(Form1->meterHeader.meterNumber, 1234);
-        QCOMPARE(Form1->meterHeader.readTime, readTime);
-        QVERIFY(Form1->dataSaved);
-        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R1K"));
+        QCOMPARE(ui.main->records.size(), std::size_t(7));
+        QCOMPARE(ui.archiveTable->grid->rowCount(), 7);
+        QCOMPARE(ui.main->meterHeader.meterNumber, 1234);
+        QCOMPARE(ui.main->meterHeader.readTime, readTime);
+        QVERIFY(ui.main->dataSaved);
+        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
     }
 
     void cancelDuringTheArchiveKeepsWholeBlocks() {
@@ -227,46 +230,46 @@ private slots:
         gui.cancelDuringBlock(2 + 3);
         QVERIFY(gui.request(0));
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(Form1->records.size(), std::size_t(4));
-        QCOMPARE(DF->DGrid->rowCount(), 4);
-        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 4 строк."));
-        QVERIFY(!Form1->dataSaved);
+        QCOMPARE(ui.main->records.size(), std::size_t(4));
+        QCOMPARE(ui.archiveTable->grid->rowCount(), 4);
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строк."));
+        QVERIFY(!ui.main->dataSaved);
     }
 
     void cancelledIntervalDialogSendsNothing() {
         Gui gui(images(0xFF, 40));
-        QTimer::singleShot(0, setIvlFrm, [] { setIvlFrm->Button2->click(); });
+        QTimer::singleShot(0, ui.dateInterval, [] { ui.dateInterval->cancelButton->click(); });
         QVERIFY(gui.request(2));
         QVERIFY(gui.port->written.empty());
-        QVERIFY(Form1->records.empty());
+        QVERIFY(ui.main->records.empty());
     }
 
     void intervalDialogChoosesTheDays() {
         Gui gui(images(0xFF, 40));
-        QTimer::singleShot(0, setIvlFrm, [] {
-            setIvlFrm->dtFrom->setDate(kToday.addDays(-3));
-            setIvlFrm->dtTo->setDate(kToday.addDays(-1));
-            setIvlFrm->Button1->click();
+        QTimer::singleShot(0, ui.dateInterval, [] {
+            ui.dateInterval->fromDate->setDate(kToday.addDays(-3));
+            ui.dateInterval->toDate->setDate(kToday.addDays(-1));
+            ui.dateInterval->requestButton->click();
         });
         QVERIFY(gui.request(2));
-        QCOMPARE(Form1->records.size(), std::size_t(3));
+        QCOMPARE(ui.main->records.size(), std::size_t(3));
         QCOMPARE(column(0).first(), kToday.addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     void headerOnlyReadOfTheSameMeter() {
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
-        Form1->meterHeader.temp3 = 12;
-        Form1->meterHeader.heat1 = 1;
-        const MeterHeader archive = Form1->meterHeader;
+        ui.main->meterHeader.temp3 = 12;
+        ui.main->meterHeader.heat1 = 1;
+        const MeterHeader archive = ui.main->meterHeader;
         QVERIFY(gui.request(3));
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(Form1->records.size(), std::size_t(7));
-        QVERIFY(Form1->meterHeader.heat1 > 1); // the meter's value
-        QCOMPARE(int(Form1->meterHeader.archiveKind), 0);
-        QCOMPARE(Form1->meterHeader.readTime, archive.readTime);
-        QCOMPARE(Form1->meterHeader.temp3, 12.0f);
-        QCOMPARE(Form1->statusText(), QStringLiteral("Считано 7 строк."));
+        QCOMPARE(ui.main->records.size(), std::size_t(7));
+        QVERIFY(ui.main->meterHeader.heat1 > 1); // the meter's value
+        QCOMPARE(int(ui.main->meterHeader.archiveKind), 0);
+        QCOMPARE(ui.main->meterHeader.readTime, archive.readTime);
+        QCOMPARE(ui.main->meterHeader.temp3, 12.0f);
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 7 строк."));
     }
 
     void headerOnlyReadOfAnotherMeter_data() {
@@ -282,12 +285,12 @@ private slots:
         gui.dialogs.answers.push_back(dropArchive ? QMessageBox::Ok : QMessageBox::Cancel);
         QVERIFY(gui.request(6));
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(Form1->records.size(), std::size_t(dropArchive ? 0 : 7));
-        QCOMPARE(Form1->meterHeader.meterNumber, dropArchive ? 99 : 1234);
-        QCOMPARE(Form1->dataSaved, dropArchive);
-        QCOMPARE(Form1->dtl->text(),
+        QCOMPARE(ui.main->records.size(), std::size_t(dropArchive ? 0 : 7));
+        QCOMPARE(ui.main->meterHeader.meterNumber, dropArchive ? 99 : 1234);
+        QCOMPARE(ui.main->dataSaved, dropArchive);
+        QCOMPARE(ui.main->variantLabel->text(),
                  dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
-        QCOMPARE(int(Form1->meterHeader.archiveKind), dropArchive ? 6 : 0);
+        QCOMPARE(int(ui.main->meterHeader.archiveKind), dropArchive ? 6 : 0);
     }
 
     void currentReadings_data() {
@@ -304,20 +307,20 @@ private slots:
         bool shown = false;
         QTimer closer;
         closer.setInterval(10);
-        connect(&closer, &QTimer::timeout, cfVals, [&] {
-            if (cfVals->isVisible()) {
+        connect(&closer, &QTimer::timeout, ui.currentReadings, [&] {
+            if (ui.currentReadings->isVisible()) {
                 shown = true;
-                cfVals->Button1->click();
+                ui.currentReadings->closeButton->click();
             }
         });
         closer.start();
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        Form1->ToolButton5Click();
+        ui.main->readCurrentValues();
         QVERIFY(gui.waitIdle());
         if (window) {
             QTRY_VERIFY_WITH_TIMEOUT(shown, kTimeoutMs);
-            QCOMPARE(cfVals->iGrid->rowCount(), 18);
-            QCOMPARE(cfVals->iGrid->item(0, 1)->text(), QStringLiteral("1234"));
+            QCOMPARE(ui.currentReadings->valuesGrid->rowCount(), 18);
+            QCOMPARE(ui.currentReadings->valuesGrid->item(0, 1)->text(), QStringLiteral("1234"));
             QVERIFY(gui.dialogs.messages.empty());
         } else {
             QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
@@ -326,8 +329,8 @@ private slots:
             QVERIFY(gui.dialogs.messages[0].request.caption.isEmpty());
         }
         // With no archive in memory the fresh header is the header, read now.
-        QCOMPARE(Form1->meterHeader.variantCode, std::uint8_t(variant));
-        QVERIFY(readTimeToDateTime(Form1->meterHeader.readTime) >= before);
+        QCOMPARE(ui.main->meterHeader.variantCode, std::uint8_t(variant));
+        QVERIFY(readTimeToDateTime(ui.main->meterHeader.readTime) >= before);
     }
 };
 

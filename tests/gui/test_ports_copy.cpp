@@ -1,23 +1,27 @@
 // The port menus, the device search and the copies of the table.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
 
+#include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
-#include "dialogs/tdcon.h"
+#include "main/main_window.h"
+#include "main/program_windows.h"
 #include "protocol/device_search.h"
 #include "scripted_dialogs.h"
-#include "main/forms.h"
-#include "main/tform1.h"
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
 #include "table/table_copy.h"
 
 using namespace kelvo;
+
+// The windows of the program under test.
+static ProgramWindows ui;
 using test::sampleRecord;
 using test::ScriptedDialogs;
 
@@ -33,20 +37,24 @@ std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
 struct Gui {
     explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {})
         : link(std::make_unique<SimulatedBackend>(std::move(ports))) {
-        createForms(link);
+        ui = createProgramWindows(link);
     }
-    ~Gui() { destroyForms(); }
+    ~Gui() { destroyProgramWindows(ui); }
     bool waitIdle() {
-        return QTest::qWaitFor([] { return !Form1->requestRunning(); }, kTimeoutMs);
+        return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
     }
     MeterLink link;
     ScriptedDialogs dialogs;
 };
 
+// The action of port n (1..4), shared by the menu "Порт" and the pop-up.
+QAction* port(int n) {
+    return ui.main->portActions->actions().value(n - 1);
+}
+
 QList<bool> marks() {
     QList<bool> checked;
-    for (QAction* item : {Form1->COM11, Form1->COM21, Form1->COM31, Form1->COM41, Form1->COM12,
-                          Form1->COM22, Form1->COM32, Form1->COM42})
+    for (const QAction* item : ui.main->portActions->actions())
         checked << item->isChecked();
     return checked;
 }
@@ -58,16 +66,16 @@ class PortsCopyTest : public QObject {
 private slots:
     void menusAreMirrored() {
         Gui gui;
-        QCOMPARE(marks(), (QList<bool>{true, false, false, false, true, false, false, false}));
-        Form1->COM31->trigger();
-        QCOMPARE(Form1->PortName, QStringLiteral("COM3"));
-        QCOMPARE(marks(), (QList<bool>{false, false, true, false, false, false, true, false}));
+        QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
+        port(3)->trigger();
+        QCOMPARE(ui.main->portName, QStringLiteral("COM3"));
+        QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
         // Choosing the checked item again keeps it checked.
-        Form1->COM32->trigger();
-        QCOMPARE(marks(), (QList<bool>{false, false, true, false, false, false, true, false}));
-        Form1->COM12->trigger();
-        QCOMPARE(Form1->PortName, QStringLiteral("COM1"));
-        QCOMPARE(marks(), (QList<bool>{true, false, false, false, true, false, false, false}));
+        port(3)->trigger();
+        QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
+        port(1)->trigger();
+        QCOMPARE(ui.main->portName, QStringLiteral("COM1"));
+        QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
     }
 
     void probeDisablesMissingPortsQuietly() {
@@ -78,17 +86,15 @@ private slots:
         qputenv("KELVO_PORTS", "COM1=/nonexistent/1,COM2=" + pty.slavePath().toLocal8Bit() +
                                    ",COM3=/nonexistent/3,COM4=/nonexistent/4");
         Gui gui;
-        emit Form1->N2->aboutToShow();
-        emit Form1->comsel->aboutToShow();
+        emit ui.main->portMenu->aboutToShow();
+        emit ui.main->portPopup->aboutToShow();
         qputenv("KELVO_PORTS", saved);
-        for (QAction* item : {Form1->COM12, Form1->COM11}) {
-            QVERIFY(!item->isEnabled());
-            QVERIFY(item->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
-        }
-        QVERIFY(Form1->COM22->isEnabled() && Form1->COM21->isEnabled());
-        QVERIFY(!Form1->COM42->isEnabled());
+        QVERIFY(!port(1)->isEnabled());
+        QVERIFY(port(1)->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
+        QVERIFY(port(2)->isEnabled());
+        QVERIFY(!port(4)->isEnabled());
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(Form1->PortName, QStringLiteral("COM1"));
+        QCOMPARE(ui.main->portName, QStringLiteral("COM1"));
         QCOMPARE(marks()[0], true);
     }
 
@@ -99,10 +105,8 @@ private slots:
         QTest::addColumn<QList<bool>>("checked");
         QTest::addColumn<int>("missingPorts"); // tried before the search ended
         QTest::newRow("on COM3") << true << searchFoundMessage(3) << "COM3"
-                                 << QList<bool>{false, false, true, false,
-                                                false, false, true, false}
-                                 << 1;
-        QTest::newRow("nowhere") << false << kSearchNotFound << "COM4" << QList<bool>(8, false)
+                                 << QList<bool>{false, false, true, false} << 1;
+        QTest::newRow("nowhere") << false << kSearchNotFound << "COM4" << QList<bool>(4, false)
                                  << 2;
     }
     void searchFindsTheMeter() {
@@ -117,9 +121,9 @@ private slots:
         foreign.foreignIdentity = true;
         Gui gui({{QStringLiteral("COM2"), meter(silent)},
                  {QStringLiteral("COM3"), meterOnCom3 ? meter() : meter(foreign)}});
-        Form1->N17->trigger();
-        QVERIFY(Form1->requestRunning());
-        QVERIFY(!DCon->isVisible());
+        ui.main->findMeterAction->trigger();
+        QVERIFY(ui.main->requestRunning());
+        QVERIFY(!ui.transfer->isVisible());
         QVERIFY(gui.waitIdle());
         QTRY_COMPARE_WITH_TIMEOUT(int(gui.dialogs.messages.size()), missingPorts + 1, kTimeoutMs);
         // Missing ports have their hardware messages first, then the result.
@@ -127,7 +131,7 @@ private slots:
         const auto& result = gui.dialogs.messages.back().request;
         QCOMPARE(result.text, message);
         QCOMPARE(result.caption, QStringLiteral("Поиск прибора."));
-        QCOMPARE(Form1->PortName, port);
+        QCOMPARE(ui.main->portName, port);
         QCOMPARE(marks(), checked);
     }
 
@@ -155,18 +159,18 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, all);
         Gui gui;
-        QVERIFY(!Form1->ToolButton8->isEnabled() && !Form1->ToolButton9->isEnabled());
-        Form1->records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
-        Form1->records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
-        Form1->meterHeader.variantCode = std::uint8_t(variant);
-        Form1->RefCombo->setCurrentIndex(kind);
-        Form1->DSel->addItems({"05.03.2007", "06.03.2007"});
-        Form1->DSel->setCurrentIndex(0);
-        Form1->fillDataTable();
-        QVERIFY(Form1->ToolButton8->isEnabled() && Form1->ToolButton9->isEnabled());
-        Form1->ToolButton8->trigger();
+        QVERIFY(!ui.main->copyPageAction->isEnabled() && !ui.main->copyAllAction->isEnabled());
+        ui.main->records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
+        ui.main->records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
+        ui.main->meterHeader.variantCode = std::uint8_t(variant);
+        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        ui.main->dayCombo->addItems({"05.03.2007", "06.03.2007"});
+        ui.main->dayCombo->setCurrentIndex(0);
+        ui.main->fillDataTable();
+        QVERIFY(ui.main->copyPageAction->isEnabled() && ui.main->copyAllAction->isEnabled());
+        ui.main->copyPageAction->trigger();
         QCOMPARE(QApplication::clipboard()->text(), page);
-        Form1->ToolButton9->trigger();
+        ui.main->copyAllAction->trigger();
         QCOMPARE(QApplication::clipboard()->text(), all);
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(2));
         QCOMPARE(gui.dialogs.messages[0].request.text, kCopiedMessage);

@@ -5,8 +5,8 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 
-#include "service/tdampform.h"
-#include "service/tsmsg.h"
+#include "service/memory_dump_window.h"
+#include "service/sorting_notice.h"
 
 using namespace kelvo;
 
@@ -30,7 +30,7 @@ class ServiceWindowsTest : public QObject {
 
 private slots:
     void dumpWindowLayout() {
-        TdampForm form;
+        MemoryDumpWindow form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Дамп памяти архива"));
         QCOMPARE(form.size(), QSize(406, 233));
         const Qt::WindowFlags flags = form.windowFlags();
@@ -39,19 +39,19 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Flash #0"));
-        QCOMPARE(form.Label1->pos(), QPoint(0, 0));
-        QCOMPARE(form.dm1->geometry(), QRect(0, 16, 406, 97));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Flash #1"));
-        QCOMPARE(form.Label2->pos(), QPoint(0, 120));
-        QCOMPARE(form.dm->geometry(), QRect(0, 136, 406, 97));
-        QVERIFY(form.dm->isReadOnly() && form.dm1->isReadOnly());
+        QCOMPARE(form.hourlyCaption->text(), QStringLiteral("Flash #0"));
+        QCOMPARE(form.hourlyCaption->pos(), QPoint(0, 0));
+        QCOMPARE(form.hourlyDump->geometry(), QRect(0, 16, 406, 97));
+        QCOMPARE(form.dailyCaption->text(), QStringLiteral("Flash #1"));
+        QCOMPARE(form.dailyCaption->pos(), QPoint(0, 120));
+        QCOMPARE(form.dailyDump->geometry(), QRect(0, 136, 406, 97));
+        QVERIFY(form.dailyDump->isReadOnly() && form.hourlyDump->isReadOnly());
     }
 
     void beforeAnyHeaderReadBothMemosShowZeros() {
-        TdampForm form;
-        QCOMPARE(linesOf(form.dm), zeroLines());
-        QCOMPARE(linesOf(form.dm1), zeroLines());
+        MemoryDumpWindow form;
+        QCOMPARE(linesOf(form.dailyDump), zeroLines());
+        QCOMPARE(linesOf(form.hourlyDump), zeroLines());
     }
 
     void memosFollowTheDumpBytes_data() {
@@ -60,12 +60,12 @@ private slots:
         QTest::addColumn<QString>("memo");
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("text");
-        QTest::newRow("daily block starts 12 34: dm under Flash #1")
+        QTest::newRow("daily block starts 12 34: dailyDump under Flash #1")
             << 0 << QByteArray("\x12\x34") << "dm" << 1
             << "0000 12 34 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
         QTest::newRow("last daily byte") << 63 << QByteArray("\xff") << "dm" << 4
                                          << "0030 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FF";
-        QTest::newRow("hourly block: dm1 under Flash #0")
+        QTest::newRow("hourly block: hourlyDump under Flash #0")
             << 64 << QByteArray("\xab\x0c") << "dm1" << 1
             << "0000 AB 0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
         QTest::newRow("hourly byte 0x1F") << 64 + 0x1f << QByteArray("\x5a") << "dm1" << 2
@@ -77,15 +77,15 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(int, line);
         QFETCH(QString, text);
-        TdampForm form;
+        MemoryDumpWindow form;
         DumpBytes dump{};
         for (int i = 0; i < bytes.size(); ++i)
             dump[std::size_t(offset + i)] = std::uint8_t(bytes[i]);
         form.setDumpBytes(dump);
         QCOMPARE(form.dumpBytes(), dump);
 
-        const QPlainTextEdit* changed = memo == "dm" ? form.dm : form.dm1;
-        const QPlainTextEdit* other = memo == "dm" ? form.dm1 : form.dm;
+        const QPlainTextEdit* changed = memo == "dm" ? form.dailyDump : form.hourlyDump;
+        const QPlainTextEdit* other = memo == "dm" ? form.hourlyDump : form.dailyDump;
         QStringList expected = zeroLines();
         expected[line] = text;
         QCOMPARE(linesOf(changed), expected);
@@ -93,7 +93,7 @@ private slots:
     }
 
     void dumpWindowStaysWhenTheWindowManagerClosesIt() {
-        TdampForm form;
+        MemoryDumpWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // What a click on a close button that the window manager drew anyway delivers.
@@ -104,10 +104,10 @@ private slots:
     }
 
     void sortingNotice() {
-        TsMsg notice;
-        QCOMPARE(notice.lbl->text(), QStringLiteral("Производится сортировка данных."));
-        QCOMPARE(notice.lbl->geometry(), QRect(8, 16, 257, 17));
-        QVERIFY(notice.lbl->alignment().testFlag(Qt::AlignHCenter));
+        SortingNotice notice;
+        QCOMPARE(notice.textLabel->text(), QStringLiteral("Производится сортировка данных."));
+        QCOMPARE(notice.textLabel->geometry(), QRect(8, 16, 257, 17));
+        QVERIFY(notice.textLabel->alignment().testFlag(Qt::AlignHCenter));
         QCOMPARE(notice.size(), QSize(273, 47));
         QVERIFY(notice.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(notice.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -1,6 +1,7 @@
 // Start-up: the windows, their order and captions, the "dump" argument, the main window's
 // frame, the about box.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -10,37 +11,35 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/tcardman.h"
+#include "dialogs/about_box.h"
+#include "dialogs/card_manager_dialog.h"
+#include "dialogs/current_readings_dialog.h"
+#include "dialogs/date_interval_dialog.h"
+#include "dialogs/meter_description_dialog.h"
+#include "dialogs/print_range_dialog.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
-#include "dialogs/tdcon.h"
-#include "dialogs/tcfvals.h"
-#include "dialogs/tsetivlfrm.h"
-#include "reports/tcvalsrep.h"
-#include "reports/tdtpreview.h"
-#include "reports/tdtpreviewr2k.h"
-#include "reports/tdtpreviewr3k.h"
-#include "reports/thrpreview.h"
-#include "reports/thrpreviewr3k.h"
-#include "dialogs/tprnivl.h"
-#include "service/tdampform.h"
-#include "service/tsmsg.h"
-#include "main/forms.h"
+#include "main/main_window.h"
 #include "main/program.h"
+#include "main/program_windows.h"
 #include "main/start_arguments.h"
-#include "dialogs/taboutform.h"
-#include "main/tform1.h"
-#include "dialogs/tconfig.h"
-#include "dialogs/tdevdescr.h"
+#include "service/memory_dump_window.h"
+#include "service/sorting_notice.h"
 #include "support/scripted_backend.h"
-#include "views/tdf.h"
+#include "views/archive_table_window.h"
 
 using namespace kelvo;
+
+// The windows of the program under test.
+static ProgramWindows ui;
 
 namespace {
 
@@ -54,12 +53,12 @@ QStringList itemTexts(const QWidget* menu) {
 }
 
 QString hintOf(const QString& name) {
-    const QObject* control = Form1->findChild<QObject*>(name);
+    const QObject* control = ui.main->findChild<QObject*>(name);
     return control ? control->property("toolTip").toString() : QStringLiteral("<missing>");
 }
 
 bool isChecked(const QString& name) {
-    return Form1->findChild<QAction*>(name)->isChecked();
+    return ui.main->findChild<QAction*>(name)->isChecked();
 }
 
 } // namespace
@@ -69,12 +68,12 @@ class StartupTest : public QObject {
 
     // Activation reaches the windows through the event loop, after activateWindow() returns.
     static void showTransferDialogThenActivateMainWindow() {
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), Form1, kTimeoutMs);
-        DCon->show();
-        DCon->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), DCon, kTimeoutMs);
-        Form1->activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), Form1, kTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.main, kTimeoutMs);
+        ui.transfer->show();
+        ui.transfer->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.transfer, kTimeoutMs);
+        ui.main->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.main, kTimeoutMs);
     }
 
 private slots:
@@ -109,118 +108,120 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, dumpShown);
         Program program(arguments);
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QVERIFY(Form1->windowState().testFlag(Qt::WindowMaximized));
-        QCOMPARE(dampForm->isVisible(), dumpShown);
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QVERIFY(ui.main->windowState().testFlag(Qt::WindowMaximized));
+        QCOMPARE(ui.memoryDump->isVisible(), dumpShown);
         if (dumpShown) {
-            QVERIFY(QTest::qWaitForWindowExposed(dampForm));
-            QVERIFY(!dampForm->isModal());
-            QCOMPARE(dampForm->dm->toPlainText().count(QLatin1Char('\n')), 4);
+            QVERIFY(QTest::qWaitForWindowExposed(ui.memoryDump));
+            QVERIFY(!ui.memoryDump->isModal());
+            QCOMPARE(ui.memoryDump->dailyDump->toPlainText().count(QLatin1Char('\n')), 4);
         }
     }
 
     void windowsAreCreatedOnceInTheirOrder() {
         MeterLink link(std::make_unique<test::ScriptedBackend>());
-        const QList<QWidget*> forms = createForms(link);
+        ui = createProgramWindows(link);
+        const QList<QWidget*> forms = ui.inCreationOrder();
 
         struct Expected {
             const char* className;
-            QWidget* global;
-            const char* globalName;
+            const char* objectName;
             QString caption;
         };
         const std::vector<Expected> expected = {
-            {"kelvo::TForm1", Form1, "Form1", "Velmor V9.00.01 "},
-            {"kelvo::TDCon", DCon, "DCon", "Передача данных V 2.22 RVT"},
-            {"kelvo::TcValsRep", cValsRep, "cValsRep", ""},
-            {"kelvo::TcfVals", cfVals, "cfVals", "Текущие показания"},
-            {"kelvo::TdtPreview", dtPreview, "dtPreview", ""},
-            {"kelvo::TsetIvlFrm", setIvlFrm, "setIvlFrm", "Иитервал "},
-            {"kelvo::TDF", DF, "DF", "..."},
-            {"kelvo::TprnIvl", prnIvl, "prnIvl", "Выбор диапазона печати"},
-            {"kelvo::ThrPreview", hrPreview, "hrPreview", ""},
-            {"kelvo::TcardMan", cardMan, "cardMan", "Менеджер карт ZK"},
-            {"kelvo::TsMsg", sMsg, "sMsg", ""},
-            {"kelvo::TaboutForm", aboutForm, "aboutForm", ""},
-            {"kelvo::TdampForm", dampForm, "dampForm", "Дамп памяти архива"},
-            {"kelvo::ThrPreviewR3K", hrPreviewR3K, "hrPreviewR3K", ""},
-            {"kelvo::TdtPreviewR3K", dtPreviewR3K, "dtPreviewR3K", ""},
-            {"kelvo::Tconfig", config, "config", "Настройки программы"},
-            {"kelvo::TdevDescr", devDescr, "devDescr", ""},
-            {"kelvo::TdtPreviewR2K", dtPreviewR2K, "dtPreviewR2K", ""},
+            {"kelvo::MainWindow", "Form1", "Velmor V9.00.01 "},
+            {"kelvo::TransferDialog", "DCon", "Передача данных V 2.22 RVT"},
+            {"kelvo::CurrentReadingsDialog", "cfVals", "Текущие показания"},
+            {"kelvo::DateIntervalDialog", "setIvlFrm", "Иитервал "},
+            {"kelvo::ArchiveTableWindow", "DF", "..."},
+            {"kelvo::PrintRangeDialog", "prnIvl", "Выбор диапазона печати"},
+            {"kelvo::CardManagerDialog", "cardMan", "Менеджер карт ZK"},
+            {"kelvo::SortingNotice", "sMsg", ""},
+            {"kelvo::AboutBox", "aboutForm", ""},
+            {"kelvo::MemoryDumpWindow", "dampForm", "Дамп памяти архива"},
+            {"kelvo::SettingsDialog", "config", "Настройки программы"},
+            {"kelvo::MeterDescriptionDialog", "devDescr", ""},
         };
         QCOMPARE(forms.size(), qsizetype(expected.size()));
         for (std::size_t i = 0; i < expected.size(); ++i) {
             const QWidget* form = forms[qsizetype(i)];
             const QByteArray where =
-                QByteArray::number(qulonglong(i)) + " " + expected[i].globalName;
-            QVERIFY2(form == expected[i].global, where);
+                QByteArray::number(qulonglong(i)) + " " + expected[i].objectName;
+            QVERIFY2(form, where);
             QCOMPARE(form->metaObject()->className(), expected[i].className);
-            QCOMPARE(form->objectName(), QString::fromLatin1(expected[i].globalName));
+            QCOMPARE(form->objectName(), QString::fromLatin1(expected[i].objectName));
             QCOMPARE(form->windowTitle(), expected[i].caption);
         }
 
         // The data window lives in the main window's client area; every other window is a
         // window of its own that closes with the main window, and nothing shows by itself.
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QCOMPARE(Form1->mdiArea->subWindowList().size(), 1);
-        QCOMPARE(Form1->mdiArea->subWindowList().first()->widget(), DF);
-        QVERIFY(Form1->mdiArea->subWindowList().first()->isMaximized());
-        QVERIFY(DF->isVisible());
+        ui.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QCOMPARE(ui.main->mdiArea->subWindowList().size(), 1);
+        QCOMPARE(ui.main->mdiArea->subWindowList().first()->widget(), ui.archiveTable);
+        QVERIFY(ui.main->mdiArea->subWindowList().first()->isMaximized());
+        QVERIFY(ui.archiveTable->isVisible());
         for (QWidget* form : forms.mid(1)) {
-            if (form == DF)
+            if (form == ui.archiveTable)
                 continue;
-            QVERIFY2(form->isWindow() && form->parentWidget() == Form1,
+            QVERIFY2(form->isWindow() && form->parentWidget() == ui.main,
                      form->objectName().toUtf8());
             QVERIFY2(!form->isVisible(), form->objectName().toUtf8());
         }
 
-        destroyForms();
-        QVERIFY(!Form1 && !DCon && !DF && !aboutForm && !dampForm && !dtPreviewR2K);
+        QPointer<QWidget> aboutBox = ui.aboutBox;
+        destroyProgramWindows(ui);
+        QVERIFY(!ui.main && !ui.transfer && !ui.archiveTable);
+        QVERIFY(aboutBox.isNull());
     }
 
     void mainWindowFrame() {
         Program program({});
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QCOMPARE(Form1->windowIconText(), QStringLiteral("Архив показаний KELVO-3"));
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QCOMPARE(ui.main->windowIconText(), QStringLiteral("Архив показаний KELVO-3"));
         // A maximised child window's caption joins the main window's, as multi-document
         // windows show it.
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Velmor V9.00.01  - [...]"));
+        QCOMPARE(ui.main->windowTitle(), QStringLiteral("Velmor V9.00.01  - [...]"));
 
-        QCOMPARE(itemTexts(Form1->MainMenu1), (QStringList{"Файл", "Данные", "Порт", "?"}));
-        QCOMPARE(itemTexts(Form1->N1),
+        QCOMPARE(itemTexts(ui.main->mainMenu), (QStringList{"Файл", "Данные", "Порт", "?"}));
+        QCOMPARE(itemTexts(ui.main->fileMenu),
                  (QStringList{"Сохранить", "Открыть", "-", "Печать", "-", "Настройки", "Закрыть"}));
-        QCOMPARE(itemTexts(Form1->N3),
+        QCOMPARE(itemTexts(ui.main->dataMenu),
                  (QStringList{"Запрос данных с прибора", "-", "Текущие показания"}));
-        QCOMPARE(itemTexts(Form1->N2),
+        QCOMPARE(itemTexts(ui.main->portMenu),
                  (QStringList{"COM1", "COM2", "COM3", "COM4", "-", "Наити прибор"}));
-        QCOMPARE(itemTexts(Form1->comsel), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
-        QCOMPARE(Form1->N4->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(Form1->N16->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(Form1->N15->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-        for (const char* port : {"COM11", "COM12"})
-            QVERIFY2(isChecked(port), port);
-        for (const char* port : {"COM21", "COM31", "COM41", "COM22", "COM32", "COM42"})
+        QCOMPARE(itemTexts(ui.main->portPopup), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
+        QCOMPARE(ui.main->saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(ui.main->openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(ui.main->printAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QVERIFY(isChecked(QStringLiteral("COM12")));
+        for (const char* port : {"COM22", "COM32", "COM42"})
             QVERIFY2(!isChecked(port), port);
+        // The menu and the pop-up share one action per port.
+        QCOMPARE(ui.main->portPopup->actions(), ui.main->portActions->actions());
 
-        QCOMPARE(Form1->RefCombo->count(), 8);
-        QCOMPARE(Form1->RefCombo->itemText(0), QStringLiteral("Все суточные показания"));
-        QCOMPARE(Form1->RefCombo->itemText(2), QStringLiteral("Суточные за указанный промежуток"));
-        QCOMPARE(Form1->RefCombo->itemText(3), QStringLiteral("* Почасовые за прошедший месяц"));
-        QCOMPARE(Form1->RefCombo->itemText(6), QStringLiteral("* Почасовые за указанную дату"));
-        QCOMPARE(Form1->RefCombo->itemText(7), QStringLiteral("Данные из карты ZK"));
-        QCOMPARE(Form1->RefCombo->currentIndex(), -1);
-        QCOMPARE(Form1->dtl->text(), QStringLiteral("KELVO-3 R1K"));
-        QVERIFY(!Form1->DSel->isEnabled());
-        QVERIFY(!Form1->bkBut->isEnabled());
-        QVERIFY(!Form1->fwBut->isEnabled());
-        QVERIFY(!Form1->ToolButton8->isEnabled());
-        QVERIFY(!Form1->ToolButton9->isEnabled());
-        QVERIFY(Form1->cdiPanel->isHidden());
-        QCOMPARE(Form1->cbarIntegrators->windowTitle(), QStringLiteral("Показания"));
-        QCOMPARE(Form1->cbarTree->windowTitle(), QStringLiteral("По номерам и датам..."));
-        QVERIFY(Form1->sb1->isVisible());
+        QCOMPARE(ui.main->archiveKindCombo->count(), 8);
+        QCOMPARE(ui.main->archiveKindCombo->itemText(0), QStringLiteral("Все суточные показания"));
+        QCOMPARE(ui.main->archiveKindCombo->itemText(2),
+                 QStringLiteral("Суточные за указанный промежуток"));
+        QCOMPARE(ui.main->archiveKindCombo->itemText(3),
+                 QStringLiteral("* Почасовые за прошедший месяц"));
+        QCOMPARE(ui.main->archiveKindCombo->itemText(6),
+                 QStringLiteral("* Почасовые за указанную дату"));
+        QCOMPARE(ui.main->archiveKindCombo->itemText(7), QStringLiteral("Данные из карты ZK"));
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), -1);
+        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
+        QVERIFY(!ui.main->dayCombo->isEnabled());
+        QVERIFY(!ui.main->previousDayAction->isEnabled());
+        QVERIFY(!ui.main->nextDayAction->isEnabled());
+        QVERIFY(!ui.main->copyPageAction->isEnabled());
+        QVERIFY(!ui.main->copyAllAction->isEnabled());
+        QVERIFY(ui.main->integratorsPanel->isHidden());
+        QCOMPARE(ui.main->integratorsBand->windowTitle(), QStringLiteral("Показания"));
+        QCOMPARE(ui.main->treeBand->windowTitle(), QStringLiteral("По номерам и датам..."));
+        QVERIFY(ui.main->mainStatusBar->isVisible());
     }
 
     void toolHints_data() {
@@ -231,7 +232,7 @@ private slots:
         QTest::newRow("FileOpenButton") << "FileOpenButton"
                                         << "Загрузить данные из файла";
         QTest::newRow("ToolButton13") << "ToolButton13"
-                                      << "";
+                                      << "Печать";
         QTest::newRow("RefCombo") << "RefCombo"
                                   << "Выбор типа архивных данных для считывания";
         QTest::newRow("ToolButton2") << "ToolButton2"
@@ -259,72 +260,77 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, hint);
         Program program({});
+        ui = program.windows();
         QCOMPARE(hintOf(control), hint);
     }
 
     void statusLineSurvivesMenuTips() {
         Program program({});
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->setStatusText(QStringLiteral("Считано записей: 12"));
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        ui.main->setStatusText(QStringLiteral("Считано записей: 12"));
         // What a menu sends for every item the pointer passes over.
         QStatusTipEvent tip({});
-        QCoreApplication::sendEvent(Form1, &tip);
-        QCOMPARE(Form1->statusText(), QStringLiteral("Считано записей: 12"));
-        QVERIFY(Form1->sb1->findChild<QLabel*>(QStringLiteral("sb1Text"))->isVisible());
+        QCoreApplication::sendEvent(ui.main, &tip);
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано записей: 12"));
+        QVERIFY(ui.main->mainStatusBar->findChild<QLabel*>(QStringLiteral("sb1Text"))->isVisible());
     }
 
     void activatingTheMainWindowHidesTheTransferDialog() {
         Program program({});
+        ui = program.windows();
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!DCon->isVisible());
+        QVERIFY(!ui.transfer->isVisible());
     }
 
     void aRunningRequestKeepsItsTransferDialog() {
         Program program({});
-        Form1->setRequestRunning(true);
+        ui = program.windows();
+        ui.main->setRequestRunning(true);
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(DCon->isVisible());
+        QVERIFY(ui.transfer->isVisible());
 
         // Closing the dialog of a running request cancels it instead of hiding "Отмена".
-        QVERIFY(!DCon->link()->cancelRequested());
-        DCon->close();
-        QVERIFY(DCon->isVisible());
-        QVERIFY(DCon->link()->cancelRequested());
+        QVERIFY(!ui.transfer->link()->cancelRequested());
+        ui.transfer->close();
+        QVERIFY(ui.transfer->isVisible());
+        QVERIFY(ui.transfer->link()->cancelRequested());
 
-        Form1->setRequestRunning(false);
-        DCon->close();
-        QVERIFY(!DCon->isVisible());
+        ui.main->setRequestRunning(false);
+        ui.transfer->close();
+        QVERIFY(!ui.transfer->isVisible());
     }
 
     void aboutBoxOpensCentredAndClosesOnAClickOnItsPicture() {
         Program program({});
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QCOMPARE(aboutForm->Image1->pixmap().size(), QSize(257, 280));
-        QCOMPARE(aboutForm->size(), QSize(258, 283));
-        QVERIFY(!aboutForm->aboutMode);
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QCOMPARE(ui.aboutBox->picture->pixmap().size(), QSize(257, 280));
+        QCOMPARE(ui.aboutBox->size(), QSize(258, 283));
+        QVERIFY(!ui.aboutBox->aboutMode);
 
         bool wasShownOnTop = false;
         bool escapeKeptIt = false;
         bool closedByClick = false;
         QPoint centreOffset;
-        QTimer::singleShot(0, aboutForm, [&] {
-            wasShownOnTop = aboutForm->isVisible() && aboutForm->isModal() &&
-                            aboutForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-                            aboutForm->windowFlags().testFlag(Qt::FramelessWindowHint);
-            centreOffset = aboutForm->frameGeometry().center() -
-                           aboutForm->screen()->availableGeometry().center();
-            QTest::keyClick(aboutForm, Qt::Key_Escape);
-            escapeKeptIt = aboutForm->isVisible();
-            QTest::mouseClick(aboutForm->Image1, Qt::LeftButton);
-            closedByClick = !aboutForm->isVisible();
+        QTimer::singleShot(0, ui.aboutBox, [&] {
+            wasShownOnTop = ui.aboutBox->isVisible() && ui.aboutBox->isModal() &&
+                            ui.aboutBox->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                            ui.aboutBox->windowFlags().testFlag(Qt::FramelessWindowHint);
+            centreOffset = ui.aboutBox->frameGeometry().center() -
+                           ui.aboutBox->screen()->availableGeometry().center();
+            QTest::keyClick(ui.aboutBox, Qt::Key_Escape);
+            escapeKeptIt = ui.aboutBox->isVisible();
+            QTest::mouseClick(ui.aboutBox->picture, Qt::LeftButton);
+            closedByClick = !ui.aboutBox->isVisible();
             if (!closedByClick)
-                aboutForm->done(QDialog::Rejected); // never leave the test blocked
+                ui.aboutBox->done(QDialog::Rejected); // never leave the test blocked
         });
-        Form1->abfClick();
+        ui.main->showAboutBox();
         QVERIFY(wasShownOnTop);
         QVERIFY(escapeKeptIt);
         QVERIFY(closedByClick);
@@ -334,18 +340,20 @@ private slots:
 
     void closeInTheFileMenuClosesTheMainWindow() {
         Program program({});
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        Form1->N6->trigger();
-        QVERIFY(!Form1->isVisible());
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        ui.main->closeAction->trigger();
+        QVERIFY(!ui.main->isVisible());
     }
 
     void aboutBoxOutsideAboutModeIgnoresClicks() {
         Program program({});
-        aboutForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(aboutForm));
-        QTest::mouseClick(aboutForm->Image1, Qt::LeftButton);
-        QVERIFY(aboutForm->isVisible());
-        aboutForm->hide();
+        ui = program.windows();
+        ui.aboutBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.aboutBox));
+        QTest::mouseClick(ui.aboutBox->picture, Qt::LeftButton);
+        QVERIFY(ui.aboutBox->isVisible());
+        ui.aboutBox->hide();
     }
 };
 

@@ -25,20 +25,23 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "dialogs/meter_description_dialog.h"
+#include "dialogs/settings_dialog.h"
 #include "link/meter_link.h"
+#include "main/main_window.h"
+#include "main/program_windows.h"
 #include "scripted_dialogs.h"
-#include "main/forms.h"
-#include "main/tform1.h"
 #include "storage/data_file.h"
 #include "storage/device_description.h"
 #include "storage/removable_folder.h"
-#include "dialogs/tconfig.h"
-#include "dialogs/tdevdescr.h"
 #include "support/archive_samples.h"
 #include "support/scripted_backend.h"
-#include "views/tdf.h"
+#include "views/archive_table_window.h"
 
 using namespace kelvo;
+
+// The windows of the program under test.
+static ProgramWindows ui;
 using namespace kelvo::test;
 
 namespace {
@@ -56,8 +59,8 @@ QString canonical(const QString& path) {
 // The tree as lines: meter nodes as they are, file nodes indented by two blanks.
 QStringList treeLines() {
     QStringList lines;
-    for (int i = 0; i < Form1->dtTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* meter = Form1->dtTree->topLevelItem(i);
+    for (int i = 0; i < ui.main->archiveTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* meter = ui.main->archiveTree->topLevelItem(i);
         lines << meter->text(0);
         for (int k = 0; k < meter->childCount(); ++k)
             lines << QStringLiteral("  ") + meter->child(k)->text(0);
@@ -66,24 +69,24 @@ QStringList treeLines() {
 }
 
 QTreeWidgetItem* treeNode(const QString& text) {
-    return Form1->dtTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    return ui.main->archiveTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
 }
 
 QPoint centreOf(QTreeWidgetItem* node) {
-    return Form1->dtTree->visualItemRect(node).center();
+    return ui.main->archiveTree->visualItemRect(node).center();
 }
 
 // What the window system sends for a right click on the tree.
 void rightClick(const QPoint& pos) {
-    QWidget* viewport = Form1->dtTree->viewport();
+    QWidget* viewport = ui.main->archiveTree->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
     QApplication::sendEvent(viewport, &event);
 }
 
 // A double-click as the window system delivers it: a click, then the double-click.
 void doubleClick(QTreeWidgetItem* node) {
-    QTest::mouseClick(Form1->dtTree->viewport(), Qt::LeftButton, {}, centreOf(node));
-    QTest::mouseDClick(Form1->dtTree->viewport(), Qt::LeftButton, {}, centreOf(node));
+    QTest::mouseClick(ui.main->archiveTree->viewport(), Qt::LeftButton, {}, centreOf(node));
+    QTest::mouseDClick(ui.main->archiveTree->viewport(), Qt::LeftButton, {}, centreOf(node));
 }
 
 // Acts on a modal window from the event loop it runs, once it shows.
@@ -148,16 +151,16 @@ class StorageWindowsTest : public QObject {
     // The program's windows, started in the test's base folder as the program starts.
     void start() {
         link_ = std::make_unique<MeterLink>(std::make_unique<ScriptedBackend>());
-        createForms(*link_);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        ui = createProgramWindows(*link_);
+        ui.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
     }
 
     void giveArchive(int kind, int count) {
-        Form1->meterHeader = sampleHeader(1234, kind);
-        Form1->records = sampleRecords(count, kind >= 3);
-        Form1->RefCombo->setCurrentIndex(kind);
-        Form1->dataSaved = false;
+        ui.main->meterHeader = sampleHeader(1234, kind);
+        ui.main->records = sampleRecords(count, kind >= 3);
+        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        ui.main->dataSaved = false;
     }
 
     void expectMessage(std::size_t index, const QString& text, const QString& caption) {
@@ -185,7 +188,7 @@ private slots:
     }
 
     void cleanup() {
-        destroyForms();
+        destroyProgramWindows(ui);
         dialogs_.reset();
         link_.reset();
         QDir::setCurrent(startFolder_);
@@ -203,9 +206,9 @@ private slots:
             putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
         start();
         QCOMPARE(canonical(QDir::currentPath()), canonical(dataFolder()));
-        QCOMPARE(Form1->dtTree->topLevelItemCount(), present ? 1 : 0);
+        QCOMPARE(ui.main->archiveTree->topLevelItemCount(), present ? 1 : 0);
         QVERIFY(messages().empty());
-        destroyForms();
+        destroyProgramWindows(ui);
         QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
     }
 
@@ -214,11 +217,11 @@ private slots:
         start();
         QCOMPARE(treeLines(), (QStringList{"1234", "  С 05.03.2007 9:07:33",
                                            "  Ч 07.03.2007 14:00:05", "77", "  Ч 06.03.2007"}));
-        QCOMPARE(Form1->dtTree->toolTip(),
+        QCOMPARE(ui.main->archiveTree->toolTip(),
                  QStringLiteral("Номера приборов и даты съема показаний (ЖМИ ПРАВУЮ КНОПКУ МЫШИ)"));
-        QCOMPARE(Form1->dtTree->indentation(), 19);
-        QCOMPARE(Form1->dtTree->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QVERIFY(Form1->cbarTree->widget() == Form1->dtTree);
+        QCOMPARE(ui.main->archiveTree->indentation(), 19);
+        QCOMPARE(ui.main->archiveTree->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(ui.main->treeBand->widget() == ui.main->archiveTree);
     }
 
     // The menu acts on the node under the pointer, even with another node selected before.
@@ -234,23 +237,23 @@ private slots:
         QFETCH(bool, enabled);
         putFixtureFolder();
         start();
-        Form1->dtTree->expandAll();
-        Form1->dtTree->setCurrentItem(treeNode(QStringLiteral("Ч 06.03.2007")));
+        ui.main->archiveTree->expandAll();
+        ui.main->archiveTree->setCurrentItem(treeNode(QStringLiteral("Ч 06.03.2007")));
         QTreeWidgetItem* target = pointed.isEmpty() ? nullptr : treeNode(pointed);
-        const QRect viewport = Form1->dtTree->viewport()->rect();
+        const QRect viewport = ui.main->archiveTree->viewport()->rect();
         rightClick(target ? centreOf(target) : QPoint(viewport.center().x(), viewport.bottom()));
-        QVERIFY(Form1->qaPopup->isVisible());
-        QCOMPARE(Form1->dtTree->selectedItems(),
+        QVERIFY(ui.main->treeMenu->isVisible());
+        QCOMPARE(ui.main->archiveTree->selectedItems(),
                  target ? QList{target} : QList<QTreeWidgetItem*>());
         QStringList items;
-        for (const QAction* action : Form1->qaPopup->actions())
+        for (const QAction* action : ui.main->treeMenu->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items,
                  (QStringList{"Описание прибора", "-", "Сохранить в A:\\", "-", "Удалить запись"}));
-        QCOMPARE(Form1->showDescript->isEnabled(), enabled);
-        QCOMPARE(Form1->A1->isEnabled(), enabled);
-        QCOMPARE(Form1->N12->isEnabled(), enabled);
-        Form1->qaPopup->hide();
+        QCOMPARE(ui.main->describeMeterAction->isEnabled(), enabled);
+        QCOMPARE(ui.main->copyToRemovableAction->isEnabled(), enabled);
+        QCOMPARE(ui.main->deleteFileAction->isEnabled(), enabled);
+        ui.main->treeMenu->hide();
     }
 
     void deleteAsksAboutThePointedNode_data() {
@@ -269,14 +272,14 @@ private slots:
         QVERIFY(writeBytes(dataPath(QStringLiteral("1234.info")), QByteArray(1400, '\0')));
         QVERIFY(writeBytes(dataPath(QStringLiteral("c.BAK")), QByteArray(112, '\0')));
         start();
-        Form1->dtTree->expandAll();
-        Form1->dtTree->setCurrentItem(treeNode(QStringLiteral("С 05.03.2007 9:07:33")));
+        ui.main->archiveTree->expandAll();
+        ui.main->archiveTree->setCurrentItem(treeNode(QStringLiteral("С 05.03.2007 9:07:33")));
         rightClick(centreOf(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05"))));
-        Form1->qaPopup->hide();
+        ui.main->treeMenu->hide();
         if (goneMeanwhile)
             QVERIFY(QFile::remove(dataPath(QStringLiteral("c.kvd"))));
         dialogs_->answers.push_back(answer);
-        Form1->N12->trigger();
+        ui.main->deleteFileAction->trigger();
 
         expectMessage(0, QStringLiteral("Действительно желаете удалить\nвыбранную запись"),
                       QStringLiteral("Удалить?"));
@@ -296,18 +299,18 @@ private slots:
         putFixtureFolder();
         QTemporaryDir removable;
         start();
-        Form1->dtTree->expandAll();
+        ui.main->archiveTree->expandAll();
         rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
-        Form1->qaPopup->hide();
+        ui.main->treeMenu->hide();
 
-        Form1->A1->trigger(); // the folder question cancelled
+        ui.main->copyToRemovableAction->trigger(); // the folder question cancelled
         QVERIFY(messages().empty());
         QVERIFY(QDir(removable.path()).isEmpty());
 
         dialogs_->fileNames = {removable.path()};
         QVERIFY(writeBytes(removable.filePath(QStringLiteral("b.kvd")), "older copy"));
-        Form1->A1->trigger();
-        Form1->A1->trigger();
+        ui.main->copyToRemovableAction->trigger();
+        ui.main->copyToRemovableAction->trigger();
         QCOMPARE(dialogs_->fileRequests.size(), std::size_t(2)); // asked once more, then kept
         QCOMPARE(dialogs_->fileRequests[1].caption, kRemovableFolderQuestion);
         QCOMPARE(messages().size(), std::size_t(2));
@@ -317,7 +320,7 @@ private slots:
                  readBytes(dataPath(QStringLiteral("b.kvd"))));
 
         QVERIFY(removable.remove());
-        Form1->A1->trigger();
+        ui.main->copyToRemovableAction->trigger();
         expectMessage(2, QStringLiteral("Невозможно скопировать запись!"),
                       QStringLiteral("Ошибка!"));
     }
@@ -330,24 +333,24 @@ private slots:
             dataPath(QStringLiteral("1234.info")),
             QByteArray(reinterpret_cast<const char*>(described.image.data()), kDescriptionSize)));
         start();
-        Form1->dtTree->expandAll();
+        ui.main->archiveTree->expandAll();
 
         doubleClick(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")));
         QVERIFY(messages().empty());
-        QCOMPARE(Form1->records.size(), std::size_t(30));
-        QCOMPARE(Form1->RefCombo->currentIndex(), 5);
-        QCOMPARE(Form1->DSel->count(), 2);
-        QCOMPARE(DF->DGrid->rowCount(), 24);
+        QCOMPARE(ui.main->records.size(), std::size_t(30));
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
+        QCOMPARE(ui.main->dayCombo->count(), 2);
+        QCOMPARE(ui.archiveTable->grid->rowCount(), 24);
         QCOMPARE(descriptionAddress(currentDeviceDescription()), QStringLiteral("Мира 5"));
 
         // Another meter without a description keeps the one shown before.
         doubleClick(treeNode(QStringLiteral("Ч 06.03.2007")));
-        QCOMPARE(Form1->meterHeader.meterNumber, 77);
-        QCOMPARE(Form1->RefCombo->currentIndex(), 7);
+        QCOMPARE(ui.main->meterHeader.meterNumber, 77);
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 7);
         QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
 
         doubleClick(treeNode(QStringLiteral("1234")));
-        QCOMPARE(Form1->meterHeader.meterNumber, 77);
+        QCOMPARE(ui.main->meterHeader.meterNumber, 77);
     }
 
     void saveAndOpenRoundTrip_data() {
@@ -365,9 +368,9 @@ private slots:
         QFETCH(int, dates);
         start();
         giveArchive(kind, count);
-        const QByteArray image = encodeDataFile(Form1->meterHeader, Form1->records);
+        const QByteArray image = encodeDataFile(ui.main->meterHeader, ui.main->records);
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
-        Form1->ToolButton1->trigger();
+        ui.main->saveAction->trigger();
         QVERIFY(messages().empty());
         QCOMPARE(dialogs_->fileRequests.size(), std::size_t(1));
         const FileRequest& asked = dialogs_->fileRequests[0];
@@ -376,34 +379,34 @@ private slots:
         QCOMPARE(asked.filter, QStringLiteral("Файлы данных KELVO-3 (*.kvd);;Все файлы (*)"));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("kvd"));
         QCOMPARE(readBytes(dataPath(QStringLiteral("first.kvd"))), image);
-        QVERIFY(Form1->dataSaved);
+        QVERIFY(ui.main->dataSaved);
         QCOMPARE(treeLines().first(), QStringLiteral("1234"));
 
         // Another archive in memory, unsaved; opening the file brings the saved one back.
         giveArchive(2, 2);
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
-        Form1->FileOpenButton->trigger();
+        ui.main->openAction->trigger();
         QVERIFY(messages().empty());
-        QCOMPARE(encodeDataFile(Form1->meterHeader, Form1->records), image);
-        QCOMPARE(Form1->RefCombo->currentIndex(), kind);
-        QCOMPARE(Form1->DSel->count(), dates);
-        QCOMPARE(Form1->DSel->currentIndex(), dates ? 0 : -1);
-        QCOMPARE(Form1->DSel->isEnabled(), dates > 0);
-        QCOMPARE(Form1->bkBut->isEnabled(), dates > 0);
-        QCOMPARE(Form1->fwBut->isEnabled(), dates > 0);
-        QVERIFY(Form1->cdiPanel->isVisible());
-        QCOMPARE(Form1->iGrid->item(0, 1)->text(), QStringLiteral("1234"));
-        QCOMPARE(DF->DGrid->rowCount(), dates ? 24 : count);
-        QVERIFY(!Form1->dataSaved);
+        QCOMPARE(encodeDataFile(ui.main->meterHeader, ui.main->records), image);
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), kind);
+        QCOMPARE(ui.main->dayCombo->count(), dates);
+        QCOMPARE(ui.main->dayCombo->currentIndex(), dates ? 0 : -1);
+        QCOMPARE(ui.main->dayCombo->isEnabled(), dates > 0);
+        QCOMPARE(ui.main->previousDayAction->isEnabled(), dates > 0);
+        QCOMPARE(ui.main->nextDayAction->isEnabled(), dates > 0);
+        QVERIFY(ui.main->integratorsPanel->isVisible());
+        QCOMPARE(ui.main->integratorsGrid->item(0, 1)->text(), QStringLiteral("1234"));
+        QCOMPARE(ui.archiveTable->grid->rowCount(), dates ? 24 : count);
+        QVERIFY(!ui.main->dataSaved);
 
         dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
-        Form1->N4->trigger();
+        ui.main->saveAction->trigger();
         QCOMPARE(readBytes(dataPath(QStringLiteral("second.kvd"))), image);
     }
 
     void nothingToSaveAsksForNoFile() {
         start();
-        Form1->ToolButton1->trigger();
+        ui.main->saveAction->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Нет данных для сохранения"), QStringLiteral("Ошибка."));
         QVERIFY(dialogs_->fileRequests.empty());
@@ -413,12 +416,12 @@ private slots:
         start();
         giveArchive(0, 3);
         dialogs_->fileNames = {QStringLiteral("/nonexistent/kelvo/first.kvd")};
-        Form1->ToolButton1->trigger();
+        ui.main->saveAction->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         QVERIFY(messages()[0].request.text.startsWith(QStringLiteral("Не удалось записать файл")));
         QCOMPARE(messages()[0].request.caption, QStringLiteral("Ошибка."));
-        QVERIFY(!Form1->dataSaved);
-        QCOMPARE(Form1->dtTree->topLevelItemCount(), 0);
+        QVERIFY(!ui.main->dataSaved);
+        QCOMPARE(ui.main->archiveTree->topLevelItemCount(), 0);
     }
 
     void refusedFileLeavesTheArchive_data() {
@@ -431,14 +434,14 @@ private slots:
         QFETCH(QString, name);
         putFixtureFolder();
         start();
-        QVERIFY(Form1->loadDataFile(QStringLiteral("c.kvd")));
+        QVERIFY(ui.main->loadDataFile(QStringLiteral("c.kvd")));
         dialogs_->fileNames = {dataPath(name)};
-        Form1->FileOpenButton->trigger();
+        ui.main->openAction->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
-        QCOMPARE(Form1->records.size(), std::size_t(30));
-        QCOMPARE(Form1->meterHeader.meterNumber, 1234);
-        QCOMPARE(Form1->RefCombo->currentIndex(), 5);
+        QCOMPARE(ui.main->records.size(), std::size_t(30));
+        QCOMPARE(ui.main->meterHeader.meterNumber, 1234);
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
     }
 
     void descriptionDialog_data() {
@@ -467,21 +470,23 @@ private slots:
         QFETCH(QString, warning);
         putFixtureFolder();
         start();
-        Form1->dtTree->expandAll();
+        ui.main->archiveTree->expandAll();
         rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
-        Form1->qaPopup->hide();
+        ui.main->treeMenu->hide();
 
         QString caption;
         QStringList shown;
         {
-            WhenShown driver(devDescr, [&] {
-                caption = devDescr->windowTitle();
-                shown << devDescr->addrEdit->text() << devDescr->ownerEdit->text();
-                devDescr->addrEdit->setText(address);
-                devDescr->ownerEdit->setText(QStringLiteral("Иванов"));
-                (save ? devDescr->Button2 : devDescr->Button1)->click();
+            WhenShown driver(ui.meterDescription, [&] {
+                caption = ui.meterDescription->windowTitle();
+                shown << ui.meterDescription->addressEdit->text()
+                      << ui.meterDescription->ownerEdit->text();
+                ui.meterDescription->addressEdit->setText(address);
+                ui.meterDescription->ownerEdit->setText(QStringLiteral("Иванов"));
+                (save ? ui.meterDescription->saveButton : ui.meterDescription->cancelButton)
+                    ->click();
             });
-            Form1->showDescript->trigger();
+            ui.main->describeMeterAction->trigger();
         }
         QCOMPARE(caption, QStringLiteral("Описание прибора №77"));
         QCOMPARE(shown, (QStringList{"", ""}));
@@ -500,11 +505,12 @@ private slots:
 
         // Opened again, the dialog shows what the file holds.
         {
-            WhenShown driver(devDescr, [&] {
-                shown = {devDescr->addrEdit->text(), devDescr->ownerEdit->text()};
-                devDescr->Button1->click();
+            WhenShown driver(ui.meterDescription, [&] {
+                shown = {ui.meterDescription->addressEdit->text(),
+                         ui.meterDescription->ownerEdit->text()};
+                ui.meterDescription->cancelButton->click();
             });
-            Form1->showDescript->trigger();
+            ui.main->describeMeterAction->trigger();
         }
         QCOMPARE(shown, (QStringList{stored, "Иванов"}));
         QCOMPARE(readBytes(file), bytes);
@@ -522,21 +528,21 @@ private slots:
         QString caption, page, label, before, after;
         QStringList treeWhileOpen;
         {
-            WhenShown driver(config, [&] {
-                caption = config->windowTitle();
-                page = config->PageControl1->tabText(0);
-                label = config->Label1->text();
-                before = config->dpe->text();
-                auto* model = config->DirectoryListBox1->model();
+            WhenShown driver(ui.settings, [&] {
+                caption = ui.settings->windowTitle();
+                page = ui.settings->pages->tabText(0);
+                label = ui.settings->dataFolderCaption->text();
+                before = ui.settings->dataFolderEdit->text();
+                auto* model = ui.settings->folderList->model();
                 const QModelIndex entry =
                     static_cast<QFileSystemModel*>(model)->index(canonical(other));
-                config->DirectoryListBox1->setCurrentIndex(entry);
-                QTest::keyClick(config->DirectoryListBox1, Qt::Key_Return);
-                after = config->dpe->text();
+                ui.settings->folderList->setCurrentIndex(entry);
+                QTest::keyClick(ui.settings->folderList, Qt::Key_Return);
+                after = ui.settings->dataFolderEdit->text();
                 treeWhileOpen = treeLines();
-                config->Button1->click();
+                ui.settings->closeButton->click();
             });
-            Form1->N13->trigger();
+            ui.main->settingsAction->trigger();
         }
         QCOMPARE(caption, QStringLiteral("Настройки программы"));
         QCOMPARE(page, QStringLiteral("Данные"));
@@ -545,7 +551,7 @@ private slots:
         QCOMPARE(canonical(after), canonical(other));
         QCOMPARE(canonical(QDir::currentPath()), canonical(other));
         QCOMPARE(treeWhileOpen, (QStringList{"555", "  С 05.03.2007 9:07:33"}));
-        QVERIFY(!config->isVisible());
+        QVERIFY(!ui.settings->isVisible());
     }
 
     void settingsDialogChoosesTheRemovableFolder() {
@@ -554,12 +560,12 @@ private slots:
         dialogs_->fileNames = {removable.path()};
         QString shown;
         {
-            WhenShown driver(config, [&] {
-                config->removableButton->click();
-                shown = config->removableEdit->text();
-                config->Button1->click();
+            WhenShown driver(ui.settings, [&] {
+                ui.settings->removableButton->click();
+                shown = ui.settings->removableEdit->text();
+                ui.settings->closeButton->click();
             });
-            Form1->N13->trigger();
+            ui.main->settingsAction->trigger();
         }
         QCOMPARE(shown, removable.path());
         QCOMPARE(removableFolder(), removable.path());
@@ -578,16 +584,16 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, closes);
         start();
-        Form1->dataSaved = saved;
+        ui.main->dataSaved = saved;
         dialogs_->answers.push_back(answer);
-        Form1->N6->trigger();
+        ui.main->closeAction->trigger();
         QCOMPARE(messages().size(), std::size_t(saved ? 0 : 1));
         if (!saved) {
             expectMessage(0, QStringLiteral("Выйти не сохранив данные?"),
                           QStringLiteral("Данные не сохранены."));
             QCOMPARE(messages()[0].request.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         }
-        QCOMPARE(Form1->isVisible(), !closes);
+        QCOMPARE(ui.main->isVisible(), !closes);
         QCOMPARE(QFileInfo::exists(dataPath(QStringLiteral("config.kvc"))), closes);
     }
 
@@ -607,13 +613,13 @@ private slots:
             QVERIFY(writeBytes(dataPath(QStringLiteral("config.kvc")), settings));
         }
         start();
-        const QRect integrators = Form1->cbarIntegrators->geometry();
-        const QRect tree = Form1->cbarTree->geometry();
+        const QRect integrators = ui.main->integratorsBand->geometry();
+        const QRect tree = ui.main->treeBand->geometry();
         if (ownColumn)
             QVERIFY(tree.left() > integrators.right());
         else
             QVERIFY(tree.top() > integrators.bottom() && tree.left() == integrators.left());
-        QVERIFY(Form1->close());
+        QVERIFY(ui.main->close());
         // The splitter position is the data window's, which has no splitter.
         QCOMPARE(readBytes(dataPath(QStringLiteral("config.kvc"))),
                  settingsImage(0, ownColumn ? 1 : 0, 0));

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QThread>
 
+#include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
-#include "dialogs/tdcon.h"
 #include "scripted_dialogs.h"
 #include "support/scripted_backend.h"
 
@@ -33,7 +33,7 @@ class TransferDialogTest : public QObject {
 
     test::ScriptedBackend* backend = nullptr;
     std::unique_ptr<MeterLink> link;
-    std::unique_ptr<TDCon> dialog;
+    std::unique_ptr<TransferDialog> dialog;
 
     // The meter echoes every command byte, the first `badEchoes` of them wrongly; a silent
     // meter answers nothing.
@@ -50,7 +50,7 @@ private slots:
         auto scripted = std::make_unique<test::ScriptedBackend>();
         backend = scripted.get();
         link = std::make_unique<MeterLink>(std::move(scripted));
-        dialog = std::make_unique<TDCon>(link.get());
+        dialog = std::make_unique<TransferDialog>(link.get());
     }
     void cleanup() {
         dialog.reset();
@@ -61,14 +61,14 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Передача данных V 2.22 RVT"));
         QVERIFY(dialog->width() >= 307 && dialog->height() >= 125);
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-        QCOMPARE(dialog->sended->text(), QStringLiteral("Отправлено: 0 байт."));
-        QCOMPARE(dialog->received->text(), QStringLiteral("Принято: 0 байт"));
-        QCOMPARE(dialog->Label1->text(), QStringLiteral("Качество соединения"));
-        QCOMPARE(dialog->BitBtn1->text(), QStringLiteral("Отмена"));
-        QVERIFY(dialog->BitBtn1->isDefault());
-        QCOMPARE(dialog->ConPB->value(), 0);
-        QCOMPARE(dialog->pbq->value(), 0);
-        QCOMPARE(dialog->pbq->maximum(), 100);
+        QCOMPARE(dialog->sentLabel->text(), QStringLiteral("Отправлено: 0 байт."));
+        QCOMPARE(dialog->receivedLabel->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(dialog->linkQualityCaption->text(), QStringLiteral("Качество соединения"));
+        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
+        QVERIFY(dialog->cancelButton->isDefault());
+        QCOMPARE(dialog->blockProgressBar->value(), 0);
+        QCOMPARE(dialog->linkQualityBar->value(), 0);
+        QCOMPARE(dialog->linkQualityBar->maximum(), 100);
         QVERIFY(!dialog->isModal());
     }
 
@@ -95,26 +95,26 @@ private slots:
         meterEchoes(0);
         for (int i = 0; i < 3; ++i)
             link->sendConfirmed(0x31);
-        QCOMPARE(dialog->sended->text(), QStringLiteral("Отправлено: 6 байт."));
+        QCOMPARE(dialog->sentLabel->text(), QStringLiteral("Отправлено: 6 байт."));
 
         meterEchoes(badEchoes, silent);
         runOnWorker([this] {
             link->resetCounters();
             link->sendConfirmed(0x41);
         });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->sended->text(), sent, kTimeoutMs);
-        QCOMPARE(dialog->received->text(), received);
-        QCOMPARE(dialog->pbq->value(), quality);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->sentLabel->text(), sent, kTimeoutMs);
+        QCOMPARE(dialog->receivedLabel->text(), received);
+        QCOMPARE(dialog->linkQualityBar->value(), quality);
     }
 
     void resetCountersZeroesTheCountsButKeepsTheQuality() {
         meterEchoes(1);
         link->sendConfirmed(0x41);
         runOnWorker([this] { link->resetCounters(); });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->sended->text(), QStringLiteral("Отправлено: 0 байт."),
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->sentLabel->text(), QStringLiteral("Отправлено: 0 байт."),
                                   kTimeoutMs);
-        QCOMPARE(dialog->received->text(), QStringLiteral("Принято: 0 байт"));
-        QCOMPARE(dialog->pbq->value(), 90);
+        QCOMPARE(dialog->receivedLabel->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(dialog->linkQualityBar->value(), 90);
     }
 
     void blockProgress_data() {
@@ -133,8 +133,8 @@ private slots:
         QFETCH(int, shownMaximum);
         QFETCH(int, shownPosition);
         runOnWorker([&] { link->setProgress(maximum, position); });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->ConPB->maximum(), shownMaximum, kTimeoutMs);
-        QCOMPARE(dialog->ConPB->value(), shownPosition);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->blockProgressBar->maximum(), shownMaximum, kTimeoutMs);
+        QCOMPARE(dialog->blockProgressBar->value(), shownPosition);
     }
 
     void cancelSetsTheFlagAndKeepsTheDialog_data() {
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(!link->cancelRequested());
         if (how == 0)
-            QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         else
             QTest::keyClick(dialog.get(), how == 1 ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(link->cancelRequested());

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "common/read_time.h"
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 
 namespace kelvo::test {
@@ -53,7 +53,7 @@ inline RecordList sampleRecords(int count, bool hourly = false,
                                 const QDate& first = QDate(2007, 3, 1)) {
     RecordList records;
     for (int k = 0; k < count; ++k) {
-        auto r = std::make_unique<HData>();
+        auto r = std::make_unique<ArchiveRecord>();
         r->dateText = first.addDays(hourly ? k / 24 : k).toString(QStringLiteral("dd.MM.yyyy"));
         r->statusByte = std::uint8_t(hourly ? k % 24 : 0);
         r->heat1 = 100.f + float(k);
@@ -74,9 +74,9 @@ inline RecordList sampleRecords(int count, bool hourly = false,
 }
 
 // One record with a date, an hour, a heat and an ambient temperature; every other value 0.
-inline std::unique_ptr<HData> sampleRecord(const QString& date, int hour, float heat1,
-                                           float ambientTemp) {
-    auto r = std::make_unique<HData>();
+inline std::unique_ptr<ArchiveRecord> sampleRecord(const QString& date, int hour, float heat1,
+                                                   float ambientTemp) {
+    auto r = std::make_unique<ArchiveRecord>();
     r->dateText = date;
     r->statusByte = std::uint8_t(hour);
     r->heat1 = heat1;

@@ -10,17 +10,17 @@ namespace kelvo {
 namespace {
 
 constexpr int kSettleMs = 100;
-constexpr int kFirstRecordAddress = 64;
 
 bool isEndMarked(const Block& block) {
     return block[0] == kEndMarker || block[kRecordSize] == kEndMarker;
 }
 
 // Decodes the record at `offset` of a block into the archive when its day byte is valid.
-const HData* takeRecord(const Block& block, int offset, std::uint8_t variant, RecordList& records) {
+const ArchiveRecord* takeRecord(const Block& block, int offset, std::uint8_t variant,
+                                RecordList& records) {
     if (!isRecordDay(block[offset]))
         return nullptr;
-    auto record = std::make_unique<HData>();
+    auto record = std::make_unique<ArchiveRecord>();
     decodeRecord(block.data() + offset, variant, *record);
     records.push_back(std::move(record));
     return records.back().get();
@@ -80,7 +80,7 @@ LinkResult readWholeMemory(MeterLink& link, const QString& port, std::uint8_t me
         if (result != LinkResult::Ok)
             return result;
         for (int offset : {0, kRecordSize}) {
-            const HData* record = takeRecord(block, offset, variant, out.records);
+            const ArchiveRecord* record = takeRecord(block, offset, variant, out.records);
             if (listDays && record && !out.hourlyDates.contains(record->dateText))
                 out.hourlyDates << record->dateText;
         }

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "archive_kind.h"
-#include "hdata.h"
+#include "archive_record.h"
 #include "header_reader.h"
 #include "meter_header.h"
 

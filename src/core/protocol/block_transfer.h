@@ -8,6 +8,8 @@ namespace kelvo {
 class MeterLink;
 
 constexpr int kBlockSize = 64;
+// Block 0 of either memory holds no records; the first record follows it.
+constexpr int kFirstRecordAddress = kBlockSize;
 using Block = std::array<std::uint8_t, kBlockSize>;
 
 constexpr std::uint8_t kOpeningByte = 0x1E;

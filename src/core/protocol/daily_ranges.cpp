@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
+#include "block_transfer.h"
+#include "record_decoder.h"
+
 namespace kelvo {
 namespace {
-
-constexpr int kFirstRecordAddress = 64;
-constexpr int kRecordBytes = 32;
-constexpr int kBlockBytes = 64;
 
 // Today's record is the newest, just below the pointer; a later date means today's record.
 int recordAddress(int archivePointer, const QDate& today, const QDate& date) {
     const qint64 daysBack = std::max<qint64>(date.daysTo(today), 0);
-    return int(std::max<qint64>(archivePointer - kRecordBytes - kRecordBytes * daysBack,
+    return int(std::max<qint64>(archivePointer - kRecordSize - kRecordSize * daysBack,
                                 std::numeric_limits<int>::min() / 2));
 }
 
@@ -20,10 +19,10 @@ int recordAddress(int archivePointer, const QDate& today, const QDate& date) {
 DailyRange clampedRange(int archivePointer, int low, int high) {
     DailyRange range;
     range.low = std::max(low, kFirstRecordAddress);
-    range.high = std::min(high, archivePointer - kRecordBytes);
+    range.high = std::min(high, archivePointer - kRecordSize);
     if (range.high < range.low)
         return range;
-    range.blocks = (range.high - range.low) / kBlockBytes + 1;
+    range.blocks = (range.high - range.low) / kBlockSize + 1;
     return range;
 }
 

@@ -3,16 +3,10 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/read_time.h"
+#include "variant_rows.h"
 
 namespace kelvo {
 namespace {
-
-QString total(float value) {
-    return fixedText(value, 12, 3);
-}
-QString weight(float value) {
-    return fixedText(value, 12, 2);
-}
 
 // The rows every variant starts with.
 void addIdentity(const MeterHeader& h, IntegratorPanel& panel) {
@@ -20,8 +14,29 @@ void addIdentity(const MeterHeader& h, IntegratorPanel& panel) {
                << qMakePair(QStringLiteral("Наработка (ч.)"), QString::number(h.operatingHours));
 }
 
+// Between the identity and the tail: the totals, temperatures and pulse weights.
+const VariantRow kValueRows[] = {
+    {"Q (Гкал)", "Q1 (Гкал)", [](const MeterHeader& h) { return totalText(h.heat1); }},
+    {"t1 (oC)", "t1 (oC)",
+     [](const MeterHeader& h) { return sensorTemperatureText(h, h.temp1, 0); }},
+    {"t2 (oC)", "t2 (oC)",
+     [](const MeterHeader& h) { return sensorTemperatureText(h, h.temp2, 1); }},
+    {"V1 (m3)", "V1 (m3)", [](const MeterHeader& h) { return totalText(h.volume1); }},
+    {"V2 (m3)", "V2 (m3)", [](const MeterHeader& h) { return totalText(h.volume2); }},
+    {nullptr, "Q2 (Гкал)", [](const MeterHeader& h) { return totalText(h.heat2); }},
+    {"V3 (m3)", "V3 (m3)", [](const MeterHeader& h) { return totalText(h.volume3); }},
+    {"V4 (m3)", nullptr, [](const MeterHeader& h) { return totalText(h.volume4); }},
+    {"M1 (т)", "M1 (т)", [](const MeterHeader& h) { return totalText(h.mass1); }},
+    {"M2 (т)", "M2 (т)", [](const MeterHeader& h) { return totalText(h.mass2); }},
+    {nullptr, "M3 (т)", [](const MeterHeader& h) { return totalText(h.mass3); }},
+    {"k1 (л/имп.)", "k1 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight1); }},
+    {"k2 (л/имп.)", "k2 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight2); }},
+    {"k3 (л/имп.)", "k3 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight3); }},
+    {"k4 (л/имп.)", nullptr, [](const MeterHeader& h) { return weightText(h.pulseWeight4); }},
+};
+
 void addTail(const MeterHeader& h, IntegratorPanel& panel) {
-    panel.rows << qMakePair(QStringLiteral("Батарея (В.)"), weight(h.batteryVolts))
+    panel.rows << qMakePair(QStringLiteral("Батарея (В.)"), weightText(h.batteryVolts))
                << qMakePair(QStringLiteral("t окр (oC)"), fixedText(h.ambientTemp, 5, 1))
                << qMakePair(QStringLiteral("Время связи"),
                             dateTimeText(readTimeToDateTime(h.readTime)));
@@ -42,39 +57,11 @@ bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
         addIdentity(h, panel);
         return true;
     case kVariantR1K:
-        panel.caption = QStringLiteral("KELVO-3 R1K");
-        addIdentity(h, panel);
-        panel.rows << qMakePair(QStringLiteral("Q (Гкал)"), total(h.heat1))
-                   << qMakePair(QStringLiteral("t1 (oC)"), sensorTemperatureText(h, h.temp1, 0))
-                   << qMakePair(QStringLiteral("t2 (oC)"), sensorTemperatureText(h, h.temp2, 1))
-                   << qMakePair(QStringLiteral("V1 (m3)"), total(h.volume1))
-                   << qMakePair(QStringLiteral("V2 (m3)"), total(h.volume2))
-                   << qMakePair(QStringLiteral("V3 (m3)"), total(h.volume3))
-                   << qMakePair(QStringLiteral("V4 (m3)"), total(h.volume4))
-                   << qMakePair(QStringLiteral("M1 (т)"), total(h.mass1))
-                   << qMakePair(QStringLiteral("M2 (т)"), total(h.mass2))
-                   << qMakePair(QStringLiteral("k1 (л/имп.)"), weight(h.pulseWeight1))
-                   << qMakePair(QStringLiteral("k2 (л/имп.)"), weight(h.pulseWeight2))
-                   << qMakePair(QStringLiteral("k3 (л/имп.)"), weight(h.pulseWeight3))
-                   << qMakePair(QStringLiteral("k4 (л/имп.)"), weight(h.pulseWeight4));
-        addTail(h, panel);
-        return true;
     case kVariantR2K:
-        panel.caption = QStringLiteral("KELVO-3 R2K");
+        panel.caption = h.variantCode == kVariantR1K ? QStringLiteral("KELVO-3 R1K")
+                                                     : QStringLiteral("KELVO-3 R2K");
         addIdentity(h, panel);
-        panel.rows << qMakePair(QStringLiteral("Q1 (Гкал)"), total(h.heat1))
-                   << qMakePair(QStringLiteral("t1 (oC)"), sensorTemperatureText(h, h.temp1, 0))
-                   << qMakePair(QStringLiteral("t2 (oC)"), sensorTemperatureText(h, h.temp2, 1))
-                   << qMakePair(QStringLiteral("V1 (m3)"), total(h.volume1))
-                   << qMakePair(QStringLiteral("V2 (m3)"), total(h.volume2))
-                   << qMakePair(QStringLiteral("Q2 (Гкал)"), total(h.heat2))
-                   << qMakePair(QStringLiteral("V3 (m3)"), total(h.volume3))
-                   << qMakePair(QStringLiteral("M1 (т)"), total(h.mass1))
-                   << qMakePair(QStringLiteral("M2 (т)"), total(h.mass2))
-                   << qMakePair(QStringLiteral("M3 (т)"), total(h.mass3))
-                   << qMakePair(QStringLiteral("k1 (л/имп.)"), weight(h.pulseWeight1))
-                   << qMakePair(QStringLiteral("k2 (л/имп.)"), weight(h.pulseWeight2))
-                   << qMakePair(QStringLiteral("k3 (л/имп.)"), weight(h.pulseWeight3));
+        panel.rows << variantRows(kValueRows, h);
         addTail(h, panel);
         return true;
     default:

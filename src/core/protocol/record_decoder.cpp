@@ -13,33 +13,37 @@ enum class Form { Float4, Float3, Centi16 };
 struct FieldLayout {
     int offset;
     Form form;
-    float HData::*field;
-    float HData::*copy = nullptr; // a second field that receives the same value
+    float ArchiveRecord::*field;
+    float ArchiveRecord::*copy = nullptr; // a second field that receives the same value
 };
 
 const FieldLayout kR1kLayout[] = {
-    {4, Form::Float4, &HData::heat1},
-    {8, Form::Float3, &HData::temp1},
-    {11, Form::Float3, &HData::temp2},
-    {14, Form::Float4, &HData::volume1},
-    {18, Form::Float4, &HData::volume2},
-    {22, Form::Float4, &HData::volume3},
-    {26, Form::Float4, &HData::volume4, &HData::heat2},
+    {4, Form::Float4, &ArchiveRecord::heat1},
+    {8, Form::Float3, &ArchiveRecord::temp1},
+    {11, Form::Float3, &ArchiveRecord::temp2},
+    {14, Form::Float4, &ArchiveRecord::volume1},
+    {18, Form::Float4, &ArchiveRecord::volume2},
+    {22, Form::Float4, &ArchiveRecord::volume3},
+    {26, Form::Float4, &ArchiveRecord::volume4, &ArchiveRecord::heat2},
 };
 
 const FieldLayout kR2kLayout[] = {
-    {4, Form::Float4, &HData::heat1},    {8, Form::Centi16, &HData::temp1},
-    {10, Form::Centi16, &HData::temp2},  {12, Form::Centi16, &HData::temp3},
-    {14, Form::Float4, &HData::volume1}, {18, Form::Float4, &HData::volume2},
-    {22, Form::Float4, &HData::volume3}, {26, Form::Float4, &HData::volume4, &HData::heat2},
+    {4, Form::Float4, &ArchiveRecord::heat1},
+    {8, Form::Centi16, &ArchiveRecord::temp1},
+    {10, Form::Centi16, &ArchiveRecord::temp2},
+    {12, Form::Centi16, &ArchiveRecord::temp3},
+    {14, Form::Float4, &ArchiveRecord::volume1},
+    {18, Form::Float4, &ArchiveRecord::volume2},
+    {22, Form::Float4, &ArchiveRecord::volume3},
+    {26, Form::Float4, &ArchiveRecord::volume4, &ArchiveRecord::heat2},
 };
 
 const FieldLayout kR3kLayout[] = {
-    {4, Form::Float3, &HData::heat1},    {7, Form::Centi16, &HData::temp1},
-    {9, Form::Centi16, &HData::temp2},   {11, Form::Float3, &HData::volume1},
-    {14, Form::Float3, &HData::volume2}, {17, Form::Float3, &HData::heat2},
-    {20, Form::Centi16, &HData::temp3},  {22, Form::Centi16, &HData::temp4},
-    {24, Form::Float3, &HData::volume3}, {27, Form::Float3, &HData::volume4},
+    {4, Form::Float3, &ArchiveRecord::heat1},    {7, Form::Centi16, &ArchiveRecord::temp1},
+    {9, Form::Centi16, &ArchiveRecord::temp2},   {11, Form::Float3, &ArchiveRecord::volume1},
+    {14, Form::Float3, &ArchiveRecord::volume2}, {17, Form::Float3, &ArchiveRecord::heat2},
+    {20, Form::Centi16, &ArchiveRecord::temp3},  {22, Form::Centi16, &ArchiveRecord::temp4},
+    {24, Form::Float3, &ArchiveRecord::volume3}, {27, Form::Float3, &ArchiveRecord::volume4},
 };
 
 double readValue(const std::uint8_t* raw, const FieldLayout& layout, double floatScale) {
@@ -57,7 +61,7 @@ double readValue(const std::uint8_t* raw, const FieldLayout& layout, double floa
 
 template <std::size_t N>
 void applyLayout(const std::uint8_t* raw, const FieldLayout (&layout)[N], double floatScale,
-                 HData& record) {
+                 ArchiveRecord& record) {
     for (const FieldLayout& field : layout) {
         const float value = float(readValue(raw, field, floatScale));
         record.*field.field = value;
@@ -80,7 +84,7 @@ void zeroAbove180(float& t) {
 
 } // namespace
 
-void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, HData& record) {
+void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, ArchiveRecord& record) {
     record.dateText = QStringLiteral("%1.%2.%3")
                           .arg(raw[0], 2, 10, QLatin1Char('0'))
                           .arg(raw[1], 2, 10, QLatin1Char('0'))

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hdata.h"
+#include "archive_record.h"
 
 namespace kelvo {
 
@@ -20,6 +20,6 @@ constexpr std::uint8_t kEndMarker = 0xFF;
 
 // Fills `record` from 32 raw bytes, laid out by `variantCode`. An unknown code fills the
 // date, hour, ambient temperature and battery voltage only.
-void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, HData& record);
+void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, ArchiveRecord& record);
 
 } // namespace kelvo

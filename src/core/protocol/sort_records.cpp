@@ -10,7 +10,7 @@ namespace {
 
 constexpr qint64 kInvalidKey = std::numeric_limits<qint64>::max();
 
-qint64 recordKey(const HData& record) {
+qint64 recordKey(const ArchiveRecord& record) {
     const QDate date = parseDateText(record.dateText);
     if (!date.isValid() || record.statusByte > 23)
         return kInvalidKey;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hdata.h"
+#include "archive_record.h"
 
 namespace kelvo {
 

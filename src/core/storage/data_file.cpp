@@ -22,7 +22,7 @@ bool decodeDataFile(QByteArrayView bytes, StoredArchive& archive) {
     for (qsizetype k = 0; k < entries; ++k) {
         const QByteArrayView entry =
             bytes.sliced(kHeaderImageSize + k * kRecordEntrySize, kRecordEntrySize);
-        decoded.records.push_back(std::make_unique<HData>(decodeRecordEntry(entry)));
+        decoded.records.push_back(std::make_unique<ArchiveRecord>(decodeRecordEntry(entry)));
     }
     if (isHourlyKind(decoded.header.archiveKind))
         decoded.hourlyDates = distinctRecordDates(decoded.records);

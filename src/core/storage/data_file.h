@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "header_image.h"
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 #include "record_entry.h"
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 
 namespace kelvo {
 

@@ -8,15 +8,17 @@ namespace {
 
 struct FloatField {
     qsizetype offset;
-    float HData::*field;
+    float ArchiveRecord::*field;
 };
 
 // The spare value of a record has no place in the file (its four bytes stay zero).
 constexpr FloatField kFloats[] = {
-    {16, &HData::heat1},   {20, &HData::heat2},       {24, &HData::temp1},
-    {28, &HData::temp2},   {32, &HData::temp3},       {36, &HData::temp4},
-    {40, &HData::volume1}, {44, &HData::volume2},     {48, &HData::volume3},
-    {52, &HData::volume4}, {60, &HData::ambientTemp}, {64, &HData::batteryVolts},
+    {16, &ArchiveRecord::heat1},       {20, &ArchiveRecord::heat2},
+    {24, &ArchiveRecord::temp1},       {28, &ArchiveRecord::temp2},
+    {32, &ArchiveRecord::temp3},       {36, &ArchiveRecord::temp4},
+    {40, &ArchiveRecord::volume1},     {44, &ArchiveRecord::volume2},
+    {48, &ArchiveRecord::volume3},     {52, &ArchiveRecord::volume4},
+    {60, &ArchiveRecord::ambientTemp}, {64, &ArchiveRecord::batteryVolts},
 };
 
 constexpr qsizetype kDateText = 0;
@@ -24,7 +26,7 @@ constexpr qsizetype kStatusByte = 12;
 
 } // namespace
 
-QByteArray encodeRecordEntry(const HData& record) {
+QByteArray encodeRecordEntry(const ArchiveRecord& record) {
     QByteArray entry(kRecordEntrySize, '\0');
     const QByteArray date = toCp1251(record.dateText, kDateTextMaxLength).bytes;
     entry.replace(kDateText, date.size(), date);
@@ -34,8 +36,8 @@ QByteArray encodeRecordEntry(const HData& record) {
     return entry;
 }
 
-HData decodeRecordEntry(QByteArrayView entry) {
-    HData record;
+ArchiveRecord decodeRecordEntry(QByteArrayView entry) {
+    ArchiveRecord record;
     QByteArrayView date = entry.sliced(kDateText, kDateTextMaxLength);
     if (const qsizetype end = date.indexOf('\0'); end >= 0)
         date.truncate(end);

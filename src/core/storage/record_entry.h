@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 
 namespace kelvo {
 
@@ -13,9 +13,9 @@ constexpr qsizetype kRecordEntrySize = 68;
 constexpr qsizetype kDateTextMaxLength = 11;
 
 // The date text is cut to kDateTextMaxLength; bytes the layout does not use are zero.
-QByteArray encodeRecordEntry(const HData& record);
+QByteArray encodeRecordEntry(const ArchiveRecord& record);
 // Reads the first kRecordEntrySize bytes, which the caller guarantees. The date text ends at
 // its terminator or after kDateTextMaxLength characters, whichever comes first.
-HData decodeRecordEntry(QByteArrayView entry);
+ArchiveRecord decodeRecordEntry(QByteArrayView entry);
 
 } // namespace kelvo

@@ -11,25 +11,30 @@ namespace {
 
 struct Column {
     const char* caption;
-    float HData::*field;
+    float ArchiveRecord::*field;
 };
 
 const Column kR1kColumns[] = {
-    {"Q", &HData::heat1},    {"t1", &HData::temp1},           {"t2", &HData::temp2},
-    {"V1", &HData::volume1}, {"V2", &HData::volume2},         {"V3", &HData::volume3},
-    {"V4", &HData::volume4}, {"t окр.", &HData::ambientTemp}, {"Бат.", &HData::batteryVolts},
+    {"Q", &ArchiveRecord::heat1},           {"t1", &ArchiveRecord::temp1},
+    {"t2", &ArchiveRecord::temp2},          {"V1", &ArchiveRecord::volume1},
+    {"V2", &ArchiveRecord::volume2},        {"V3", &ArchiveRecord::volume3},
+    {"V4", &ArchiveRecord::volume4},        {"t окр.", &ArchiveRecord::ambientTemp},
+    {"Бат.", &ArchiveRecord::batteryVolts},
 };
 const Column kR2kColumns[] = {
-    {"Q отопл.", &HData::heat1},    {"t под.", &HData::temp1},   {"t обр.", &HData::temp2},
-    {"V под.", &HData::volume1},    {"V обр.", &HData::volume2}, {"Q гвс.", &HData::heat2},
-    {"t гвс.", &HData::temp3},      {"V гвс.", &HData::volume3}, {"t окр.", &HData::ambientTemp},
-    {"Бат.", &HData::batteryVolts},
+    {"Q отопл.", &ArchiveRecord::heat1},     {"t под.", &ArchiveRecord::temp1},
+    {"t обр.", &ArchiveRecord::temp2},       {"V под.", &ArchiveRecord::volume1},
+    {"V обр.", &ArchiveRecord::volume2},     {"Q гвс.", &ArchiveRecord::heat2},
+    {"t гвс.", &ArchiveRecord::temp3},       {"V гвс.", &ArchiveRecord::volume3},
+    {"t окр.", &ArchiveRecord::ambientTemp}, {"Бат.", &ArchiveRecord::batteryVolts},
 };
 const Column kR3kColumns[] = {
-    {"Q1.", &HData::heat1},       {"t1 под.", &HData::temp1},      {"t2 обр.", &HData::temp2},
-    {"V1 под.", &HData::volume1}, {"V2 обр.", &HData::volume2},    {"Q2", &HData::heat2},
-    {"t3 под. .", &HData::temp3}, {"t4 обр.", &HData::temp4},      {"V3 под.", &HData::volume3},
-    {"V4 обр.", &HData::volume4}, {"t окр.", &HData::ambientTemp}, {"Бат.", &HData::batteryVolts},
+    {"Q1.", &ArchiveRecord::heat1},          {"t1 под.", &ArchiveRecord::temp1},
+    {"t2 обр.", &ArchiveRecord::temp2},      {"V1 под.", &ArchiveRecord::volume1},
+    {"V2 обр.", &ArchiveRecord::volume2},    {"Q2", &ArchiveRecord::heat2},
+    {"t3 под. .", &ArchiveRecord::temp3},    {"t4 обр.", &ArchiveRecord::temp4},
+    {"V3 под.", &ArchiveRecord::volume3},    {"V4 обр.", &ArchiveRecord::volume4},
+    {"t окр.", &ArchiveRecord::ambientTemp}, {"Бат.", &ArchiveRecord::batteryVolts},
 };
 
 template <std::size_t N> QList<Column> columnList(const Column (&columns)[N]) {
@@ -89,8 +94,8 @@ DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, in
             row << (hourly ? hourText(record->statusByte) : record->dateText);
             for (const Column& column : columns) {
                 const float value = (*record).*column.field;
-                row << (column.field == &HData::ambientTemp ? ambientCellText(value)
-                                                            : valueCellText(value));
+                row << (column.field == &ArchiveRecord::ambientTemp ? ambientCellText(value)
+                                                                    : valueCellText(value));
             }
         }
         table.rows << row;

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "protocol/hdata.h"
+#include "protocol/archive_record.h"
 
 namespace kelvo {
 

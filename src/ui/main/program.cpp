@@ -6,10 +6,10 @@
 
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
-#include "service/tdampform.h"
-#include "main/forms.h"
+#include "main/main_window.h"
+#include "main/program_windows.h"
 #include "main/start_arguments.h"
-#include "main/tform1.h"
+#include "service/memory_dump_window.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -24,18 +24,18 @@ Program::Program(const QStringList& programArguments) {
         QCoreApplication::installTranslator(&qtTexts_);
 
     link_ = std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>());
-    createForms(*link_);
+    windows_ = createProgramWindows(*link_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
-    Form1->setWindowIconText(kApplicationTitle);
-    Form1->show();
+    windows_.main->setWindowIconText(kApplicationTitle);
+    windows_.main->show();
     if (isDumpStart(programArguments)) {
-        placeInBottomRightCorner(dampForm);
-        dampForm->show();
+        placeInBottomRightCorner(windows_.memoryDump);
+        windows_.memoryDump->show();
     }
 }
 
 Program::~Program() {
-    destroyForms();
+    destroyProgramWindows(windows_);
     QCoreApplication::removeTranslator(&qtTexts_);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "main/program_windows.h"
+
 namespace kelvo {
 
 class MeterLink;
@@ -22,9 +24,12 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    const ProgramWindows& windows() const { return windows_; }
+
 private:
     QTranslator qtTexts_;
     std::unique_ptr<MeterLink> link_;
+    ProgramWindows windows_;
 };
 
 } // namespace kelvo

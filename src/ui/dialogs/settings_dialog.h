@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QTabWidget;
+class QTreeView;
+
+namespace kelvo {
+
+// The settings dialog: the data folder of this run, and the folder that stands for drive A:.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SettingsDialog(QWidget* parent = nullptr);
+
+    QTabWidget* pages;
+    QLabel* dataFolderCaption;
+    // The folders from the root down to the list's folder, with its subfolders; opening one
+    // makes it the list's folder and the process's current folder, which is the data folder.
+    QTreeView* folderList;
+    QLineEdit* dataFolderEdit;
+    QLineEdit* removableEdit;
+    QPushButton* removableButton;
+    QPushButton* closeButton;
+
+    // The list's folder.
+    QString directory() const { return directory_; }
+
+    void showCurrentFolder();
+    void folderListChanged();
+    void folderListClicked();
+    void closeSettings();
+    void chooseRemovableFolder();
+
+signals:
+    // The data folder is another one now.
+    void dataFolderChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openListEntry(const QModelIndex& index);
+    void showListFolder(const QString& path);
+    void revealListFolder();
+    void folderLoaded(const QString& loaded);
+
+    QFileSystemModel* folders_;
+    QString directory_;
+    bool revealPending_ = false;
+};
+
+} // namespace kelvo

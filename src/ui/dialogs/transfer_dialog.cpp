@@ -1,0 +1,125 @@
+#include "transfer_dialog.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "dialog_seam.h"
+#include "link/meter_link.h"
+#include "window_placement.h"
+
+namespace kelvo {
+
+namespace {
+
+QProgressBar* newBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setMaximumHeight(14);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+} // namespace
+
+TransferDialog::TransferDialog(MeterLink* link, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      link_(link) {
+    setObjectName(QStringLiteral("DCon"));
+    setWindowTitle(QStringLiteral("Передача данных V 2.22 RVT"));
+
+    countersFrame = new QFrame(this);
+    countersFrame->setObjectName(QStringLiteral("Bevel1"));
+    countersFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    sentLabel = new QLabel(countersFrame);
+    sentLabel->setObjectName(QStringLiteral("sended"));
+    receivedLabel = new QLabel(countersFrame);
+    receivedLabel->setObjectName(QStringLiteral("received"));
+    blockProgressBar = newBar(countersFrame);
+    blockProgressBar->setObjectName(QStringLiteral("ConPB"));
+    linkQualityCaption = new QLabel(QStringLiteral("Качество соединения"), countersFrame);
+    linkQualityCaption->setObjectName(QStringLiteral("Label1"));
+    linkQualityBar = newBar(countersFrame);
+    linkQualityBar->setObjectName(QStringLiteral("pbq"));
+
+    // A grid rather than fixed places: the counters grow during long transfers and the fonts
+    // are not the ones the dialog was first drawn with.
+    auto* grid = new QGridLayout(countersFrame);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(sentLabel, 0, 0, 1, 2);
+    grid->addWidget(receivedLabel, 1, 0, 1, 2);
+    grid->addWidget(blockProgressBar, 2, 0, 1, 2);
+    grid->addWidget(linkQualityCaption, 3, 0);
+    grid->addWidget(linkQualityBar, 3, 1);
+
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                   QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("BitBtn1"));
+    cancelButton->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(countersFrame);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+    connect(cancelButton, &QPushButton::clicked, this, &TransferDialog::cancelRequest);
+    setFixedSize(QSize(307, 125).expandedTo(sizeHint()));
+
+    showCounters(link_->sentCount(), link_->receivedCount(), link_->linkQuality());
+    connect(link_, &MeterLink::countersChanged, this, &TransferDialog::showCounters);
+    connect(link_, &MeterLink::progressChanged, this, &TransferDialog::showProgress);
+    connect(link_, &MeterLink::hardwareMessage, this, &TransferDialog::showHardwareMessage);
+}
+
+void TransferDialog::cancelRequest() {
+    link_->requestCancel();
+}
+
+void TransferDialog::reject() {
+    cancelRequest();
+}
+
+void TransferDialog::showEvent(QShowEvent* event) {
+    centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void TransferDialog::closeEvent(QCloseEvent* event) {
+    // Hiding the dialog of a running request would take away its only "Отмена".
+    if (requestRunning_) {
+        cancelRequest();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TransferDialog::showCounters(int sent, int receivedBytes, int quality) {
+    sentLabel->setText(QStringLiteral("Отправлено: %1 байт.").arg(sent));
+    receivedLabel->setText(QStringLiteral("Принято: %1 байт").arg(receivedBytes));
+    // A link that failed every try has a negative quality; the bar only knows 0..100.
+    linkQualityBar->setValue(
+        std::clamp(quality, linkQualityBar->minimum(), linkQualityBar->maximum()));
+}
+
+void TransferDialog::showProgress(int maximum, int position) {
+    // A bar whose range is 0..0 turns into Qt's busy indicator; a value outside the range
+    // would be ignored instead of filling the bar.
+    blockProgressBar->setMaximum(std::max(maximum, 1));
+    blockProgressBar->setValue(std::clamp(position, 0, blockProgressBar->maximum()));
+}
+
+void TransferDialog::showHardwareMessage(const QString& text, const QString& caption) {
+    showMessage(this, text, caption);
+}
+
+} // namespace kelvo

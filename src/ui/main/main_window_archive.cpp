@@ -1,0 +1,89 @@
+// The main window's view of the archive in memory: the integrators panel, the table, the
+// archive-kind selector and the hourly-date navigation.
+#include "main_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "protocol/archive_kind.h"
+#include "protocol/integrators.h"
+#include "views/archive_table_window.h"
+
+namespace kelvo {
+
+void MainWindow::connectCommands() {
+    connect(readArchiveAction, &QAction::triggered, this, &MainWindow::readArchive);
+    connect(readCurrentAction, &QAction::triggered, this, &MainWindow::readCurrentValues);
+    connect(showIntegratorsButton, &QToolButton::clicked, this, &MainWindow::showCurrentReadings);
+    // Only the user's choice runs the handlers; the program sets the selectors silently.
+    connect(archiveKindCombo, &QComboBox::activated, this, &MainWindow::archiveKindChosen);
+    connect(dayCombo, &QComboBox::activated, this, &MainWindow::dayChosen);
+    connect(previousDayAction, &QAction::triggered, this, &MainWindow::showPreviousDay);
+    connect(nextDayAction, &QAction::triggered, this, &MainWindow::showNextDay);
+    connectPortCommands();
+}
+
+void MainWindow::archiveKindChosen(int index) {
+    dayCombo->setEnabled(index == kAllHourly || index == kCardData);
+    const bool navigation = index == kAllHourly || index == kHourlyForDate || index == kCardData;
+    previousDayAction->setEnabled(navigation);
+    nextDayAction->setEnabled(navigation);
+}
+
+void MainWindow::dayChosen() {
+    fillDataTable();
+}
+
+void MainWindow::showPreviousDay() {
+    if (dayCombo->currentIndex() > 0) {
+        dayCombo->setCurrentIndex(dayCombo->currentIndex() - 1);
+        fillDataTable();
+    }
+}
+
+void MainWindow::showNextDay() {
+    if (dayCombo->currentIndex() < dayCombo->count() - 1) {
+        dayCombo->setCurrentIndex(dayCombo->currentIndex() + 1);
+        fillDataTable();
+    }
+}
+
+void MainWindow::fillDataTable() {
+    windows_.archiveTable->showTable(
+        buildDataTable(records, meterHeader.variantCode, archiveKindCombo->currentIndex(),
+                       dayCombo->currentText(), windows_.archiveTable->table()));
+    copyPageAction->setEnabled(!records.empty());
+    copyAllAction->setEnabled(!records.empty());
+}
+
+void MainWindow::fillIntegrators() {
+    IntegratorPanel panel;
+    if (!integratorPanel(meterHeader, panel))
+        return;
+    variantLabel->setText(panel.caption);
+    integratorsGrid->setColumnWidth(1, 90);
+    integratorsGrid->setRowCount(int(panel.rows.size()));
+    for (int row = 0; row < panel.rows.size(); ++row) {
+        integratorsGrid->setItem(row, 0, new QTableWidgetItem(panel.rows[row].first));
+        integratorsGrid->setItem(row, 1, new QTableWidgetItem(panel.rows[row].second));
+    }
+}
+
+void MainWindow::setHourlyDates(const QStringList& dates) {
+    dayCombo->clear();
+    dayCombo->addItems(dates);
+    dayCombo->setCurrentIndex(dates.isEmpty() ? -1 : 0);
+}
+
+void MainWindow::replaceArchive(RecordList replacement) {
+    records = std::move(replacement);
+    fillDataTable();
+}
+
+void MainWindow::showRecordCount() {
+    setStatusText(QStringLiteral("Считано %1 строк.").arg(records.size()));
+}
+
+} // namespace kelvo

@@ -1,0 +1,148 @@
+// The main window's side of the archive storage: the data folder and the settings file at start
+// and close, saving and opening data files, and the settings dialog.
+#include "main_window.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+
+#include "dialog_seam.h"
+#include "dialogs/settings_dialog.h"
+#include "protocol/archive_kind.h"
+#include "storage/data_file_io.h"
+#include "storage/layout_settings.h"
+#include "storage/proposed_name.h"
+
+namespace kelvo {
+namespace {
+
+const QString kDataFileFilter = QStringLiteral("Файлы данных KELVO-3 (*.kvd);;Все файлы (*)");
+const QString kExitUnsavedQuestion = QStringLiteral("Выйти не сохранив данные?");
+const QString kExitUnsavedCaption = QStringLiteral("Данные не сохранены.");
+
+// The bands of the left tool bar in their order in the settings file.
+constexpr std::size_t kIntegratorsBand = 0;
+constexpr std::size_t kTreeBand = 1;
+
+// Two bands side by side stand in columns of their own; stacked or tabbed they share one.
+bool inSeparateColumns(const QWidget* a, const QWidget* b) {
+    if (a->isHidden() || b->isHidden())
+        return false;
+    const QRect ra = a->geometry();
+    const QRect rb = b->geometry();
+    return ra.right() < rb.left() || rb.right() < ra.left();
+}
+
+} // namespace
+
+void MainWindow::connectStorageCommands() {
+    connect(saveAction, &QAction::triggered, this, &MainWindow::saveToFile);
+    connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
+    createTreeMenu();
+}
+
+void MainWindow::startStorage() {
+    // Without a data folder the program goes on in the folder it was started in.
+    enterDataFolder(startFolder_.path());
+    rebuildTree();
+    readLayoutSettingsFile();
+}
+
+void MainWindow::readLayoutSettingsFile() {
+    LayoutSettings settings;
+    if (!readLayoutSettings(kSettingsFileName, settings))
+        return;
+    // The first band always opens the first column, so only the tree's break changes anything.
+    // The splitter position is kept in the file but not applied.
+    if (settings.bandBreaks[kTreeBand] != 0) {
+        splitDockWidget(integratorsBand, treeBand, Qt::Horizontal);
+        // Each column as wide as the one column of the layout, not half of it.
+        resizeDocks({integratorsBand, treeBand}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
+    }
+}
+
+void MainWindow::writeLayoutSettingsFile() {
+    LayoutSettings settings;
+    settings.bandBreaks[kIntegratorsBand] = 0;
+    settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand, treeBand) ? 1 : 0;
+    // The data window has no splitter between table and chart yet.
+    settings.splitterTop = 0;
+    // Not being able to keep the layout is no reason to keep the program open.
+    writeLayoutSettings(kSettingsFileName, settings);
+}
+
+bool MainWindow::confirmClose() {
+    if (!dataSaved &&
+        showMessage(this, kExitUnsavedQuestion, kExitUnsavedCaption, QMessageBox::Warning,
+                    QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
+    writeLayoutSettingsFile();
+    return true;
+}
+
+void MainWindow::saveToFile() {
+    if (records.empty()) {
+        showMessage(this, kNothingToSaveMessage, kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
+    const QString dataFolder = QDir::currentPath();
+    FileRequest request;
+    request.owner = this;
+    request.directory =
+        QDir(dataFolder).filePath(proposedFileName(meterHeader, archiveKindCombo->currentIndex()));
+    request.filter = kDataFileFilter;
+    request.defaultSuffix = kDataFileSuffix;
+    const QString fileName = dialogs().saveFileName(request);
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!saveArchive(fileName, dataFolder, meterHeader, records, error)) {
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
+    dataSaved = true;
+    rebuildTree();
+}
+
+void MainWindow::openFile() {
+    FileRequest request;
+    request.owner = this;
+    request.directory = QDir::currentPath();
+    request.filter = kDataFileFilter;
+    const QString fileName = dialogs().openFileName(request);
+    if (fileName.isEmpty() || !loadDataFile(fileName))
+        return;
+    fillDataTable();
+}
+
+bool MainWindow::loadDataFile(const QString& fileName) {
+    StoredArchive archive;
+    QString error;
+    if (!loadArchive(fileName, archive, error)) {
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+        return false;
+    }
+    meterHeader = archive.header;
+    // Set as the program sets it: the user's change handler does not run.
+    archiveKindCombo->setCurrentIndex(meterHeader.archiveKind);
+    records = std::move(archive.records);
+    setHourlyDates(archive.hourlyDates);
+    fillIntegrators();
+    integratorsPanel->show();
+    const bool hourly = isHourlyKind(meterHeader.archiveKind);
+    dayCombo->setEnabled(hourly);
+    previousDayAction->setEnabled(hourly);
+    nextDayAction->setEnabled(hourly);
+    return true;
+}
+
+void MainWindow::showSettings() {
+    // Operations on the tree's nodes name files of the data folder: a new folder needs a new
+    // tree at once.
+    connect(windows_.settings, &SettingsDialog::dataFolderChanged, this, &MainWindow::rebuildTree,
+            Qt::UniqueConnection);
+    windows_.settings->exec();
+}
+
+} // namespace kelvo

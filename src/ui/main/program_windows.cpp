@@ -1,0 +1,65 @@
+#include "program_windows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "dialogs/about_box.h"
+#include "dialogs/card_manager_dialog.h"
+#include "dialogs/current_readings_dialog.h"
+#include "dialogs/date_interval_dialog.h"
+#include "dialogs/meter_description_dialog.h"
+#include "dialogs/print_range_dialog.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/transfer_dialog.h"
+#include "main/main_window.h"
+#include "service/memory_dump_window.h"
+#include "service/sorting_notice.h"
+#include "views/archive_table_window.h"
+
+namespace kelvo {
+namespace {
+
+// The data window is a child of the main window's client area that fills it and offers no
+// window buttons of its own.
+void placeDataWindow(MainWindow* mainWindow, ArchiveTableWindow* dataWindow) {
+    QMdiSubWindow* frame = mainWindow->mdiArea->addSubWindow(
+        dataWindow, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->setWindowState(Qt::WindowMaximized);
+}
+
+} // namespace
+
+QList<QWidget*> ProgramWindows::inCreationOrder() const {
+    return {main,         transfer,   currentReadings, dateInterval,
+            archiveTable, printRange, cardManager,     sortingNotice,
+            aboutBox,     memoryDump, settings,        meterDescription};
+}
+
+ProgramWindows createProgramWindows(MeterLink& link) {
+    ProgramWindows windows;
+    // The main window comes first: the other windows are created after it has set up the
+    // state they share.
+    windows.main = new MainWindow(link);
+    MainWindow* owner = windows.main;
+    windows.transfer = new TransferDialog(&link, owner);
+    windows.currentReadings = new CurrentReadingsDialog(owner);
+    windows.dateInterval = new DateIntervalDialog(owner);
+    windows.archiveTable = new ArchiveTableWindow;
+    placeDataWindow(owner, windows.archiveTable);
+    windows.printRange = new PrintRangeDialog(owner);
+    windows.cardManager = new CardManagerDialog(owner);
+    windows.sortingNotice = new SortingNotice(owner);
+    windows.aboutBox = new AboutBox(owner);
+    windows.memoryDump = new MemoryDumpWindow(owner);
+    windows.settings = new SettingsDialog(owner);
+    windows.meterDescription = new MeterDescriptionDialog(owner);
+    windows.main->setWindows(windows);
+    return windows;
+}
+
+void destroyProgramWindows(ProgramWindows& windows) {
+    delete windows.main;
+    windows = ProgramWindows();
+}
+
+} // namespace kelvo
