@@ -30,7 +30,7 @@ double processCpuMs() {
 
 bool measure(const QString& port, int blocks) {
     MeterLink link(std::make_unique<SerialPortBackend>());
-    if (!link.openPort(port))
+    if (!link.openPort(port).opened())
         return false;
     Block block;
     const double cpuStart = processCpuMs();
@@ -38,7 +38,7 @@ bool measure(const QString& port, int blocks) {
     wall.start();
     for (int k = 0; k < blocks; ++k) {
         if (readBlock(link, kHourlyMemory, std::uint16_t(64 + 64 * (k % 511)), block) !=
-            LinkResult::Ok) {
+            LinkStatus::Ok) {
             std::fprintf(stderr, "block %d failed\n", k);
             return false;
         }

@@ -86,7 +86,7 @@ private slots:
     void allDailyStopsAtTheEndMarker() {
         Rig rig(kToday, 7);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QVERIFY(r.headerRead && r.archiveRead && r.datesReplaced);
         QVERIFY(r.hourlyDates.isEmpty());
         const std::vector<Request> header{{0xA2, 0}, {0xA0, 0}};
@@ -104,7 +104,7 @@ private slots:
     void emptyArchiveReadsOneBlock() {
         Rig rig(kToday, 0);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QCOMPARE(rig.archiveAddresses(), QList<int>{64});
         QVERIFY(r.records.empty());
     }
@@ -138,7 +138,7 @@ private slots:
         QFETCH(int, records);
         Rig rig(today, days);
         const ArchiveReading r = rig.run(kindRequest(kDailyCurrentMonth, today));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QList<int> addresses = rig.archiveAddresses();
         QCOMPARE(addresses.takeFirst(), 0); // the pointer
         QCOMPARE(addresses.size(), blocks);
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QStringList, dates);
         Rig rig(kToday, 40);
         const ArchiveReading r = rig.run(kindRequest(kDailyInterval, kToday, from, to));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QList<int> expected{0};
         for (int offset : offsets)
             expected << rig.pointer() + offset;
@@ -197,7 +197,7 @@ private slots:
         std::swap_ranges(rig.images.hourly.begin() + 64, rig.images.hourly.begin() + 96,
                          rig.images.hourly.begin() + 64 + 32 * 49);
         const ArchiveReading r = rig.run(kindRequest(kAllHourly));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QCOMPARE(rig.meter->requests().back().memory, std::uint8_t(0xA0));
         QCOMPARE(rig.archiveAddresses().size(), 26);
         QVERIFY(r.datesReplaced);
@@ -214,7 +214,7 @@ private slots:
         faults.badEchoEvery = 7;
         Rig rig(kToday, 7, 0, faults);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QCOMPARE(r.records.size(), std::size_t(7));
         QCOMPARE(rig.archiveAddresses(), (QList<int>{64, 64, 128, 128, 192, 192, 256, 256}));
     }
@@ -224,7 +224,7 @@ private slots:
         faults.silentAfterBlocks = 2 + 3;
         Rig rig(kToday, 40, 0, faults);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkResult::LinkFailure);
+        QCOMPARE(r.result, LinkStatus::NoAnswer);
         QVERIFY(r.headerRead && r.archiveRead);
         QCOMPARE(r.records.size(), std::size_t(6));
     }
@@ -237,7 +237,7 @@ private slots:
         current.meterNumber = 55;
         current.sensorFlags = 3;
         const ArchiveReading r = rig.run(kindRequest(kAllDaily), current);
-        QCOMPARE(r.result, LinkResult::LinkFailure);
+        QCOMPARE(r.result, LinkStatus::NoAnswer);
         QVERIFY(!r.headerRead && !r.archiveRead);
         QCOMPARE(r.header.meterNumber, 55);
         QCOMPARE(r.header.sensorFlags, std::uint8_t(3));
@@ -261,7 +261,7 @@ private slots:
                 rig.link->requestCancel();
         };
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkResult::Cancelled);
+        QCOMPARE(r.result, LinkStatus::Cancelled);
         QCOMPARE(r.headerRead, headerRead);
         QCOMPARE(r.archiveRead, headerRead);
         QCOMPARE(int(r.records.size()), records);
@@ -277,7 +277,7 @@ private slots:
         current.temp3 = 44;
         current.mass3 = 9;
         const ArchiveReading r = rig.run(kindRequest(kHourlyCurrentMonth), current);
-        QCOMPARE(r.result, LinkResult::Ok);
+        QCOMPARE(r.result, LinkStatus::Ok);
         QVERIFY(r.headerRead && !r.archiveRead);
         QCOMPARE(rig.meter->requests().size(), std::size_t(2));
         QCOMPARE(int(r.header.variantCode), 0xAA);

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "link/hardware_messages.h"
+#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
@@ -158,12 +158,13 @@ private slots:
 
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
-        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
-        QVERIFY(!link.openPort(QStringLiteral("/nonexistent/kelvo-test-port")));
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().at(0).toString(),
-                 QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
-        QCOMPARE(messages.first().at(1).toString(), QStringLiteral("!!!"));
+        const PortOpenResult port = link.openPort(QStringLiteral("/nonexistent/kelvo-test-port"));
+        QVERIFY(!port.opened());
+        QCOMPARE(port.status, PortOpenResult::Status::Missing);
+        QCOMPARE(port.portName, QStringLiteral("/nonexistent/kelvo-test-port"));
+        const LinkMessage message = linkMessage(LinkStatus::PortUnavailable, port);
+        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(message.caption, QStringLiteral("!!!"));
         // Nothing is open, so a read just runs out its time limit.
         QCOMPARE(link.readByte(), kNoByte);
     }
@@ -183,9 +184,9 @@ private slots:
         QVERIFY(file.open());
         file.setPermissions(QFileDevice::ReadOwner);
         MeterLink link(std::make_unique<SerialPortBackend>());
-        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
-        QVERIFY(!link.openPort(file.fileName()));
-        QVERIFY(messages.first().at(0).toString().contains(QStringLiteral("dialout")));
+        const PortOpenResult port = link.openPort(file.fileName());
+        QCOMPARE(port.status, PortOpenResult::Status::AccessDenied);
+        QVERIFY(hardwareMessage(port).contains(QStringLiteral("dialout")));
     }
 };
 

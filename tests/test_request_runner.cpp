@@ -26,7 +26,7 @@ private slots:
         QVERIFY2(pty.start(error), qPrintable(error));
         MeterLink link(std::make_unique<SerialPortBackend>());
         RequestRunner runner(link);
-        QSignalSpy running(&runner, &RequestRunner::runningChanged);
+        QSignalSpy states(&runner, &RequestRunner::stateChanged);
         QSignalSpy counters(&link, &MeterLink::countersChanged);
 
         ArchiveReading reading;
@@ -38,22 +38,27 @@ private slots:
             [&](MeterLink& l) {
                 workThread = QThread::currentThread();
                 reading = runArchiveRequest(l, request, MeterHeader{});
+                return reading.result;
             },
             [&] {
                 QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
                 done = true;
             }));
         QVERIFY(runner.isRunning());
-        QVERIFY(!runner.start([](MeterLink&) {}, {}));
+        QVERIFY(!runner.start([](MeterLink&) { return LinkStatus::Ok; }, {}));
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
         QVERIFY(!runner.isRunning());
         QVERIFY(workThread != QCoreApplication::instance()->thread());
-        QCOMPARE(reading.result, LinkResult::Ok);
+        QCOMPARE(reading.result, LinkStatus::Ok);
         QCOMPARE(reading.records.size(), std::size_t(5));
-        QCOMPARE(running.size(), 2);
+        QCOMPARE(states.size(), 2);
+        QCOMPARE(states[0][0].value<RequestRunner::State>(), RequestRunner::State::Running);
+        QCOMPARE(states[1][0].value<RequestRunner::State>(), RequestRunner::State::Done);
         QVERIFY(counters.size() > 0); // queued to this thread while the worker ran
     }
 
+    // "Отмена" puts the runner in its cancelling state at once; it stays there, still running,
+    // until the request has ended.
     void cancelEndsTheRequest() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         RequestRunner runner(link);
@@ -65,12 +70,27 @@ private slots:
             [&](MeterLink& l) {
                 started = !l.cancelRequested();
                 cancelled = !l.waitMs(600000);
+                return cancelled ? LinkStatus::Cancelled : LinkStatus::Ok;
             },
             [&] { done = true; }));
         QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
-        link.requestCancel();
+        runner.cancel();
+        QCOMPARE(runner.state(), RequestRunner::State::Cancelling);
+        QVERIFY(runner.isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
         QVERIFY(cancelled);
+        QCOMPARE(runner.state(), RequestRunner::State::Done);
+        QVERIFY(!runner.isRunning());
+    }
+
+    void failedRequestEndsFailed() {
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        RequestRunner runner(link);
+        bool done = false;
+        QVERIFY(
+            runner.start([](MeterLink&) { return LinkStatus::NoAnswer; }, [&] { done = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        QCOMPARE(runner.state(), RequestRunner::State::Failed);
     }
 };
 

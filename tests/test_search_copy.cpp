@@ -41,13 +41,13 @@ private slots:
             {QStringLiteral("COM3"), meterOnCom3 ? meter() : meter(foreign)},
             {QStringLiteral("COM4"), meter(foreign)}};
         MeterLink link(std::make_unique<SimulatedBackend>(ports));
-        QSignalSpy messages(&link, &MeterLink::hardwareMessage);
         const SearchResult result =
             searchMeter(link, {QStringLiteral("COM1"), QStringLiteral("COM2"),
                                QStringLiteral("COM3"), QStringLiteral("COM4")});
         QCOMPARE(result.portNumber, found);
         QVERIFY(!result.cancelled);
-        QCOMPARE(messages.size(), 1); // COM1 is missing
+        QCOMPARE(result.unavailablePorts.size(), 1); // COM1 is missing
+        QCOMPARE(result.unavailablePorts.first().portName, QStringLiteral("COM1"));
     }
 
     void searchMessages() {

@@ -85,9 +85,9 @@ private slots:
         m.daily[62] = 0x33;
         auto meter = std::make_shared<SimulatedMeter>(m, FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")));
+        QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
         Block block;
-        QCOMPARE(readBlock(link, 0xA2, 32767, block), LinkResult::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 32767, block), LinkStatus::Ok);
         QCOMPARE(block[0], std::uint8_t(0x11));
         QCOMPARE(block[1], std::uint8_t(0x22));
         QCOMPARE(block[63], std::uint8_t(0x33));
@@ -99,7 +99,7 @@ private slots:
             faults.foreignIdentity = foreign;
             auto meter = std::make_shared<SimulatedMeter>(MeterImages{}, faults);
             MeterLink link(std::make_unique<SimulatedBackend>(meter));
-            QVERIFY(link.openPort(QStringLiteral("COM1")));
+            QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
             QVERIFY(link.sendConfirmed('X'));
             QCOMPARE(link.readByte() == 'X', !foreign);
         }
@@ -110,11 +110,11 @@ private slots:
         faults.silentAfterBlocks = 2;
         auto meter = std::make_shared<SimulatedMeter>(images(0xFF), faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")));
+        QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
         Block block;
-        QCOMPARE(readBlock(link, 0xA2, 64, block), LinkResult::Ok);
-        QCOMPARE(readBlock(link, 0xA2, 128, block), LinkResult::Ok);
-        QCOMPARE(readBlock(link, 0xA2, 192, block), LinkResult::LinkFailure);
+        QCOMPARE(readBlock(link, 0xA2, 64, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 128, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 192, block), LinkStatus::NoAnswer);
     }
 
     // The whole road through a real serial port object on a pseudo-terminal.
@@ -130,16 +130,16 @@ private slots:
 
         MeterLink link(std::make_unique<SerialPortBackend>());
         const HeaderBlocks blocks = readHeaderBlocks(link, pty.slavePath());
-        QVERIFY(blocks.portOpened);
-        QCOMPARE(blocks.result, LinkResult::Ok);
+        QVERIFY(blocks.port.opened());
+        QCOMPARE(blocks.result, LinkStatus::Ok);
         QVERIFY(std::equal(m.daily.begin(), m.daily.begin() + 64, blocks.dumpBytes.begin()));
         QVERIFY(std::equal(m.hourly.begin(), m.hourly.begin() + 64, blocks.dumpBytes.begin() + 64));
         QVERIFY(blocks.sensorFlagsRead);
         QCOMPARE(blocks.sensorFlags, std::uint8_t(2));
 
-        QVERIFY(link.openPort(pty.slavePath()));
+        QVERIFY(link.openPort(pty.slavePath()).opened());
         Block block;
-        QCOMPARE(readBlock(link, 0xA0, 64, block), LinkResult::Ok);
+        QCOMPARE(readBlock(link, 0xA0, 64, block), LinkStatus::Ok);
         QVERIFY(std::equal(block.begin(), block.end(), m.hourly.begin() + 64));
         link.closePort();
     }

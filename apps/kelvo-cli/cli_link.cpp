@@ -4,21 +4,14 @@
 
 #include <cstdio>
 
+#include "link/link_messages.h"
 #include "link/serial_port_backend.h"
-#include "protocol/messages.h"
 
 namespace kelvo::cli {
 
 CliLink::CliLink(StopSignals& stop)
     : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>())),
       liveLine_(::isatty(STDERR_FILENO) == 1) {
-    QObject::connect(
-        link_.get(), &MeterLink::hardwareMessage,
-        [this](const QString& text, const QString& caption) {
-            finishProgress();
-            std::fprintf(stderr, "%s %s\n", qPrintable(caption),
-                         qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        });
     QObject::connect(link_.get(), &MeterLink::countersChanged,
                      [this](int, int, int quality) { quality_ = std::max(quality, 0); });
     QObject::connect(link_.get(), &MeterLink::progressChanged, [this](int maximum, int position) {
@@ -43,19 +36,28 @@ void CliLink::finishProgress() {
     lineOpen_ = false;
 }
 
-int exitCodeFor(LinkResult result) {
+void printHardwareMessage(const PortOpenResult& port) {
+    std::fprintf(stderr, "%s %s\n", qPrintable(kHardwareCaption),
+                 qPrintable(hardwareMessage(port).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+}
+
+int exitCodeFor(LinkStatus result, const PortOpenResult& port) {
     switch (result) {
-    case LinkResult::Ok:
+    case LinkStatus::Ok:
         return kExitOk;
-    case LinkResult::Cancelled:
+    case LinkStatus::Cancelled:
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;
-    case LinkResult::LinkFailure:
+    case LinkStatus::PortUnavailable:
+        printHardwareMessage(port);
+        return kExitFailure;
+    case LinkStatus::PortLost:
+    case LinkStatus::NoAnswer:
         break;
     }
-    std::fprintf(
-        stderr, "%s: %s\n", qPrintable(kConnectionCaption),
-        qPrintable(QString(kConnectionMessage).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    const LinkMessage message = linkMessage(result, port);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(message.caption),
+                 qPrintable(QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     return kExitFailure;
 }
 

@@ -11,8 +11,8 @@
 
 namespace kelvo::cli {
 
-// The link of a command that talks to a meter: the port's hardware messages and the progress
-// go to stderr, and SIGINT or SIGTERM cancel the request.
+// The link of a command that talks to a meter: the progress goes to stderr, and SIGINT or
+// SIGTERM cancel the request.
 class CliLink {
 public:
     explicit CliLink(StopSignals& stop);
@@ -29,9 +29,12 @@ private:
     int quality_ = 0;
 };
 
-// Says on stderr how a request ended and gives the exit code: 0, 1 with the connection
-// message, or 130.
-int exitCodeFor(LinkResult result);
+// The hardware message of a port that would not open, on one line of stderr.
+void printHardwareMessage(const PortOpenResult& port);
+
+// Says on stderr how a request ended and gives the exit code: 0; 1 with the hardware message
+// of a port that would not open, the connection message, or the message of a lost port; 130.
+int exitCodeFor(LinkStatus result, const PortOpenResult& port);
 
 // The port of a command that needs one: false with the usage error printed when it is missing.
 bool requirePort(const Arguments& args, QString& port, int& exitCode);

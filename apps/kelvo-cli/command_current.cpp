@@ -14,14 +14,14 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
         return exitCode;
 
     CliLink cli(stop);
-    MeterHeader header;
-    DumpBytes dump;
-    const LinkResult result = readMeterHeader(cli.link(), port, header, dump);
-    if (result == LinkResult::Ok) {
+    const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
+    if (blocks.result == LinkStatus::Ok) {
+        MeterHeader header;
+        applyHeaderBlocks(blocks, header);
         header.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
         printHeader(header);
     }
-    return exitCodeFor(result);
+    return exitCodeFor(blocks.result, blocks.port);
 }
 
 } // namespace kelvo::cli

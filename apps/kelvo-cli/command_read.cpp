@@ -82,7 +82,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
     std::fflush(stdout);
     if (reading.headerRead && reading.archiveRead)
         std::fprintf(stderr, "Считано %d строк.\n", int(reading.records.size()));
-    const int readCode = exitCodeFor(reading.result);
+    const int readCode = exitCodeFor(reading.result, reading.port);
     if (!save)
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.

@@ -18,6 +18,8 @@ int runSearch(const QStringList& words, StopSignals& stop) {
     CliLink cli(stop);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
     const SearchResult result = searchMeter(cli.link(), comPortNames());
+    for (const PortOpenResult& port : result.unavailablePorts)
+        printHardwareMessage(port);
     if (result.cancelled) {
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;

@@ -36,12 +36,13 @@ void SimulatedBackend::close() {
     input_.clear();
 }
 
-void SimulatedBackend::write(std::uint8_t byte) {
+bool SimulatedBackend::write(std::uint8_t byte) {
     if (!open_)
-        return;
+        return true;
     std::vector<std::uint8_t> answer;
     open_->receive(byte, answer);
     input_.insert(input_.end(), answer.begin(), answer.end());
+    return true;
 }
 
 int SimulatedBackend::read(int, const CancelFlag& cancel) {

@@ -15,12 +15,13 @@
 #include "dialogs/current_readings_dialog.h"
 #include "dialogs/date_interval_dialog.h"
 #include "dialogs/transfer_dialog.h"
+#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "link/serial_port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
-#include "protocol/messages.h"
+#include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
 #include "sim/pty_meter.h"
@@ -28,9 +29,6 @@
 #include "views/archive_table_window.h"
 
 using namespace kelvo;
-
-// The windows of the program under test.
-static ProgramWindows ui;
 using test::ScriptedBackend;
 using test::ScriptedDialogs;
 
@@ -54,7 +52,7 @@ MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1
 struct Gui {
     explicit Gui(MeterImages memory, FaultPlan faults = {}) : meter(std::move(memory), faults) {
         port->attach(meter);
-        ui = createProgramWindows(link);
+        startProgramWindows(link);
     }
     ~Gui() { destroyProgramWindows(ui); }
 
@@ -116,7 +114,7 @@ private slots:
         qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
         MeterLink link(std::make_unique<SerialPortBackend>());
         ScriptedDialogs dialogs;
-        ui = createProgramWindows(link);
+        startProgramWindows(link);
         ui.main->archiveKindCombo->setCurrentIndex(0);
         ui.main->readArchive();
         QVERIFY(ui.main->requestRunning());
@@ -132,7 +130,7 @@ private slots:
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R2K"));
         QCOMPARE(integrator(0), QStringLiteral("1234"));
         QVERIFY(ui.main->integratorsPanel->isVisibleTo(ui.main));
-        QVERIFY(!ui.main->dataSaved);
+        QVERIFY(!session().dataSaved());
         QCOMPARE(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA));
         QVERIFY(dialogs.messages.empty());
         destroyProgramWindows(ui);
@@ -142,7 +140,7 @@ private slots:
     void hourlyArchiveDayByDay() {
         Gui gui(images(0xFF, 0, 30));
         QVERIFY(gui.request(5));
-        QCOMPARE(ui.main->records.size(), std::size_t(30));
+        QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(ui.main->dayCombo->count(), 2);
         QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
         QVERIFY(ui.main->dayCombo->isEnabled() && ui.main->nextDayAction->isEnabled());
@@ -208,8 +206,8 @@ private slots:
         QFETCH(int, messages);
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
-        ui.main->dataSaved = true;
-        const double readTime = ui.main->meterHeader.readTime;
+        session().markSaved();
+        const double readTime = session().header().readTime;
         FaultPlan faults;
         faults.silent = silent;
         gui.meter = SimulatedMeter(images(0xAA, 3, 0, 99), faults);
@@ -217,11 +215,11 @@ private slots:
             gui.cancelDuringBlock(1);
         QVERIFY(gui.request(5));
         QCOMPARE(int(gui.dialogs.messages.size()), messages);
-        QCOMPARE(ui.main->records.size(), std::size_t(7));
+        QCOMPARE(session().records().size(), std::size_t(7));
         QCOMPARE(ui.archiveTable->grid->rowCount(), 7);
-        QCOMPARE(ui.main->meterHeader.meterNumber, 1234);
-        QCOMPARE(ui.main->meterHeader.readTime, readTime);
-        QVERIFY(ui.main->dataSaved);
+        QCOMPARE(session().header().meterNumber, 1234);
+        QCOMPARE(session().header().readTime, readTime);
+        QVERIFY(session().dataSaved());
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
     }
 
@@ -230,10 +228,10 @@ private slots:
         gui.cancelDuringBlock(2 + 3);
         QVERIFY(gui.request(0));
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(ui.main->records.size(), std::size_t(4));
+        QCOMPARE(session().records().size(), std::size_t(4));
         QCOMPARE(ui.archiveTable->grid->rowCount(), 4);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строк."));
-        QVERIFY(!ui.main->dataSaved);
+        QVERIFY(!session().dataSaved());
     }
 
     void cancelledIntervalDialogSendsNothing() {
@@ -241,7 +239,7 @@ private slots:
         QTimer::singleShot(0, ui.dateInterval, [] { ui.dateInterval->cancelButton->click(); });
         QVERIFY(gui.request(2));
         QVERIFY(gui.port->written.empty());
-        QVERIFY(ui.main->records.empty());
+        QVERIFY(session().records().empty());
     }
 
     void intervalDialogChoosesTheDays() {
@@ -252,23 +250,29 @@ private slots:
             ui.dateInterval->requestButton->click();
         });
         QVERIFY(gui.request(2));
-        QCOMPARE(ui.main->records.size(), std::size_t(3));
+        QCOMPARE(session().records().size(), std::size_t(3));
         QCOMPARE(column(0).first(), kToday.addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
     }
 
     void headerOnlyReadOfTheSameMeter() {
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
-        ui.main->meterHeader.temp3 = 12;
-        ui.main->meterHeader.heat1 = 1;
-        const MeterHeader archive = ui.main->meterHeader;
+        // Values of the archive's own that a fresh header must not overwrite.
+        MeterHeader archive = session().header();
+        archive.temp3 = 12;
+        archive.heat1 = 1;
+        RecordList records;
+        for (const auto& record : session().records())
+            records.push_back(std::make_unique<ArchiveRecord>(*record));
+        session().replaceArchive(archive, std::move(records), session().hourlyDates(),
+                                 session().dataSaved());
         QVERIFY(gui.request(3));
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(ui.main->records.size(), std::size_t(7));
-        QVERIFY(ui.main->meterHeader.heat1 > 1); // the meter's value
-        QCOMPARE(int(ui.main->meterHeader.archiveKind), 0);
-        QCOMPARE(ui.main->meterHeader.readTime, archive.readTime);
-        QCOMPARE(ui.main->meterHeader.temp3, 12.0f);
+        QCOMPARE(session().records().size(), std::size_t(7));
+        QVERIFY(session().header().heat1 > 1); // the meter's value
+        QCOMPARE(int(session().header().archiveKind), 0);
+        QCOMPARE(session().header().readTime, archive.readTime);
+        QCOMPARE(session().header().temp3, 12.0f);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 7 строк."));
     }
 
@@ -285,12 +289,12 @@ private slots:
         gui.dialogs.answers.push_back(dropArchive ? QMessageBox::Ok : QMessageBox::Cancel);
         QVERIFY(gui.request(6));
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(ui.main->records.size(), std::size_t(dropArchive ? 0 : 7));
-        QCOMPARE(ui.main->meterHeader.meterNumber, dropArchive ? 99 : 1234);
-        QCOMPARE(ui.main->dataSaved, dropArchive);
+        QCOMPARE(session().records().size(), std::size_t(dropArchive ? 0 : 7));
+        QCOMPARE(session().header().meterNumber, dropArchive ? 99 : 1234);
+        QCOMPARE(session().dataSaved(), dropArchive);
         QCOMPARE(ui.main->variantLabel->text(),
                  dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
-        QCOMPARE(int(ui.main->meterHeader.archiveKind), dropArchive ? 6 : 0);
+        QCOMPARE(int(session().header().archiveKind), dropArchive ? 6 : 0);
     }
 
     void currentReadings_data() {
@@ -329,8 +333,8 @@ private slots:
             QVERIFY(gui.dialogs.messages[0].request.caption.isEmpty());
         }
         // With no archive in memory the fresh header is the header, read now.
-        QCOMPARE(ui.main->meterHeader.variantCode, std::uint8_t(variant));
-        QVERIFY(readTimeToDateTime(ui.main->meterHeader.readTime) >= before);
+        QCOMPARE(session().header().variantCode, std::uint8_t(variant));
+        QVERIFY(readTimeToDateTime(session().header().readTime) >= before);
     }
 };
 

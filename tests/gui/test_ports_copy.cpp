@@ -11,6 +11,7 @@
 #include "link/meter_link.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
+#include "program_windows_fixture.h"
 #include "protocol/device_search.h"
 #include "scripted_dialogs.h"
 #include "sim/pty_meter.h"
@@ -19,9 +20,6 @@
 #include "table/table_copy.h"
 
 using namespace kelvo;
-
-// The windows of the program under test.
-static ProgramWindows ui;
 using test::sampleRecord;
 using test::ScriptedDialogs;
 
@@ -37,7 +35,7 @@ std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
 struct Gui {
     explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {})
         : link(std::make_unique<SimulatedBackend>(std::move(ports))) {
-        ui = createProgramWindows(link);
+        startProgramWindows(link);
     }
     ~Gui() { destroyProgramWindows(ui); }
     bool waitIdle() {
@@ -68,13 +66,13 @@ private slots:
         Gui gui;
         QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
         port(3)->trigger();
-        QCOMPARE(ui.main->portName, QStringLiteral("COM3"));
+        QCOMPARE(session().portName(), QStringLiteral("COM3"));
         QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
         // Choosing the checked item again keeps it checked.
         port(3)->trigger();
         QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
         port(1)->trigger();
-        QCOMPARE(ui.main->portName, QStringLiteral("COM1"));
+        QCOMPARE(session().portName(), QStringLiteral("COM1"));
         QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
     }
 
@@ -94,7 +92,7 @@ private slots:
         QVERIFY(port(2)->isEnabled());
         QVERIFY(!port(4)->isEnabled());
         QVERIFY(gui.dialogs.messages.empty());
-        QCOMPARE(ui.main->portName, QStringLiteral("COM1"));
+        QCOMPARE(session().portName(), QStringLiteral("COM1"));
         QCOMPARE(marks()[0], true);
     }
 
@@ -131,7 +129,7 @@ private slots:
         const auto& result = gui.dialogs.messages.back().request;
         QCOMPARE(result.text, message);
         QCOMPARE(result.caption, QStringLiteral("Поиск прибора."));
-        QCOMPARE(ui.main->portName, port);
+        QCOMPARE(session().portName(), port);
         QCOMPARE(marks(), checked);
     }
 
@@ -160,13 +158,13 @@ private slots:
         QFETCH(QString, all);
         Gui gui;
         QVERIFY(!ui.main->copyPageAction->isEnabled() && !ui.main->copyAllAction->isEnabled());
-        ui.main->records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
-        ui.main->records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
-        ui.main->meterHeader.variantCode = std::uint8_t(variant);
+        RecordList records;
+        records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
+        records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
+        MeterHeader header;
+        header.variantCode = std::uint8_t(variant);
         ui.main->archiveKindCombo->setCurrentIndex(kind);
-        ui.main->dayCombo->addItems({"05.03.2007", "06.03.2007"});
-        ui.main->dayCombo->setCurrentIndex(0);
-        ui.main->fillDataTable();
+        session().replaceArchive(header, std::move(records), {"05.03.2007", "06.03.2007"}, true);
         QVERIFY(ui.main->copyPageAction->isEnabled() && ui.main->copyAllAction->isEnabled());
         ui.main->copyPageAction->trigger();
         QCOMPARE(QApplication::clipboard()->text(), page);

@@ -27,19 +27,18 @@
 #include "dialogs/settings_dialog.h"
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
+#include "link/request_runner.h"
 #include "main/main_window.h"
 #include "main/program.h"
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
+#include "program_windows_fixture.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
 
 using namespace kelvo;
-
-// The windows of the program under test.
-static ProgramWindows ui;
 
 namespace {
 
@@ -121,7 +120,7 @@ private slots:
 
     void windowsAreCreatedOnceInTheirOrder() {
         MeterLink link(std::make_unique<test::ScriptedBackend>());
-        ui = createProgramWindows(link);
+        startProgramWindows(link);
         const QList<QWidget*> forms = ui.inCreationOrder();
 
         struct Expected {
@@ -288,7 +287,14 @@ private slots:
     void aRunningRequestKeepsItsTransferDialog() {
         Program program({});
         ui = program.windows();
-        ui.main->setRequestRunning(true);
+        // A request that runs until it is cancelled.
+        bool done = false;
+        QVERIFY(ui.main->runner().start(
+            [](MeterLink& link) {
+                link.waitMs(600000);
+                return LinkStatus::Cancelled;
+            },
+            [&] { done = true; }));
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
             return;
@@ -300,8 +306,7 @@ private slots:
         QVERIFY(ui.transfer->isVisible());
         QVERIFY(ui.transfer->link()->cancelRequested());
 
-        ui.main->setRequestRunning(false);
-        ui.transfer->close();
+        QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
         QVERIFY(!ui.transfer->isVisible());
     }
 

@@ -30,6 +30,7 @@
 #include "link/meter_link.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
+#include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
 #include "storage/data_file.h"
 #include "storage/device_description.h"
@@ -39,9 +40,6 @@
 #include "views/archive_table_window.h"
 
 using namespace kelvo;
-
-// The windows of the program under test.
-static ProgramWindows ui;
 using namespace kelvo::test;
 
 namespace {
@@ -151,16 +149,15 @@ class StorageWindowsTest : public QObject {
     // The program's windows, started in the test's base folder as the program starts.
     void start() {
         link_ = std::make_unique<MeterLink>(std::make_unique<ScriptedBackend>());
-        ui = createProgramWindows(*link_);
+        startProgramWindows(*link_);
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
     }
 
     void giveArchive(int kind, int count) {
-        ui.main->meterHeader = sampleHeader(1234, kind);
-        ui.main->records = sampleRecords(count, kind >= 3);
         ui.main->archiveKindCombo->setCurrentIndex(kind);
-        ui.main->dataSaved = false;
+        session().replaceArchive(sampleHeader(1234, kind), sampleRecords(count, kind >= 3), {},
+                                 false);
     }
 
     void expectMessage(std::size_t index, const QString& text, const QString& caption) {
@@ -337,7 +334,7 @@ private slots:
 
         doubleClick(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")));
         QVERIFY(messages().empty());
-        QCOMPARE(ui.main->records.size(), std::size_t(30));
+        QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
         QCOMPARE(ui.main->dayCombo->count(), 2);
         QCOMPARE(ui.archiveTable->grid->rowCount(), 24);
@@ -345,12 +342,12 @@ private slots:
 
         // Another meter without a description keeps the one shown before.
         doubleClick(treeNode(QStringLiteral("Ч 06.03.2007")));
-        QCOMPARE(ui.main->meterHeader.meterNumber, 77);
+        QCOMPARE(session().header().meterNumber, 77);
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 7);
         QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
 
         doubleClick(treeNode(QStringLiteral("1234")));
-        QCOMPARE(ui.main->meterHeader.meterNumber, 77);
+        QCOMPARE(session().header().meterNumber, 77);
     }
 
     void saveAndOpenRoundTrip_data() {
@@ -368,7 +365,7 @@ private slots:
         QFETCH(int, dates);
         start();
         giveArchive(kind, count);
-        const QByteArray image = encodeDataFile(ui.main->meterHeader, ui.main->records);
+        const QByteArray image = encodeDataFile(session().header(), session().records());
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
         ui.main->saveAction->trigger();
         QVERIFY(messages().empty());
@@ -379,7 +376,7 @@ private slots:
         QCOMPARE(asked.filter, QStringLiteral("Файлы данных KELVO-3 (*.kvd);;Все файлы (*)"));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("kvd"));
         QCOMPARE(readBytes(dataPath(QStringLiteral("first.kvd"))), image);
-        QVERIFY(ui.main->dataSaved);
+        QVERIFY(session().dataSaved());
         QCOMPARE(treeLines().first(), QStringLiteral("1234"));
 
         // Another archive in memory, unsaved; opening the file brings the saved one back.
@@ -387,7 +384,7 @@ private slots:
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
         ui.main->openAction->trigger();
         QVERIFY(messages().empty());
-        QCOMPARE(encodeDataFile(ui.main->meterHeader, ui.main->records), image);
+        QCOMPARE(encodeDataFile(session().header(), session().records()), image);
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), kind);
         QCOMPARE(ui.main->dayCombo->count(), dates);
         QCOMPARE(ui.main->dayCombo->currentIndex(), dates ? 0 : -1);
@@ -397,7 +394,7 @@ private slots:
         QVERIFY(ui.main->integratorsPanel->isVisible());
         QCOMPARE(ui.main->integratorsGrid->item(0, 1)->text(), QStringLiteral("1234"));
         QCOMPARE(ui.archiveTable->grid->rowCount(), dates ? 24 : count);
-        QVERIFY(!ui.main->dataSaved);
+        QVERIFY(!session().dataSaved());
 
         dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
         ui.main->saveAction->trigger();
@@ -420,7 +417,7 @@ private slots:
         QCOMPARE(messages().size(), std::size_t(1));
         QVERIFY(messages()[0].request.text.startsWith(QStringLiteral("Не удалось записать файл")));
         QCOMPARE(messages()[0].request.caption, QStringLiteral("Ошибка."));
-        QVERIFY(!ui.main->dataSaved);
+        QVERIFY(!session().dataSaved());
         QCOMPARE(ui.main->archiveTree->topLevelItemCount(), 0);
     }
 
@@ -439,8 +436,8 @@ private slots:
         ui.main->openAction->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
-        QCOMPARE(ui.main->records.size(), std::size_t(30));
-        QCOMPARE(ui.main->meterHeader.meterNumber, 1234);
+        QCOMPARE(session().records().size(), std::size_t(30));
+        QCOMPARE(session().header().meterNumber, 1234);
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
     }
 
@@ -584,7 +581,8 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, closes);
         start();
-        ui.main->dataSaved = saved;
+        if (!saved)
+            giveArchive(0, 1);
         dialogs_->answers.push_back(answer);
         ui.main->closeAction->trigger();
         QCOMPARE(messages().size(), std::size_t(saved ? 0 : 1));

@@ -1,5 +1,6 @@
-// The transfer dialog as a view of the link: its texts, the counters, the two bars, "Отмена"
-// and the hardware messages, fed from the thread a request runs on.
+// The transfer dialog as a view of the link and the request runner: its texts, the counters,
+// the two bars fed from the thread a request runs on, and "Отмена" with its states.
+#include <atomic>
 #include <memory>
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
-#include "scripted_dialogs.h"
+#include "link/request_runner.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -33,6 +34,7 @@ class TransferDialogTest : public QObject {
 
     test::ScriptedBackend* backend = nullptr;
     std::unique_ptr<MeterLink> link;
+    std::unique_ptr<RequestRunner> runner;
     std::unique_ptr<TransferDialog> dialog;
 
     // The meter echoes every command byte, the first `badEchoes` of them wrongly; a silent
@@ -50,10 +52,12 @@ private slots:
         auto scripted = std::make_unique<test::ScriptedBackend>();
         backend = scripted.get();
         link = std::make_unique<MeterLink>(std::move(scripted));
-        dialog = std::make_unique<TransferDialog>(link.get());
+        runner = std::make_unique<RequestRunner>(*link);
+        dialog = std::make_unique<TransferDialog>(link.get(), runner.get());
     }
     void cleanup() {
         dialog.reset();
+        runner.reset();
         link.reset();
     }
 
@@ -137,38 +141,61 @@ private slots:
         QCOMPARE(dialog->blockProgressBar->value(), shownPosition);
     }
 
-    void cancelSetsTheFlagAndKeepsTheDialog_data() {
+    // "Отмена" (a click, Escape or Enter) stops the running request: the dialog stays up,
+    // reads "Отмена..." with the button off until the request has ended, then goes.
+    void cancelShowsCancellingUntilTheRequestEnds_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("click") << 0;
         QTest::newRow("Escape") << 1;
         QTest::newRow("Enter") << 2;
     }
-    void cancelSetsTheFlagAndKeepsTheDialog() {
+    void cancelShowsCancellingUntilTheRequestEnds() {
         QFETCH(int, how);
+        std::atomic<bool> cancelSeen = false;
+        std::atomic<bool> mayEnd = false;
+        bool done = false;
+        QVERIFY(runner->start(
+            [&](MeterLink& l) {
+                // The scripted port's waits take no time: sleep in steps until the cancel.
+                while (!l.cancelRequested())
+                    QThread::msleep(5);
+                cancelSeen = true;
+                // The request takes a while to come to a stop after the cancel.
+                while (!mayEnd)
+                    QThread::msleep(5);
+                return LinkStatus::Cancelled;
+            },
+            [&] { done = true; }));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QVERIFY(!link->cancelRequested());
+        QVERIFY(dialog->cancelButton->isEnabled());
+        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
         if (how == 0)
             QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
         else
             QTest::keyClick(dialog.get(), how == 1 ? Qt::Key_Escape : Qt::Key_Return);
-        QVERIFY(link->cancelRequested());
+        QTRY_VERIFY_WITH_TIMEOUT(cancelSeen, kTimeoutMs);
+        QCOMPARE(runner->state(), RequestRunner::State::Cancelling);
         QVERIFY(dialog->isVisible());
-    }
+        QVERIFY(!dialog->cancelButton->isEnabled());
+        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена..."));
+        // Closing the dialog of a request that still runs does not hide it.
+        dialog->close();
+        QVERIFY(dialog->isVisible());
+        mayEnd = true;
+        QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(runner->state(), RequestRunner::State::Done);
 
-    void hardwareMessageIsShownOnTheGuiThreadOwnedByTheDialog() {
-        test::ScriptedDialogs dialogs;
-        backend->opens = false;
-        bool opened = true;
-        runOnWorker([&] { opened = link->openPort(QStringLiteral("COM3")); });
-        QVERIFY(!opened);
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), std::size_t(1), kTimeoutMs);
-        const test::ScriptedDialogs::Message& shown = dialogs.messages.front();
-        QCOMPARE(shown.request.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
-        QCOMPARE(shown.request.caption, QStringLiteral("!!!"));
-        QCOMPARE(shown.request.owner, dialog.get());
-        QCOMPARE(shown.request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(shown.thread, qApp->thread());
+        // The next request starts with the button as it was.
+        mayEnd = false;
+        done = false;
+        QVERIFY(
+            runner->start([](MeterLink&) { return LinkStatus::NoAnswer; }, [&] { done = true; }));
+        QVERIFY(dialog->cancelButton->isEnabled());
+        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
+        QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
+        QCOMPARE(runner->state(), RequestRunner::State::Failed);
     }
 };
 

@@ -21,6 +21,8 @@ public:
     int reads = 0;
     long long virtualMs = 0;
     bool opens = true;
+    // The device went away: reads and writes fail at once from now on.
+    bool gone = false;
     // Called for every byte written; may push answers into `input` or `late`.
     std::function<void(std::uint8_t)> onWrite;
     // Called before every read; a test may cancel here.
@@ -29,20 +31,24 @@ public:
     PortOpenResult open(const QString& name) override {
         PortOpenResult result;
         result.device = name;
-        result.status =
-            opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::NotAccepted;
+        result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::Missing;
         return result;
     }
     void close() override {}
-    void write(std::uint8_t byte) override {
+    bool write(std::uint8_t byte) override {
+        if (gone)
+            return false;
         written.push_back(byte);
         if (onWrite)
             onWrite(byte);
+        return true;
     }
     int read(int timeoutMs, const CancelFlag& cancel) override {
         if (beforeRead)
             beforeRead(reads);
         ++reads;
+        if (gone)
+            return kPortGone;
         if (cancel.isSet())
             return -1;
         if (input.empty()) {

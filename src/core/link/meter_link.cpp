@@ -1,7 +1,5 @@
 #include "meter_link.h"
 
-#include "hardware_messages.h"
-
 namespace kelvo {
 
 MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
@@ -9,12 +7,17 @@ MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
 
 MeterLink::~MeterLink() = default;
 
-bool MeterLink::openPort(const QString& portName) {
-    const PortOpenResult result = backend_->open(portName);
-    if (result.status == PortOpenResult::Status::Opened)
-        return true;
-    emit hardwareMessage(kelvo::hardwareMessage(result), kHardwareCaption);
-    return false;
+PortOpenResult MeterLink::openPort(const QString& portName) {
+    portLost_ = false;
+    PortOpenResult result = backend_->open(portName);
+    result.portName = portName;
+    return result;
+}
+
+LinkStatus MeterLink::interruption() const {
+    if (cancel_.isSet())
+        return LinkStatus::Cancelled;
+    return portLost_ ? LinkStatus::PortLost : LinkStatus::Ok;
 }
 
 void MeterLink::closePort() {
@@ -22,20 +25,29 @@ void MeterLink::closePort() {
 }
 
 void MeterLink::writeByte(std::uint8_t byte) {
-    backend_->write(byte);
+    if (portLost_)
+        return;
+    if (!backend_->write(byte))
+        portLost_ = true;
     ++sentCount_;
 }
 
 int MeterLink::readByte() {
+    if (portLost_)
+        return kNoByte;
     const int byte = backend_->read(kByteTimeoutMs, cancel_);
     ++receivedCount_;
+    if (byte == kPortGone) {
+        portLost_ = true;
+        return kNoByte;
+    }
     return byte;
 }
 
 bool MeterLink::sendConfirmed(std::uint8_t byte) {
     int tries = 0;
     bool confirmed = false;
-    for (; tries < kConfirmTries && !cancel_.isSet(); ++tries) {
+    for (; tries < kConfirmTries && interruption() == LinkStatus::Ok; ++tries) {
         // An echo that came after the time limit must not pass for the answer to this try.
         backend_->discardInput();
         writeByte(byte);
@@ -49,7 +61,7 @@ bool MeterLink::sendConfirmed(std::uint8_t byte) {
         }
         writeByte(kRepeat);
     }
-    if (cancel_.isSet())
+    if (interruption() != LinkStatus::Ok)
         return false;
     linkQuality_ = 100 - 10 * tries;
     reportCounters();

@@ -7,12 +7,12 @@
 #include <QString>
 
 #include "cancel_flag.h"
+#include "link_status.h"
 #include "port_backend.h"
 #include "wire_bytes.h"
 
 namespace kelvo {
 
-constexpr int kNoByte = -1;         // what readByte gives when no byte came in time
 constexpr int kByteTimeoutMs = 150; // interval 100 ms + 50 ms per byte + 100 ms, one byte
 constexpr int kConfirmTries = 30;
 constexpr int kEchoSettleMs = 20;
@@ -26,12 +26,11 @@ public:
     explicit MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent = nullptr);
     ~MeterLink() override;
 
-    // Opens and configures the port; on failure the hardware message goes out and the port
-    // stays closed.
-    bool openPort(const QString& portName);
+    // Opens and configures the port; on failure the port stays closed and the result says why.
+    PortOpenResult openPort(const QString& portName);
     void closePort();
     void writeByte(std::uint8_t byte);
-    // A byte 0..255, or kNoByte after the time limit or a cancel.
+    // A byte 0..255, or kNoByte after the time limit, a cancel or the loss of the port.
     int readByte();
     // The meter echoes the byte; 'R' acknowledges a right echo, 'P' asks for another try.
     bool sendConfirmed(std::uint8_t byte);
@@ -48,6 +47,11 @@ public:
     int linkQuality() const { return linkQuality_; }
 
     bool cancelRequested() const { return cancel_.isSet(); }
+    // The device went away since the port was opened: nothing more will pass until it is
+    // opened again.
+    bool portLost() const { return portLost_; }
+    // Whether the request has to end now, and how: Cancelled or PortLost; Ok while it may go on.
+    LinkStatus interruption() const;
     // The user's "Отмена": safe from any thread.
     void requestCancel() { cancel_.request(); }
     // Cleared when a whole user request starts, never per port opening.
@@ -56,13 +60,13 @@ public:
 signals:
     void countersChanged(int sent, int received, int quality);
     void progressChanged(int maximum, int position);
-    void hardwareMessage(const QString& text, const QString& caption);
 
 private:
     void reportCounters();
 
     std::unique_ptr<PortBackend> backend_;
     CancelFlag cancel_;
+    bool portLost_ = false;
     int sentCount_ = 0;
     int receivedCount_ = 0;
     int linkQuality_ = 0;

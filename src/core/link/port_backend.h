@@ -10,11 +10,23 @@ class CancelFlag;
 
 // How an attempt to open a port ended.
 struct PortOpenResult {
-    enum class Status { Opened, NotAccepted, AccessDenied };
-    Status status = Status::NotAccepted;
+    enum class Status {
+        Opened,
+        Missing,      // there is no such device
+        AccessDenied, // the user may not open it
+        Busy,         // it is there but would not open or take the line settings
+    };
+    Status status = Status::Busy;
     int baudRate = 2400; // the rate the port reports after a failed configuration
+    QString portName;    // as the user named it
     QString device;      // the device the port name stood for
+    bool opened() const { return status == Status::Opened; }
 };
+
+// What read() gives when no byte came in time or the request was cancelled, and when the
+// device went away.
+constexpr int kNoByte = -1;
+constexpr int kPortGone = -2;
 
 // One way to reach a meter byte by byte: a serial device, or a simulated meter.
 // Every blocking call observes the cancel flag and returns at once when it is set.
@@ -25,8 +37,10 @@ public:
     virtual PortOpenResult open(const QString& portName) = 0;
     // Drops RTS and DTR and closes; harmless when nothing is open.
     virtual void close() = 0;
-    virtual void write(std::uint8_t byte) = 0;
-    // The next byte, or -1 when none came within `timeoutMs` or the request was cancelled.
+    // False when the device has gone away.
+    virtual bool write(std::uint8_t byte) = 0;
+    // The next byte; kNoByte when none came within `timeoutMs` or the request was cancelled;
+    // kPortGone at once when the device has gone away (an error of the port, a hang-up).
     virtual int read(int timeoutMs, const CancelFlag& cancel) = 0;
     // Drops every byte received and not yet read.
     virtual void discardInput() = 0;

@@ -1,6 +1,6 @@
 #include "port_probe.h"
 
-#include "hardware_messages.h"
+#include "link_messages.h"
 #include "serial_port_backend.h"
 
 namespace kelvo {
@@ -10,7 +10,7 @@ PortProbe probePort(const QString& portName) {
     const PortOpenResult result = port.open(portName);
     port.close();
     PortProbe probe;
-    probe.available = result.status == PortOpenResult::Status::Opened;
+    probe.available = result.opened();
     probe.reason = hardwareMessage(result);
     return probe;
 }

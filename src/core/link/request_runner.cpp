@@ -1,5 +1,7 @@
 #include "request_runner.h"
 
+#include <memory>
+
 #include <QThread>
 
 #include "meter_link.h"
@@ -14,24 +16,32 @@ RequestRunner::~RequestRunner() {
     delete thread_;
 }
 
-bool RequestRunner::start(std::function<void(MeterLink&)> work, std::function<void()> done) {
-    if (running_)
+bool RequestRunner::start(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done) {
+    if (isRunning())
         return false;
     link_.clearCancel();
-    running_ = true;
-    emit runningChanged(true);
-    QThread* thread = QThread::create([this, work = std::move(work)] { work(link_); });
+    auto status = std::make_shared<LinkStatus>(LinkStatus::NoAnswer);
+    QThread* thread =
+        QThread::create([this, status, work = std::move(work)] { *status = work(link_); });
     thread_ = thread;
-    connect(thread, &QThread::finished, this, [this, thread, done = std::move(done)] {
+    connect(thread, &QThread::finished, this, [this, thread, status, done = std::move(done)] {
         thread->deleteLater();
         thread_ = nullptr;
-        running_ = false;
-        emit runningChanged(false);
+        const bool failed = *status != LinkStatus::Ok && *status != LinkStatus::Cancelled;
+        setState(failed ? State::Failed : State::Done);
         if (done)
             done();
     });
+    setState(State::Running);
     thread->start();
     return true;
+}
+
+void RequestRunner::cancel() {
+    if (state_ != State::Running)
+        return;
+    link_.requestCancel();
+    setState(State::Cancelling);
 }
 
 void RequestRunner::stopAndWait() {
@@ -39,6 +49,11 @@ void RequestRunner::stopAndWait() {
         return;
     link_.requestCancel();
     thread_->wait();
+}
+
+void RequestRunner::setState(State state) {
+    state_ = state;
+    emit stateChanged(state);
 }
 
 } // namespace kelvo

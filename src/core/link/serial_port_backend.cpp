@@ -17,9 +17,19 @@ constexpr int kWriteTimeoutMs = 1000;
 // Reads wait in slices this long so that a cancel is noticed promptly.
 constexpr int kReadSliceMs = 10;
 
-bool accessDenied(const QString& device) {
+// Why a port did not open. Qt also calls a port that is merely in use a permission error,
+// so ask the system.
+PortOpenResult::Status openFailure(const QString& device) {
+    if (!QFileInfo::exists(device))
+        return PortOpenResult::Status::Missing;
     const QByteArray path = QFile::encodeName(device);
-    return QFileInfo::exists(device) && ::access(path.constData(), R_OK | W_OK) != 0;
+    return ::access(path.constData(), R_OK | W_OK) != 0 ? PortOpenResult::Status::AccessDenied
+                                                        : PortOpenResult::Status::Busy;
+}
+
+// An error after which the port is of no more use: the device was unplugged or hung up.
+bool portGone(QSerialPort::SerialPortError error) {
+    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
 }
 
 } // namespace
@@ -33,6 +43,7 @@ SerialPortBackend::~SerialPortBackend() {
 PortOpenResult SerialPortBackend::open(const QString& portName) {
     close();
     PortOpenResult result;
+    result.portName = portName;
     result.device = portDevice(portName);
     port_ = std::make_unique<QSerialPort>();
     port_->setPortName(result.device);
@@ -41,9 +52,7 @@ PortOpenResult SerialPortBackend::open(const QString& portName) {
                             port_->setParity(QSerialPort::NoParity) &&
                             port_->setStopBits(QSerialPort::OneStop);
     if (!configured) {
-        // Qt also calls a port that is merely in use a permission error, so ask the system.
-        result.status = accessDenied(result.device) ? PortOpenResult::Status::AccessDenied
-                                                    : PortOpenResult::Status::NotAccepted;
+        result.status = openFailure(result.device);
         if (port_->isOpen())
             result.baudRate = port_->baudRate();
         close();
@@ -68,12 +77,15 @@ void SerialPortBackend::close() {
     port_.reset();
 }
 
-void SerialPortBackend::write(std::uint8_t byte) {
+bool SerialPortBackend::write(std::uint8_t byte) {
     if (!port_ || !port_->isOpen())
-        return;
+        return true;
     const char c = char(byte);
-    port_->write(&c, 1);
-    port_->waitForBytesWritten(kWriteTimeoutMs);
+    if (port_->write(&c, 1) != 1)
+        return !portGone(port_->error());
+    if (!port_->waitForBytesWritten(kWriteTimeoutMs))
+        return !portGone(port_->error());
+    return true;
 }
 
 int SerialPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
@@ -90,9 +102,13 @@ int SerialPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
         const qint64 left = timeoutMs - elapsed.elapsed();
         if (left <= 0)
             break;
-        port_->waitForReadyRead(int(std::min<qint64>(left, kReadSliceMs)));
+        // A port whose device is gone wakes this wait at once, every time: it must end the
+        // read, or the loop would spin until the time limit.
+        if (!port_->waitForReadyRead(int(std::min<qint64>(left, kReadSliceMs))) &&
+            portGone(port_->error()))
+            return kPortGone;
     }
-    return -1;
+    return kNoByte;
 }
 
 void SerialPortBackend::discardInput() {

@@ -27,22 +27,30 @@ const ArchiveRecord* takeRecord(const Block& block, int offset, std::uint8_t var
 }
 
 // The port is open for the archive part of a request and closed however it ends.
+// The port open for one step of the request, and closed after it.
 class OpenPort {
 public:
-    OpenPort(MeterLink& link, const QString& name) : link_(link) { link_.openPort(name); }
+    OpenPort(MeterLink& link, const QString& name, ArchiveReading& out) : link_(link) {
+        out.port = link_.openPort(name);
+        opened_ = out.port.opened();
+    }
     ~OpenPort() { link_.closePort(); }
+    bool opened() const { return opened_; }
 
 private:
     MeterLink& link_;
+    bool opened_ = false;
 };
 
 // Kinds 1 and 2: the blocks of a range counted back from the archive pointer.
-LinkResult readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+LinkStatus readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
-    OpenPort open(link, request.portName);
+    OpenPort open(link, request.portName, out);
+    if (!open.opened())
+        return LinkStatus::PortUnavailable;
     Block block;
-    const LinkResult pointerRead = readBlock(link, kDailyMemory, 0, block);
-    if (pointerRead != LinkResult::Ok)
+    const LinkStatus pointerRead = readBlock(link, kDailyMemory, 0, block);
+    if (pointerRead != LinkStatus::Ok)
         return pointerRead;
     const int pointer = archivePointer(block);
     const DailyRange range = request.kind == kDailyCurrentMonth
@@ -52,32 +60,34 @@ LinkResult readDailyRange(MeterLink& link, const ArchiveRequest& request, Archiv
     for (int k = 0; k < range.blocks; ++k) {
         link.setProgress(range.blocks, k);
         const int address = range.low + kBlockSize * k;
-        const LinkResult result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
-        if (result != LinkResult::Ok)
+        const LinkStatus result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
+        if (result != LinkStatus::Ok)
             return result;
         takeRecord(block, 0, variant, out.records);
         if (address + kRecordSize <= range.high)
             takeRecord(block, kRecordSize, variant, out.records);
     }
-    return LinkResult::Ok;
+    return LinkStatus::Ok;
 }
 
 // Kinds 0 and 5: the record blocks of one memory from the first on, up to the end marker;
 // the hourly read also lists the days in the order they first appear.
-LinkResult readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
+LinkStatus readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
                            ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
     const bool listDays = memory == kHourlyMemory;
     link.setProgress(kRecordBlocks, 0);
-    OpenPort open(link, port);
+    OpenPort open(link, port, out);
+    if (!open.opened())
+        return LinkStatus::PortUnavailable;
     if (!link.waitMs(kSettleMs))
-        return LinkResult::Cancelled;
+        return LinkStatus::Cancelled;
     Block block;
     for (int k = 0; k < kRecordBlocks; ++k) {
         link.setProgress(kRecordBlocks, k);
-        const LinkResult result =
+        const LinkStatus result =
             readBlock(link, memory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
-        if (result != LinkResult::Ok)
+        if (result != LinkStatus::Ok)
             return result;
         for (int offset : {0, kRecordSize}) {
             const ArchiveRecord* record = takeRecord(block, offset, variant, out.records);
@@ -87,7 +97,7 @@ LinkResult readWholeMemory(MeterLink& link, const QString& port, std::uint8_t me
         if (isEndMarked(block))
             break;
     }
-    return LinkResult::Ok;
+    return LinkStatus::Ok;
 }
 
 } // namespace
@@ -110,11 +120,13 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    out.result = readMeterHeader(link, request.portName, out.header, out.dumpBytes);
-    if (out.result != LinkResult::Ok) {
-        out.header = current;
+    const HeaderBlocks blocks = readHeaderBlocks(link, request.portName);
+    out.dumpBytes = blocks.dumpBytes;
+    out.port = blocks.port;
+    out.result = blocks.result;
+    if (out.result != LinkStatus::Ok)
         return out;
-    }
+    applyHeaderBlocks(blocks, out.header);
     out.headerRead = true;
     out.readTime = QDateTime::currentDateTime();
     if (isHeaderOnlyKind(request.kind))

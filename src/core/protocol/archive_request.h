@@ -24,8 +24,9 @@ struct ArchiveRequest {
 
 // What a request brought back, handed over in one piece when it ends.
 struct ArchiveReading {
-    // Ok; LinkFailure when the header or a block could not be read; Cancelled.
-    LinkResult result = LinkResult::LinkFailure;
+    // Ok, or why the header or a block could not be read; `port` is how the port opened.
+    LinkStatus result = LinkStatus::NoAnswer;
+    PortOpenResult port;
     DumpBytes dumpBytes{};
     // The header came in: `header` is the archive's header with the meter's values in it.
     bool headerRead = false;
@@ -40,8 +41,9 @@ struct ArchiveReading {
 };
 
 // Runs one request of the kind selector on an open-and-close basis: the header first, then the
-// archive of the kind. Kinds 3, 4 and 6 read the header only. A cancel during the header read
-// brings nothing back; during the archive it keeps the records of the blocks received whole.
+// archive of the kind. Kinds 3, 4 and 6 read the header only. A cancel or a lost port during the
+// header read brings nothing back; during the archive it keeps the records of the blocks
+// received whole.
 ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current);
 

@@ -13,24 +13,24 @@ std::uint16_t blockChecksum(const Block& data) {
 
 namespace {
 
-enum class Try { Good, BadChecksum, NoOpening, Cancelled };
+enum class Try { Good, BadChecksum, NoOpening, Interrupted };
 
 Try requestBlockOnce(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
     buffer.fill(0);
     // Whatever a former exchange left on the line would be taken for this block's bytes.
     link.discardInput();
     if (!link.sendConfirmed(kOpeningByte))
-        return link.cancelRequested() ? Try::Cancelled : Try::NoOpening;
+        return link.interruption() != LinkStatus::Ok ? Try::Interrupted : Try::NoOpening;
     // A failed selector or address byte shows up as a wrong checksum.
     for (std::uint8_t byte : {memory, std::uint8_t(address >> 8), std::uint8_t(address & 0xFF)}) {
         link.sendConfirmed(byte);
-        if (link.cancelRequested())
-            return Try::Cancelled;
+        if (link.interruption() != LinkStatus::Ok)
+            return Try::Interrupted;
     }
     for (int i = 0; i < kBlockSize; ++i) {
         const int byte = link.readByte();
-        if (link.cancelRequested())
-            return Try::Cancelled;
+        if (link.interruption() != LinkStatus::Ok)
+            return Try::Interrupted;
         // A meter that stopped in mid-block sends nothing more of it: ask again at once.
         if (byte == kNoByte)
             return Try::BadChecksum;
@@ -38,8 +38,8 @@ Try requestBlockOnce(MeterLink& link, std::uint8_t memory, std::uint16_t address
     }
     const int high = link.readByte();
     const int low = link.readByte();
-    if (link.cancelRequested())
-        return Try::Cancelled;
+    if (link.interruption() != LinkStatus::Ok)
+        return Try::Interrupted;
     if (high == kNoByte || low == kNoByte)
         return Try::BadChecksum;
     return (high << 8 | low) == blockChecksum(buffer) ? Try::Good : Try::BadChecksum;
@@ -47,20 +47,20 @@ Try requestBlockOnce(MeterLink& link, std::uint8_t memory, std::uint16_t address
 
 } // namespace
 
-LinkResult readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
+LinkStatus readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
     for (int request = 0; request < kMaxBlockRequests; ++request) {
         switch (requestBlockOnce(link, memory, address, buffer)) {
         case Try::Good:
-            return LinkResult::Ok;
-        case Try::Cancelled:
-            return LinkResult::Cancelled;
+            return LinkStatus::Ok;
+        case Try::Interrupted:
+            return link.interruption();
         case Try::NoOpening:
-            return LinkResult::LinkFailure;
+            return LinkStatus::NoAnswer;
         case Try::BadChecksum:
             break;
         }
     }
-    return LinkResult::LinkFailure;
+    return LinkStatus::NoAnswer;
 }
 
 } // namespace kelvo

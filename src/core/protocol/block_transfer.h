@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "link/link_status.h"
+
 namespace kelvo {
 
 class MeterLink;
@@ -19,15 +21,12 @@ constexpr int kRecordBlocks = 511; // blocks 1..511 of either memory hold record
 // A block whose checksum keeps failing while the meter still answers is asked for this often.
 constexpr int kMaxBlockRequests = 10;
 
-// How a request to the meter ended.
-enum class LinkResult { Ok, LinkFailure, Cancelled };
-
 // Weighted sum of the 64 data bytes: byte i counts as ((64 - i) mod 256) XOR byte.
 std::uint16_t blockChecksum(const Block& data);
 
 // Requests the block at `address` of `memory` until its checksum is right. The port is open.
-// `buffer` holds what the last try received (zeros where nothing came). A cancel ends the
-// request at once; a block cut short is never Ok.
-LinkResult readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer);
+// `buffer` holds what the last try received (zeros where nothing came). A cancel or the loss of
+// the port ends the request at once; a block cut short is never Ok.
+LinkStatus readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer);
 
 } // namespace kelvo

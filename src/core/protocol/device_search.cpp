@@ -14,8 +14,11 @@ SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
     for (qsizetype i = 0; i < portNames.size(); ++i) {
         if (link.cancelRequested())
             break;
-        if (!link.openPort(portNames[i]))
+        const PortOpenResult port = link.openPort(portNames[i]);
+        if (!port.opened()) {
+            result.unavailablePorts << port;
             continue;
+        }
         bool found = false;
         if (link.waitMs(kSearchSettleMs)) {
             link.sendConfirmed(kIdentifyByte);

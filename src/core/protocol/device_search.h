@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+
+#include "link/port_backend.h"
 
 namespace kelvo {
 
@@ -15,15 +18,16 @@ inline const QString kSearchNotFound = QStringLiteral("В доступных п�
 QString searchFoundMessage(int portNumber);
 
 // What a search found: the number (1..4) of the first port whose device answered as a meter,
-// 0 when none did; `cancelled` when the user stopped it.
+// 0 when none did; `cancelled` when the user stopped it. The ports that would not open, in the
+// order they were tried.
 struct SearchResult {
     int portNumber = 0;
     bool cancelled = false;
+    QList<PortOpenResult> unavailablePorts;
 };
 
 // Tries the ports in turn with the identification exchange: the meter echoes 'X' as a command
-// byte and then sends one more 'X'. A port that does not open is passed over (its hardware
-// message goes out through the link).
+// byte and then sends one more 'X'. A port that does not open is passed over.
 SearchResult searchMeter(MeterLink& link, const QStringList& portNames);
 
 } // namespace kelvo

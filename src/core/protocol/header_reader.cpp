@@ -48,22 +48,24 @@ void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
 
 HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName) {
     HeaderBlocks blocks;
-    blocks.portOpened = link.openPort(portName);
+    blocks.port = link.openPort(portName);
     link.resetCounters();
-    if (!blocks.portOpened)
+    if (!blocks.port.opened()) {
+        blocks.result = LinkStatus::PortUnavailable;
         return blocks;
+    }
     Block block{};
     // The daily block only feeds the dump; the request reads it again for its pointer.
-    const LinkResult daily = readBlock(link, kDailyMemory, 0, block);
+    readBlock(link, kDailyMemory, 0, block);
     std::copy(block.begin(), block.end(), blocks.dumpBytes.begin());
-    if (daily != LinkResult::Cancelled) {
+    if (link.interruption() == LinkStatus::Ok) {
         blocks.result = readBlock(link, kHourlyMemory, 0, block);
         std::copy(block.begin(), block.end(), blocks.dumpBytes.begin() + kBlockSize);
         blocks.headerBlock = block;
-        if (blocks.result != LinkResult::Cancelled)
+        if (link.interruption() == LinkStatus::Ok)
             readSensorFlags(link, blocks);
     } else {
-        blocks.result = LinkResult::Cancelled;
+        blocks.result = link.interruption();
     }
     link.closePort();
     return blocks;
@@ -90,19 +92,11 @@ void decodeHeaderBlock(const Block& block, MeterHeader& header) {
 namespace kelvo {
 
 void applyHeaderBlocks(const HeaderBlocks& blocks, MeterHeader& record) {
-    if (blocks.result != LinkResult::Ok)
+    if (blocks.result != LinkStatus::Ok)
         return;
     decodeHeaderBlock(blocks.headerBlock, record);
     if (blocks.sensorFlagsRead)
         record.sensorFlags = blocks.sensorFlags;
-}
-
-LinkResult readMeterHeader(MeterLink& link, const QString& portName, MeterHeader& record,
-                           DumpBytes& dump) {
-    const HeaderBlocks blocks = readHeaderBlocks(link, portName);
-    dump = blocks.dumpBytes;
-    applyHeaderBlocks(blocks, record);
-    return blocks.result;
 }
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "block_transfer.h"
+#include "link/port_backend.h"
 #include "meter_header.h"
 
 namespace kelvo {
@@ -21,8 +22,8 @@ using DumpBytes = std::array<std::uint8_t, 2 * kBlockSize>;
 
 // What one conversation about the header brought back.
 struct HeaderBlocks {
-    bool portOpened = false;
-    LinkResult result = LinkResult::LinkFailure; // of the hourly block: the header itself
+    PortOpenResult port;
+    LinkStatus result = LinkStatus::NoAnswer; // of the hourly block: the header itself
     Block headerBlock{};
     DumpBytes dumpBytes{};
     bool sensorFlagsRead = false;
@@ -49,11 +50,5 @@ namespace kelvo {
 // Puts what a header conversation brought into `record`: the header fields and, when the meter
 // answered them, the sensor flags. Nothing when the header block was not read.
 void applyHeaderBlocks(const HeaderBlocks& blocks, MeterHeader& record);
-
-// The header read that opens every conversation: on success the header fields and, when the
-// meter answered them, the sensor flags land in `record`; on failure `record` is unchanged.
-// `dump` receives block 0 of both memories either way.
-LinkResult readMeterHeader(MeterLink& link, const QString& portName, MeterHeader& record,
-                           DumpBytes& dump);
 
 } // namespace kelvo

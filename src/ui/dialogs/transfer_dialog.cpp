@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "dialog_seam.h"
 #include "link/meter_link.h"
 #include "window_placement.h"
 
@@ -30,10 +29,10 @@ QProgressBar* newBar(QWidget* parent) {
 
 } // namespace
 
-TransferDialog::TransferDialog(MeterLink* link, QWidget* parent)
+TransferDialog::TransferDialog(MeterLink* link, RequestRunner* runner, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      link_(link) {
+      link_(link), runner_(runner) {
     setObjectName(QStringLiteral("DCon"));
     setWindowTitle(QStringLiteral("Передача данных V 2.22 RVT"));
 
@@ -77,11 +76,11 @@ TransferDialog::TransferDialog(MeterLink* link, QWidget* parent)
     showCounters(link_->sentCount(), link_->receivedCount(), link_->linkQuality());
     connect(link_, &MeterLink::countersChanged, this, &TransferDialog::showCounters);
     connect(link_, &MeterLink::progressChanged, this, &TransferDialog::showProgress);
-    connect(link_, &MeterLink::hardwareMessage, this, &TransferDialog::showHardwareMessage);
+    connect(runner_, &RequestRunner::stateChanged, this, &TransferDialog::showState);
 }
 
 void TransferDialog::cancelRequest() {
-    link_->requestCancel();
+    runner_->cancel();
 }
 
 void TransferDialog::reject() {
@@ -95,7 +94,7 @@ void TransferDialog::showEvent(QShowEvent* event) {
 
 void TransferDialog::closeEvent(QCloseEvent* event) {
     // Hiding the dialog of a running request would take away its only "Отмена".
-    if (requestRunning_) {
+    if (runner_->isRunning()) {
         cancelRequest();
         event->ignore();
         return;
@@ -118,8 +117,14 @@ void TransferDialog::showProgress(int maximum, int position) {
     blockProgressBar->setValue(std::clamp(position, 0, blockProgressBar->maximum()));
 }
 
-void TransferDialog::showHardwareMessage(const QString& text, const QString& caption) {
-    showMessage(this, text, caption);
+void TransferDialog::showState(RequestRunner::State state) {
+    // After "Отмена" the request still has to come to a stop; until then the button says so
+    // and cannot be pressed again.
+    const bool cancelling = state == RequestRunner::State::Cancelling;
+    cancelButton->setEnabled(!cancelling);
+    cancelButton->setText(cancelling ? QStringLiteral("Отмена...") : QStringLiteral("Отмена"));
+    if (state == RequestRunner::State::Done || state == RequestRunner::State::Failed)
+        hide();
 }
 
 } // namespace kelvo

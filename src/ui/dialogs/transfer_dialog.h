@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "link/request_runner.h"
+
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -12,12 +14,12 @@ namespace kelvo {
 class MeterLink;
 
 // The transfer dialog: what the user watches while bytes move to and from the meter, and the
-// "Отмена" of a running request. It shows the program's one link; the link's signals come
-// from the request's thread and are delivered here queued.
+// "Отмена" of a running request. It shows the program's one link and the state of its request
+// runner; the link's signals come from the request's thread and are delivered here queued.
 class TransferDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TransferDialog(MeterLink* link, QWidget* parent = nullptr);
+    TransferDialog(MeterLink* link, RequestRunner* runner, QWidget* parent = nullptr);
 
     MeterLink* link() const { return link_; }
 
@@ -30,8 +32,6 @@ public:
     QPushButton* cancelButton;
 
     void cancelRequest();
-    // Whether a request runs: the dialog of a running request never hides.
-    void setRequestRunning(bool running) { requestRunning_ = running; }
     // Escape belongs to "Отмена": it cancels and never hides the dialog.
     void reject() override;
 
@@ -40,12 +40,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showCounters(int sent, int receivedLabel, int quality);
+    void showCounters(int sent, int received, int quality);
     void showProgress(int maximum, int position);
-    void showHardwareMessage(const QString& text, const QString& caption);
+    void showState(RequestRunner::State state);
 
     MeterLink* link_;
-    bool requestRunning_ = false;
+    RequestRunner* runner_;
 };
 
 } // namespace kelvo

@@ -6,7 +6,6 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#include "common/read_time.h"
 #include "dialogs/about_box.h"
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
@@ -14,8 +13,8 @@
 
 namespace kelvo {
 
-MainWindow::MainWindow(MeterLink& link, QWidget* parent)
-    : QMainWindow(parent), runner_(std::make_unique<RequestRunner>(link)) {
+MainWindow::MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), runner_(std::make_unique<RequestRunner>(link)) {
     setObjectName(QStringLiteral("Form1"));
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -26,7 +25,6 @@ MainWindow::MainWindow(MeterLink& link, QWidget* parent)
     createStatusBar();
     connectCommands();
     connectStorageCommands();
-    meterHeader.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
     setWindowState(Qt::WindowMaximized);
     startStorage();
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));
@@ -37,14 +35,8 @@ MainWindow::~MainWindow() {
     runner_->stopAndWait();
 }
 
-RequestRunner& MainWindow::runner() {
-    return *runner_;
-}
-
-void MainWindow::setRequestRunning(bool running) {
-    requestRunning_ = running;
-    if (windows_.transfer)
-        windows_.transfer->setRequestRunning(running);
+bool MainWindow::requestRunning() const {
+    return runner_->isRunning();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -74,7 +66,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::hideIdleTransferDialog() {
     // The transfer runs on its own thread: hiding the dialog now would take away the only
     // "Отмена" of a request that may last minutes.
-    if (windows_.transfer && !requestRunning_)
+    if (windows_.transfer && !runner_->isRunning())
         windows_.transfer->hide();
 }
 

@@ -5,9 +5,9 @@
 
 #include <QMainWindow>
 
+#include "link/link_status.h"
+#include "link/port_backend.h"
 #include "main/program_windows.h"
-#include "protocol/archive_record.h"
-#include "protocol/meter_header.h"
 #include "storage/data_folder.h"
 
 class QAction;
@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 
 namespace kelvo {
 
+class ArchiveSession;
 class MeterLink;
 class RequestRunner;
 
@@ -39,23 +40,17 @@ struct ArchiveReading;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Requests to the meter go over `link`.
-    explicit MainWindow(MeterLink& link, QWidget* parent = nullptr);
+    // Shows `session` and changes it; requests to the meter go over `link`.
+    MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The windows this window shows; given once, right after they are all created.
     void setWindows(const ProgramWindows& windows) { windows_ = windows; }
 
-    // The archive in memory, the header of its meter, the port of every request, and whether
-    // the archive is kept in a file.
-    RecordList records;
-    MeterHeader meterHeader;
-    QString portName = QStringLiteral("COM1");
-    bool dataSaved = true;
-
-    // Set on the GUI thread by whoever runs a request to the meter, for as long as it runs.
-    void setRequestRunning(bool running);
-    bool requestRunning() const { return requestRunning_; }
+    ArchiveSession& session() const { return session_; }
+    // The one worker of the requests to the meter.
+    RequestRunner& runner() const { return *runner_; }
+    bool requestRunning() const;
 
     // The one line of the status bar.
     void setStatusText(const QString& text);
@@ -125,9 +120,6 @@ public:
     void copyPage();
     void copyAllRecords();
 
-    // The one worker of the requests to the meter.
-    RequestRunner& runner();
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -143,25 +135,22 @@ private:
     void markPort(int port);
     // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every
     // command of the window off; `done` runs here once it has ended.
-    bool startRequest(std::function<void(MeterLink&)> work, std::function<void()> done,
+    bool startRequest(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done,
                       bool quiet = false);
     void setCommandsEnabled(bool enabled);
     void finishArchiveRequest(int kind, ArchiveReading& reading);
-    // A header-only read meets the archive in memory: the same meter's archive takes the
-    // `refreshed` header (its own with the meter's new values); otherwise `replacement` becomes
-    // the header. False when the user chose to keep another meter's unsaved archive.
-    bool takeFreshHeader(const MeterHeader& replacement, const MeterHeader& refreshed, int kind,
-                         const QDateTime& readTime);
-    void replaceArchive(RecordList replacement);
-    void setHourlyDates(const QStringList& dates);
+    // Asks whether another meter's unsaved archive may go.
+    bool confirmDropOfOtherMeter();
+    void showHourlyDates();
     void showRecordCount();
-    void showConnectionFailure();
+    // The message of a request that ended with `status`, if it needs one.
+    void showLinkFailure(LinkStatus status, const PortOpenResult& port);
 
+    ArchiveSession& session_;
     ProgramWindows windows_;
     std::unique_ptr<RequestRunner> runner_;
 
     QLabel* statusLine_ = nullptr;
-    bool requestRunning_ = false;
 
     // ---- Archive storage: the data folder, the settings file, data files and the archive
     // tree with its context menu (main_window_storage.cpp, main_window_tree.cpp). ----
@@ -177,7 +166,7 @@ public:
     // Asks about unsaved data; when the window may close, writes the settings file.
     bool confirmClose();
     // Takes the file's archive over; false (with the message shown, nothing changed) when the
-    // file is refused. The caller fills the table.
+    // file is refused.
     bool loadDataFile(const QString& fileName);
     void rebuildTree();
     void openTreeFile();

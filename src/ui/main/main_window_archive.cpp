@@ -9,6 +9,7 @@
 
 #include "protocol/archive_kind.h"
 #include "protocol/integrators.h"
+#include "session/archive_session.h"
 #include "views/archive_table_window.h"
 
 namespace kelvo {
@@ -23,6 +24,13 @@ void MainWindow::connectCommands() {
     connect(previousDayAction, &QAction::triggered, this, &MainWindow::showPreviousDay);
     connect(nextDayAction, &QAction::triggered, this, &MainWindow::showNextDay);
     connectPortCommands();
+    // The window shows the archive in memory as the session changes it.
+    connect(&session_, &ArchiveSession::headerChanged, this, [this] {
+        fillIntegrators();
+        integratorsPanel->show();
+    });
+    connect(&session_, &ArchiveSession::hourlyDatesChanged, this, &MainWindow::showHourlyDates);
+    connect(&session_, &ArchiveSession::recordsChanged, this, &MainWindow::fillDataTable);
 }
 
 void MainWindow::archiveKindChosen(int index) {
@@ -51,8 +59,9 @@ void MainWindow::showNextDay() {
 }
 
 void MainWindow::fillDataTable() {
+    const RecordList& records = session_.records();
     windows_.archiveTable->showTable(
-        buildDataTable(records, meterHeader.variantCode, archiveKindCombo->currentIndex(),
+        buildDataTable(records, session_.header().variantCode, archiveKindCombo->currentIndex(),
                        dayCombo->currentText(), windows_.archiveTable->table()));
     copyPageAction->setEnabled(!records.empty());
     copyAllAction->setEnabled(!records.empty());
@@ -60,7 +69,7 @@ void MainWindow::fillDataTable() {
 
 void MainWindow::fillIntegrators() {
     IntegratorPanel panel;
-    if (!integratorPanel(meterHeader, panel))
+    if (!integratorPanel(session_.header(), panel))
         return;
     variantLabel->setText(panel.caption);
     integratorsGrid->setColumnWidth(1, 90);
@@ -71,19 +80,15 @@ void MainWindow::fillIntegrators() {
     }
 }
 
-void MainWindow::setHourlyDates(const QStringList& dates) {
+void MainWindow::showHourlyDates() {
+    const QStringList& dates = session_.hourlyDates();
     dayCombo->clear();
     dayCombo->addItems(dates);
     dayCombo->setCurrentIndex(dates.isEmpty() ? -1 : 0);
 }
 
-void MainWindow::replaceArchive(RecordList replacement) {
-    records = std::move(replacement);
-    fillDataTable();
-}
-
 void MainWindow::showRecordCount() {
-    setStatusText(QStringLiteral("Считано %1 строк.").arg(records.size()));
+    setStatusText(QStringLiteral("Считано %1 строк.").arg(session_.records().size()));
 }
 
 } // namespace kelvo

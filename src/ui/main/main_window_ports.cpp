@@ -14,6 +14,7 @@
 #include "link/port_names.h"
 #include "link/port_probe.h"
 #include "protocol/device_search.h"
+#include "session/archive_session.h"
 #include "table/table_copy.h"
 #include "views/archive_table_window.h"
 
@@ -40,7 +41,7 @@ void MainWindow::markPort(int port) {
 }
 
 void MainWindow::selectPort(int port) {
-    portName = comPortNames().value(port - 1);
+    session_.setPortName(comPortNames().value(port - 1));
     markPort(port);
 }
 
@@ -64,21 +65,31 @@ void MainWindow::popUpPortMenu() {
 void MainWindow::findMeter() {
     auto result = std::make_shared<SearchResult>();
     setStatusText(kSearchCaption);
-    startRequest([result](MeterLink& link) { *result = searchMeter(link, comPortNames()); },
-                 [this, result] {
-                     setStatusText(QString());
-                     if (result->portNumber > 0) {
-                         selectPort(result->portNumber);
-                         showMessage(nullptr, searchFoundMessage(result->portNumber),
-                                     kSearchCaption, QMessageBox::Warning);
-                         return;
-                     }
-                     // Every port was tried in turn; the last name tried stays.
-                     portName = comPortNames().last();
-                     markPort(0);
-                     showMessage(nullptr, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
-                 },
-                 true);
+    startRequest(
+        [result](MeterLink& link) {
+            *result = searchMeter(link, comPortNames());
+            if (result->cancelled)
+                return LinkStatus::Cancelled;
+            return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
+        },
+        [this, result] {
+            setStatusText(QString());
+            // The ports that would not open, in the order they were tried, then
+            // what the search found.
+            for (const PortOpenResult& port : result->unavailablePorts)
+                showLinkFailure(LinkStatus::PortUnavailable, port);
+            if (result->portNumber > 0) {
+                selectPort(result->portNumber);
+                showMessage(nullptr, searchFoundMessage(result->portNumber), kSearchCaption,
+                            QMessageBox::Warning);
+                return;
+            }
+            // Every port was tried in turn; the last name tried stays.
+            session_.setPortName(comPortNames().last());
+            markPort(0);
+            showMessage(nullptr, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
+        },
+        true);
 }
 
 void MainWindow::copyPage() {
@@ -89,8 +100,8 @@ void MainWindow::copyPage() {
 }
 
 void MainWindow::copyAllRecords() {
-    QApplication::clipboard()->setText(
-        allRecordsCopyText(records, meterHeader.variantCode, archiveKindCombo->currentIndex()));
+    QApplication::clipboard()->setText(allRecordsCopyText(
+        session_.records(), session_.header().variantCode, archiveKindCombo->currentIndex()));
     showMessage(this, kCopiedMessage, QString());
 }
 

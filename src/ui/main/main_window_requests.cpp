@@ -1,25 +1,26 @@
 // The main window's requests to the meter: the archive of the selected kind and the current
-// readings. Each runs on the request worker; its result is taken over here in one step.
+// readings. Each runs on the request worker; its result is taken over by the session in one
+// step when it ends.
 #include "main_window.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include "dialog_seam.h"
 #include "dialogs/current_readings_dialog.h"
 #include "dialogs/date_interval_dialog.h"
 #include "dialogs/transfer_dialog.h"
+#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "protocol/archive_request.h"
-#include "protocol/messages.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
-
-#include <QDateEdit>
-#include <QDockWidget>
-#include <QMenuBar>
-#include <QToolBar>
+#include "session/archive_session.h"
 
 namespace kelvo {
 namespace {
@@ -33,21 +34,19 @@ const QString kR3kNoCurrentValues =
 
 } // namespace
 
-bool MainWindow::startRequest(std::function<void(MeterLink&)> work, std::function<void()> done,
-                              bool quiet) {
-    if (runner().isRunning())
+bool MainWindow::startRequest(std::function<LinkStatus(MeterLink&)> work,
+                              std::function<void()> done, bool quiet) {
+    if (runner_->isRunning())
         return false;
     windows_.transfer->link()->setProgress(1, 0);
-    if (!quiet)
-        windows_.transfer->show();
-    setRequestRunning(true);
     setCommandsEnabled(false);
-    return runner().start(std::move(work), [this, done = std::move(done)] {
-        setRequestRunning(false);
+    const bool started = runner_->start(std::move(work), [this, done = std::move(done)] {
         setCommandsEnabled(true);
-        windows_.transfer->hide();
         done();
     });
+    if (started && !quiet)
+        windows_.transfer->show();
+    return started;
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
@@ -58,8 +57,19 @@ void MainWindow::setCommandsEnabled(bool enabled) {
     treeBand->setEnabled(enabled);
 }
 
-void MainWindow::showConnectionFailure() {
-    showMessage(nullptr, kConnectionMessage, kConnectionCaption, QMessageBox::Warning);
+void MainWindow::showLinkFailure(LinkStatus status, const PortOpenResult& port) {
+    const LinkMessage message = linkMessage(status, port);
+    if (message.isEmpty())
+        return;
+    // The hardware message is the port's own report; the others are warnings about the line.
+    const QMessageBox::Icon icon =
+        status == LinkStatus::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
+    showMessage(nullptr, message.text, message.caption, icon);
+}
+
+bool MainWindow::confirmDropOfOtherMeter() {
+    return showMessage(this, kDropOtherMeter, kDropOtherMeterCaption, QMessageBox::Warning,
+                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void MainWindow::readArchive() {
@@ -74,7 +84,7 @@ void MainWindow::readArchive() {
         return;
     ArchiveRequest request;
     request.kind = kind;
-    request.portName = portName;
+    request.portName = session_.portName();
     request.today = QDate::currentDate();
     // The interval is asked before the port is touched: a cancelled dialog changes nothing.
     if (kind == kDailyInterval) {
@@ -85,99 +95,65 @@ void MainWindow::readArchive() {
         request.to = windows_.dateInterval->toDate->date();
     }
     auto reading = std::make_shared<ArchiveReading>();
-    const MeterHeader current = meterHeader;
-    startRequest([request, current, reading](
-                     MeterLink& link) { *reading = runArchiveRequest(link, request, current); },
-                 [this, kind, reading] { finishArchiveRequest(kind, *reading); });
+    const MeterHeader current = session_.header();
+    startRequest(
+        [request, current, reading](MeterLink& link) {
+            *reading = runArchiveRequest(link, request, current);
+            return reading->result;
+        },
+        [this, kind, reading] { finishArchiveRequest(kind, *reading); });
 }
 
 void MainWindow::finishArchiveRequest(int kind, ArchiveReading& reading) {
     windows_.memoryDump->setDumpBytes(reading.dumpBytes);
-    if (!reading.headerRead) {
-        // A cancel before the archive was reached leaves everything as it was.
-        if (reading.result == LinkResult::LinkFailure)
-            showConnectionFailure();
-        return;
-    }
-    if (!reading.archiveRead) {
-        if (takeFreshHeader(reading.header, reading.header, kind, reading.readTime))
-            showRecordCount();
-        return;
-    }
-    dataSaved = false;
-    meterHeader = reading.header;
-    fillIntegrators();
-    integratorsPanel->show();
-    if (reading.datesReplaced)
-        setHourlyDates(reading.hourlyDates);
-    if (reading.result == LinkResult::LinkFailure)
-        showConnectionFailure();
     // The records came sorted from the worker; the notice covers the table's rebuild.
-    windows_.sortingNotice->show();
-    windows_.sortingNotice->repaint();
-    replaceArchive(std::move(reading.records));
-    windows_.sortingNotice->hide();
-    showRecordCount();
-}
-
-bool MainWindow::takeFreshHeader(const MeterHeader& replacement, const MeterHeader& refreshed,
-                                 int kind, const QDateTime& readTime) {
-    switch (classifyHeaderOnlyRead(meterHeader, replacement, !records.empty())) {
-    case HeaderOnlyCase::SameMeter:
-        // The archive stays the same archive: its kind, read time and stored values are kept.
-        meterHeader = refreshed;
-        break;
-    case HeaderOnlyCase::OtherMeter:
-        if (!dataSaved &&
-            showMessage(this, kDropOtherMeter, kDropOtherMeterCaption, QMessageBox::Warning,
-                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return false;
-        meterHeader = replacement;
-        stampRead(meterHeader, kind, readTime);
-        setHourlyDates({});
-        replaceArchive({});
-        dataSaved = true;
-        break;
-    case HeaderOnlyCase::NoArchive:
-        meterHeader = replacement;
-        stampRead(meterHeader, kind, readTime);
-        break;
+    if (reading.archiveRead) {
+        windows_.sortingNotice->show();
+        windows_.sortingNotice->repaint();
     }
-    fillIntegrators();
-    integratorsPanel->show();
-    return true;
+    ArchiveSession::TakeOver taken = session_.takeReading(reading, kind);
+    windows_.sortingNotice->hide();
+    if (taken == ArchiveSession::TakeOver::NeedsConsent && confirmDropOfOtherMeter())
+        taken = session_.takeReading(reading, kind, true);
+    // What came of a request that broke off is shown first, then why it broke off.
+    showLinkFailure(reading.result, reading.port);
+    if (taken == ArchiveSession::TakeOver::Header || taken == ArchiveSession::TakeOver::Archive)
+        showRecordCount();
 }
 
 void MainWindow::readCurrentValues() {
     auto blocks = std::make_shared<HeaderBlocks>();
-    const QString port = portName;
+    const QString port = session_.portName();
     const int kind = std::max(archiveKindCombo->currentIndex(), 0);
-    startRequest([=](MeterLink& link) { *blocks = readHeaderBlocks(link, port); },
-                 [=, this] {
-                     windows_.memoryDump->setDumpBytes(blocks->dumpBytes);
-                     if (blocks->result != LinkResult::Ok) {
-                         if (blocks->result == LinkResult::LinkFailure)
-                             showConnectionFailure();
-                         return;
-                     }
-                     // A fresh record holds only what the meter sent.
-                     MeterHeader fresh;
-                     applyHeaderBlocks(*blocks, fresh);
-                     MeterHeader refreshed = meterHeader;
-                     applyHeaderBlocks(*blocks, refreshed);
-                     if (!takeFreshHeader(fresh, refreshed, kind, QDateTime::currentDateTime()))
-                         return;
-                     showRecordCount();
-                     if (meterHeader.variantCode == kVariantR3K) {
-                         showMessage(this, kR3kNoCurrentValues, QString());
-                         return;
-                     }
-                     showCurrentReadings();
-                 });
+    startRequest(
+        [=](MeterLink& link) {
+            *blocks = readHeaderBlocks(link, port);
+            return blocks->result;
+        },
+        [=, this] {
+            windows_.memoryDump->setDumpBytes(blocks->dumpBytes);
+            if (blocks->result != LinkStatus::Ok) {
+                showLinkFailure(blocks->result, blocks->port);
+                return;
+            }
+            const QDateTime readTime = QDateTime::currentDateTime();
+            ArchiveSession::TakeOver taken = session_.takeHeaderBlocks(*blocks, kind, readTime);
+            if (taken == ArchiveSession::TakeOver::NeedsConsent) {
+                if (!confirmDropOfOtherMeter())
+                    return;
+                session_.takeHeaderBlocks(*blocks, kind, readTime, true);
+            }
+            showRecordCount();
+            if (session_.header().variantCode == kVariantR3K) {
+                showMessage(this, kR3kNoCurrentValues, QString());
+                return;
+            }
+            showCurrentReadings();
+        });
 }
 
 void MainWindow::showCurrentReadings() {
-    windows_.currentReadings->values = meterHeader;
+    windows_.currentReadings->values = session_.header();
     windows_.currentReadings->exec();
 }
 

@@ -9,6 +9,7 @@
 #include "dialog_seam.h"
 #include "dialogs/settings_dialog.h"
 #include "protocol/archive_kind.h"
+#include "session/archive_session.h"
 #include "storage/data_file_io.h"
 #include "storage/layout_settings.h"
 #include "storage/proposed_name.h"
@@ -73,7 +74,7 @@ void MainWindow::writeLayoutSettingsFile() {
 }
 
 bool MainWindow::confirmClose() {
-    if (!dataSaved &&
+    if (!session_.dataSaved() &&
         showMessage(this, kExitUnsavedQuestion, kExitUnsavedCaption, QMessageBox::Warning,
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
@@ -82,7 +83,7 @@ bool MainWindow::confirmClose() {
 }
 
 void MainWindow::saveToFile() {
-    if (records.empty()) {
+    if (session_.records().empty()) {
         showMessage(this, kNothingToSaveMessage, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
@@ -90,18 +91,19 @@ void MainWindow::saveToFile() {
     FileRequest request;
     request.owner = this;
     request.directory =
-        QDir(dataFolder).filePath(proposedFileName(meterHeader, archiveKindCombo->currentIndex()));
+        QDir(dataFolder)
+            .filePath(proposedFileName(session_.header(), archiveKindCombo->currentIndex()));
     request.filter = kDataFileFilter;
     request.defaultSuffix = kDataFileSuffix;
     const QString fileName = dialogs().saveFileName(request);
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!saveArchive(fileName, dataFolder, meterHeader, records, error)) {
+    if (!saveArchive(fileName, dataFolder, session_.header(), session_.records(), error)) {
         showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
-    dataSaved = true;
+    session_.markSaved();
     rebuildTree();
 }
 
@@ -111,9 +113,8 @@ void MainWindow::openFile() {
     request.directory = QDir::currentPath();
     request.filter = kDataFileFilter;
     const QString fileName = dialogs().openFileName(request);
-    if (fileName.isEmpty() || !loadDataFile(fileName))
-        return;
-    fillDataTable();
+    if (!fileName.isEmpty())
+        loadDataFile(fileName);
 }
 
 bool MainWindow::loadDataFile(const QString& fileName) {
@@ -123,14 +124,11 @@ bool MainWindow::loadDataFile(const QString& fileName) {
         showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
         return false;
     }
-    meterHeader = archive.header;
-    // Set as the program sets it: the user's change handler does not run.
-    archiveKindCombo->setCurrentIndex(meterHeader.archiveKind);
-    records = std::move(archive.records);
-    setHourlyDates(archive.hourlyDates);
-    fillIntegrators();
-    integratorsPanel->show();
-    const bool hourly = isHourlyKind(meterHeader.archiveKind);
+    // Set as the program sets it, before the table is laid out for it: the user's change
+    // handler does not run.
+    archiveKindCombo->setCurrentIndex(archive.header.archiveKind);
+    const bool hourly = isHourlyKind(archive.header.archiveKind);
+    session_.takeFile(std::move(archive));
     dayCombo->setEnabled(hourly);
     previousDayAction->setEnabled(hourly);
     nextDayAction->setEnabled(hourly);

@@ -82,7 +82,6 @@ void MainWindow::openTreeFile() {
     const QTreeWidgetItem* node = selectedFileNode();
     if (!node || !loadDataFile(fileNameOf(node)))
         return;
-    fillDataTable();
     // A meter without a description keeps the one shown before.
     readDescription(descriptionFileName(node->parent()->text(0)), currentDeviceDescription());
 }

@@ -10,6 +10,7 @@
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
 #include "service/memory_dump_window.h"
+#include "session/archive_session.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -24,7 +25,8 @@ Program::Program(const QStringList& programArguments) {
         QCoreApplication::installTranslator(&qtTexts_);
 
     link_ = std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>());
-    windows_ = createProgramWindows(*link_);
+    session_ = std::make_unique<ArchiveSession>();
+    windows_ = createProgramWindows(*link_, *session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
     windows_.main->show();

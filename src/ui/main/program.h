@@ -10,6 +10,7 @@
 
 namespace kelvo {
 
+class ArchiveSession;
 class MeterLink;
 
 // What the task bar and the desktop call the program.
@@ -29,6 +30,7 @@ public:
 private:
     QTranslator qtTexts_;
     std::unique_ptr<MeterLink> link_;
+    std::unique_ptr<ArchiveSession> session_;
     ProgramWindows windows_;
 };
 

@@ -35,13 +35,13 @@ QList<QWidget*> ProgramWindows::inCreationOrder() const {
             aboutBox,     memoryDump, settings,        meterDescription};
 }
 
-ProgramWindows createProgramWindows(MeterLink& link) {
+ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session) {
     ProgramWindows windows;
     // The main window comes first: the other windows are created after it has set up the
     // state they share.
-    windows.main = new MainWindow(link);
+    windows.main = new MainWindow(link, session);
     MainWindow* owner = windows.main;
-    windows.transfer = new TransferDialog(&link, owner);
+    windows.transfer = new TransferDialog(&link, &owner->runner(), owner);
     windows.currentReadings = new CurrentReadingsDialog(owner);
     windows.dateInterval = new DateIntervalDialog(owner);
     windows.archiveTable = new ArchiveTableWindow;

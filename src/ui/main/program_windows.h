@@ -14,6 +14,7 @@ class DateIntervalDialog;
 class MainWindow;
 class MemoryDumpWindow;
 class MeterDescriptionDialog;
+class ArchiveSession;
 class MeterLink;
 class PrintRangeDialog;
 class SettingsDialog;
@@ -41,8 +42,8 @@ struct ProgramWindows {
 
 // Creates every window once, in its fixed order with the main window first, and hands the main
 // window the ones it shows. The data window goes into the main window's client area; all the
-// others stay hidden.
-ProgramWindows createProgramWindows(MeterLink& link);
+// others stay hidden. The windows show `session` and talk to the meter over `link`.
+ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session);
 
 // Destroys the windows (the main window takes the others with it) and forgets them.
 void destroyProgramWindows(ProgramWindows& windows);

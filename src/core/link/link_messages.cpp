@@ -1,9 +1,9 @@
-#include "hardware_messages.h"
+#include "link_messages.h"
 
 namespace kelvo {
 
 QString hardwareMessage(const PortOpenResult& result) {
-    if (result.status == PortOpenResult::Status::Opened)
+    if (result.opened())
         return {};
     QString text = QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:%1").arg(result.baudRate);
     if (result.status == PortOpenResult::Status::AccessDenied) {
@@ -13,6 +13,23 @@ QString hardwareMessage(const PortOpenResult& result) {
                     .arg(result.device);
     }
     return text;
+}
+
+LinkMessage linkMessage(LinkStatus status, const PortOpenResult& port) {
+    switch (status) {
+    case LinkStatus::Ok:
+    case LinkStatus::Cancelled:
+        return {};
+    case LinkStatus::PortUnavailable:
+        return {hardwareMessage(port), kHardwareCaption};
+    case LinkStatus::PortLost:
+        return {
+            QStringLiteral("Связь с портом %1 потеряна: устройство отключено.").arg(port.portName),
+            kConnectionCaption};
+    case LinkStatus::NoAnswer:
+        break;
+    }
+    return {kConnectionMessage, kConnectionCaption};
 }
 
 } // namespace kelvo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "link_status.h"
+#include "port_backend.h"
+
+namespace kelvo {
+
+// Caption of the hardware message boxes.
+inline const QString kHardwareCaption = QStringLiteral("!!!");
+
+// The message shown when the meter does not answer, and its caption.
+inline const QString kConnectionMessage =
+    QStringLiteral("Проверьте надежность соединения\nкабеля RS-232 с прибором и корректность\n"
+                   "установки ноиера COM порта в пункте\nменю 'Порт'");
+inline const QString kConnectionCaption = QStringLiteral("Ошибка соединения");
+
+// The text shown when a port cannot be opened or configured; empty when it opened.
+QString hardwareMessage(const PortOpenResult& result);
+
+// What the user is told about a request that ended with `status`; `port` is how its port
+// opened. Empty for Ok and Cancelled, which need no message.
+struct LinkMessage {
+    QString text;
+    QString caption;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+LinkMessage linkMessage(LinkStatus status, const PortOpenResult& port);
+
+} // namespace kelvo
