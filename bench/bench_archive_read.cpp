@@ -1,13 +1,18 @@
 // A whole hourly archive read at line rate against kelvo-meter-sim, the latency of a cancel,
-// and the record sort against a plain copy. Run: build/bench/bench_archive_read [hours]
+// the end of a request whose port hangs up, and the record sort against a plain copy.
+// Run: build/bench/bench_archive_read [hours]
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
@@ -85,6 +90,66 @@ void cancelLatency(const QString& port) {
                 latencyMs, latencyMs / 300, reading.records.size());
 }
 
+double threadCpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The cable is pulled in the middle of an hourly read: how long the request goes on after the
+// hang-up, and how much processor time its thread spends meanwhile.
+void lostPortLatency() {
+    ImageOptions options;
+    options.hours = 1000;
+    FaultPlan faults;
+    faults.hangUpAfterBlocks = 8;
+    PtyMeter meter(std::make_unique<SimulatedMeter>(generateMeterImages(options), faults), true);
+    QString error;
+    if (!meter.start(error)) {
+        std::printf("lost port: %s\n", qPrintable(error));
+        return;
+    }
+    MeterLink link(std::make_unique<SerialPortBackend>());
+    ArchiveRequest request;
+    request.kind = kAllHourly;
+    request.portName = meter.slavePath();
+    std::atomic<clockid_t> requestClock{};
+    std::atomic<bool> clockKnown = false;
+    QElapsedTimer sinceHangUp;
+    double cpuAtHangUp = 0;
+    std::atomic<bool> hungUp = false;
+    meter.setHangUpHandler([&] {
+        sinceHangUp.start();
+        if (clockKnown)
+            cpuAtHangUp = threadCpuMs(requestClock);
+        hungUp = true;
+    });
+    ArchiveReading reading;
+    double cpuAtEnd = 0;
+    double latencyMs = 0;
+    // QSerialPort wants a thread of Qt's own.
+    std::unique_ptr<QThread> requestThread(QThread::create([&] {
+        clockid_t clock{};
+        pthread_getcpuclockid(pthread_self(), &clock);
+        requestClock = clock;
+        clockKnown = true;
+        reading = runArchiveRequest(link, request, MeterHeader{});
+        latencyMs = double(sinceHangUp.nsecsElapsed()) / 1e6;
+        cpuAtEnd = threadCpuMs(clock);
+    }));
+    requestThread->start();
+    requestThread->wait();
+    if (!hungUp || reading.result != LinkStatus::PortLost) {
+        std::printf("lost port: the request did not end as port lost\n");
+        return;
+    }
+    const double cpuMs = cpuAtEnd - cpuAtHangUp;
+    std::printf("lost port, hang-up to the end of the request: %.1f ms, ratio to the 1000 ms goal "
+                "%.3f; processor time meanwhile %.1f ms, ratio to the 300 ms goal %.3f (kept %zu "
+                "records)\n",
+                latencyMs, latencyMs / 1000, cpuMs, cpuMs / 300, reading.records.size());
+}
+
 RecordList reversedRecords(int n) {
     RecordList records;
     const QDate start(2026, 1, 1);
@@ -127,6 +192,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int hours = argc > 1 ? std::atoi(argv[1]) : 1021;
     sortAgainstCopy();
+    lostPortLatency();
     {
         Simulator sim(hours);
         if (sim.port.isEmpty())

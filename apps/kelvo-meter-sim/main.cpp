@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
         {QStringLiteral("silent"), QStringLiteral("Прибор молчит.")},
         {QStringLiteral("silent-after-block"), QStringLiteral("Прибор замолкает после K блоков."),
          QStringLiteral("k")},
+        {QStringLiteral("garbled-after-block"),
+         QStringLiteral("Все эхо неверны после K блоков (линия испорчена)."), QStringLiteral("k")},
         {QStringLiteral("foreign-id"), QStringLiteral("Чужой байт опознавания.")},
+        {QStringLiteral("hang-up-after-block"),
+         QStringLiteral("Линия обрывается после K блоков (кабель выдернут)."), QStringLiteral("k")},
         {QStringLiteral("sensor-flags"), QStringLiteral("Ответ на запрос датчиков (0)."),
          QStringLiteral("n")},
         {QStringLiteral("line-rate"),
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
         !intOption(parser, QStringLiteral("number"), options.meterNumber) ||
         !intOption(parser, QStringLiteral("bad-echo-every"), faults.badEchoEvery) ||
         !intOption(parser, QStringLiteral("silent-after-block"), faults.silentAfterBlocks) ||
+        !intOption(parser, QStringLiteral("hang-up-after-block"), faults.hangUpAfterBlocks) ||
+        !intOption(parser, QStringLiteral("garbled-after-block"), faults.garbledAfterBlocks) ||
         !intOption(parser, QStringLiteral("sensor-flags"), sensorFlags))
         return fail(QStringLiteral("числовой параметр задан неверно"));
     faults.sensorFlags = std::uint8_t(sensorFlags);

@@ -11,7 +11,13 @@ struct FaultPlan {
     bool corruptAlways = false;
     bool silent = false;          // answers nothing at all
     int silentAfterBlocks = -1;   // goes silent once this many blocks were sent (-1: never)
+    // Echoes every byte wrongly once this many blocks were sent (-1: never): a dead line that,
+    // unlike silence, fails without waiting out a time limit for every byte.
+    int garbledAfterBlocks = -1;
     bool foreignIdentity = false; // answers the identification with another byte
+    // The cable is pulled once this many blocks were sent (-1: never): on a pseudo-terminal the
+    // line hangs up.
+    int hangUpAfterBlocks = -1;
     std::uint8_t sensorFlags = 0; // answer of the sensor-flags exchange
 };
 

@@ -98,6 +98,15 @@ void PtyMeter::serve() {
                 if (::write(master_, &byte, 1) != 1)
                     break;
             }
+            if (meter_->hungUp()) {
+                // What the program sees of a pulled cable or adapter: its end of the line
+                // hangs up. The slave end stays open here, so only the master can go.
+                ::close(master_);
+                master_ = -1;
+                if (onHangUp_)
+                    onHangUp_();
+                return;
+            }
         }
     }
 }

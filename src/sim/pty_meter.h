@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,6 +26,8 @@ public:
     bool start(QString& error);
     void stop();
     QString slavePath() const { return slavePath_; }
+    // Called on the serving thread right after the line hung up (the fault plan's hang-up).
+    void setHangUpHandler(std::function<void()> handler) { onHangUp_ = std::move(handler); }
     const SimulatedMeter& meter() const { return *meter_; }
 
 private:
@@ -37,6 +40,7 @@ private:
     QString slavePath_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    std::function<void()> onHangUp_;
 };
 
 } // namespace kelvo

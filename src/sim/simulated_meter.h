@@ -28,6 +28,10 @@ public:
     };
     const std::vector<BlockRequest>& requests() const { return requests_; }
     const MeterImages& images() const { return images_; }
+    // The line is gone: the fault plan's hang-up has come.
+    bool hungUp() const {
+        return faults_.hangUpAfterBlocks >= 0 && blocksSent_ >= faults_.hangUpAfterBlocks;
+    }
 
 private:
     enum class Stage { Command, Selector, AddressHigh, AddressLow, FlagsSelect, FlagsArgument };
