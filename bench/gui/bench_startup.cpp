@@ -6,8 +6,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "main/main_window.h"
@@ -39,6 +41,10 @@ private:
 
 int runChild(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program makes its data folder where it starts: not in the caller's folder.
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 1;
     kelvo::Program program({});
     FirstPaint firstPaint;
     program.windows().main->installEventFilter(&firstPaint);
