@@ -1,9 +1,11 @@
 #include <QTest>
 
 #include "common/read_time.h"
+#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "protocol/archive_request.h"
 #include "protocol/sort_records.h"
+#include "support/meter_images.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -15,22 +17,14 @@ using Request = SimulatedMeter::BlockRequest;
 
 struct Rig {
     Rig(const QDate& today, int days, int hours = 0, FaultPlan faults = {},
-        std::uint8_t variant = 0xFF) {
-        ImageOptions options;
-        options.variantCode = variant;
-        options.today = today;
-        options.now = QTime(12, 0);
-        options.days = days;
-        options.hours = hours;
-        options.meterNumber = 777;
-        images = generateMeterImages(options);
-        this->faults = faults;
-    }
+        std::uint8_t variant = 0xFF)
+        : images(test::meterImages(variant, today, days, hours, 777)), faults(faults) {}
     ArchiveReading run(ArchiveRequest request, const MeterHeader& current = {}) {
         meter = std::make_unique<SimulatedMeter>(images, faults);
         port = new ScriptedBackend;
         port->attach(*meter);
         port->beforeRead = beforeRead;
+        port->opens = opens;
         link = std::make_unique<MeterLink>(std::unique_ptr<PortBackend>(port));
         request.portName = QStringLiteral("COM1");
         return runArchiveRequest(*link, request, current);
@@ -56,6 +50,7 @@ struct Rig {
     ScriptedBackend* port = nullptr;
     std::unique_ptr<MeterLink> link;
     std::function<void(int)> beforeRead;
+    bool opens = true;
 };
 
 QStringList dates(const RecordList& records) {
@@ -267,6 +262,52 @@ private slots:
         QCOMPARE(int(r.records.size()), records);
         // Ended at once: not one block more was asked for.
         QCOMPARE(int(rig.meter->requests().size()), cutBlock);
+    }
+
+    // A port whose device goes away (a pulled adapter) ends the request at once, as a cancel
+    // does: no read waits out its time limit, and the records of whole blocks stay.
+    void lostPort_data() {
+        QTest::addColumn<int>("cutBlock");
+        QTest::addColumn<bool>("headerRead");
+        QTest::addColumn<int>("records");
+        QTest::newRow("during the header") << 1 << false << 0;
+        QTest::newRow("during the archive") << 2 + 3 << true << 4;
+    }
+    void lostPort() {
+        QFETCH(int, cutBlock);
+        QFETCH(bool, headerRead);
+        QFETCH(int, records);
+        Rig rig(kToday, 40);
+        int readsWhenLost = -1;
+        rig.beforeRead = [&](int reads) {
+            if (rig.meter->blocksSent() == cutBlock && !rig.port->gone) {
+                rig.port->gone = true;
+                readsWhenLost = reads;
+            }
+        };
+        const ArchiveReading r = rig.run(kindRequest(kAllDaily));
+        QCOMPARE(r.result, LinkStatus::PortLost);
+        QCOMPARE(r.headerRead, headerRead);
+        QCOMPARE(int(r.records.size()), records);
+        QCOMPARE(int(rig.meter->requests().size()), cutBlock);
+        QCOMPARE(rig.port->reads, readsWhenLost + 1);
+        QCOMPARE(linkMessage(r.result, r.port).text,
+                 QStringLiteral("Связь с портом COM1 потеряна: устройство отключено."));
+    }
+
+    // A port that does not open ends the request before a byte is sent, with the hardware
+    // message alone.
+    void unopenablePort() {
+        Rig rig(kToday, 40);
+        rig.opens = false;
+        const ArchiveReading r = rig.run(kindRequest(kAllHourly));
+        QCOMPARE(r.result, LinkStatus::PortUnavailable);
+        QVERIFY(!r.headerRead);
+        QVERIFY(rig.port->written.empty());
+        QCOMPARE(rig.port->reads, 0);
+        const LinkMessage message = linkMessage(r.result, r.port);
+        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(message.caption, QStringLiteral("!!!"));
     }
 
     void headerOnlyKindsReadTheHeader() {

@@ -124,7 +124,6 @@ private slots:
     void meterStoppingInMidBlockIsAskedAgain() {
         Bench b;
         // The first answer stops after ten data bytes.
-        int dataBytes = 0;
         bool cut = false;
         auto feed = b.port->onWrite;
         b.port->onWrite = [&](std::uint8_t byte) {
@@ -132,13 +131,11 @@ private slots:
             if (!cut && b.port->input.size() == 66) {
                 b.port->input.resize(10);
                 cut = true;
-                dataBytes = 10;
             }
         };
         Block block;
         QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Ok);
         QVERIFY(cut);
-        QCOMPARE(dataBytes, 10);
         QCOMPARE(b.meter.blocksSent(), 2);
     }
 

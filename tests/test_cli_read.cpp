@@ -124,7 +124,7 @@ private slots:
     }
 
     void lineFailureKeepsTheColumnLine() {
-        SimProcess sim({"--days", "40", "--silent-after-block", "4"});
+        SimProcess sim({"--days", "40", "--garbled-after-block", "4"});
         const CliRun run = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
         QCOMPARE(run.exitCode, 1);
         QStringList out = lines(run.out);
@@ -132,10 +132,17 @@ private slots:
         QCOMPARE(out.size(), 4); // the two whole blocks after the header
         QVERIFY(run.err.contains(QStringLiteral("Проверьте надежность соединения")));
 
-        SimProcess silent({"--silent"});
-        const CliRun dead = runCli({"current", "--port", "COM1"}, silent.path());
+        SimProcess garbled({"--garbled-after-block", "0"});
+        const CliRun dead = runCli({"current", "--port", "COM1"}, garbled.path());
         QCOMPARE(dead.exitCode, 1);
         QVERIFY(dead.out.isEmpty());
+        QVERIFY(dead.err.contains(QStringLiteral("Проверьте надежность соединения")));
+
+        // A port that does not open says so, and only so.
+        const CliRun missing = runCli({"current", "--port", "COM2"}, sim.path());
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY(missing.err.contains(QStringLiteral("Аппаратная ошибка!")));
+        QVERIFY(!missing.err.contains(QStringLiteral("Проверьте надежность")));
     }
 
     void interruptedReadExits130() {

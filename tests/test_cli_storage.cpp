@@ -92,18 +92,33 @@ private slots:
         QCOMPARE(QDir(data).entryList(QDir::Files).size(), 3);
     }
 
+    // A line that dies and a port that goes away both break the read off; what came is saved.
+    void brokenReadSavesWhatItGot_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dead line") << "--garbled-after-block"
+                                   << "Проверьте надежность соединения";
+        QTest::newRow("port lost") << "--hang-up-after-block"
+                                   << "Связь с портом COM1 потеряна: устройство отключено.";
+    }
     void brokenReadSavesWhatItGot() {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
         QTemporaryDir root;
-        SimProcess sim({"--days", "40", "--silent-after-block", "4"});
+        SimProcess sim({"--days", "40", fault, "4"});
         const CliRun run =
             runCli({"read", "--kind", "0", "--save", "--data-dir", root.path(), "--port", "COM1"},
                    sim.path());
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.err.contains("Проверьте надежность соединения"));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        // The column line and the records of the whole blocks that came: the two after the
+        // header, unless the hang-up took the last one with it, as a terminal's does.
+        const qsizetype records = lines(run.out).size() - 1;
+        QVERIFY2(records == 4 || (fault == "--hang-up-after-block" && records == 2),
+                 qPrintable(run.out));
         const CliRun shown = runCli({"show", savedPath(run)});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.out, run.out);
-        QCOMPARE(lines(shown.out).size(), 1 + 4);
     }
 
     void readOnlyCommandsCreateNothing() {

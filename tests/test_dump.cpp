@@ -54,9 +54,9 @@ private slots:
         QTest::addColumn<QStringList>("cliArguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("silent line")
-            << QStringList{"--silent"} << QStringList{"dump", "--port", "COM1"} << 1
-            << "Проверьте надежность соединения";
+        QTest::newRow("dead line")
+            << QStringList{"--garbled-after-block", "0"} << QStringList{"dump", "--port", "COM1"}
+            << 1 << "Проверьте надежность соединения";
         QTest::newRow("missing port")
             << QStringList{} << QStringList{"dump", "--port", "COM2"} << 1 << "Аппаратная ошибка!";
         QTest::newRow("no port") << QStringList{} << QStringList{"dump"} << 2 << "--port";

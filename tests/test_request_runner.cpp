@@ -57,6 +57,35 @@ private slots:
         QVERIFY(counters.size() > 0); // queued to this thread while the worker ran
     }
 
+    // The other end of a real serial port hangs up in the middle of the archive (an adapter
+    // pulled out): the request ends as port lost, and the runner as failed.
+    void lostPortThroughARealSerialPort() {
+        ImageOptions options;
+        options.days = 40;
+        FaultPlan faults;
+        faults.hangUpAfterBlocks = 2 + 3;
+        PtyMeter pty(std::make_unique<SimulatedMeter>(generateMeterImages(options), faults), false);
+        QString error;
+        QVERIFY2(pty.start(error), qPrintable(error));
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        RequestRunner runner(link);
+        ArchiveRequest request;
+        request.portName = pty.slavePath();
+        ArchiveReading reading;
+        bool done = false;
+        QVERIFY(runner.start(
+            [&](MeterLink& l) {
+                reading = runArchiveRequest(l, request, MeterHeader{});
+                return reading.result;
+            },
+            [&] { done = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QCOMPARE(reading.result, LinkStatus::PortLost);
+        QVERIFY(reading.headerRead);
+        QVERIFY(reading.records.size() <= std::size_t(6));
+        QCOMPARE(runner.state(), RequestRunner::State::Failed);
+    }
+
     // "Отмена" puts the runner in its cancelling state at once; it stays there, still running,
     // until the request has ended.
     void cancelEndsTheRequest() {

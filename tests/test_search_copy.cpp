@@ -50,21 +50,15 @@ private slots:
         QCOMPARE(result.unavailablePorts.first().portName, QStringLiteral("COM1"));
     }
 
-    void searchMessages() {
-        QCOMPARE(searchFoundMessage(3),
-                 QStringLiteral(
-                     "KELVO-3 подключен к порту COM3.\nНомер порта установлен автоматически."));
-        QCOMPARE(kSearchNotFound, QStringLiteral("В доступных портах  KELVO-3 не обнаружен"));
-    }
-
     void cliSearch() {
-        SimProcess silent({"--silent"});
+        // A port whose meter answers every byte wrongly is passed over, as a silent one is.
+        SimProcess dead({"--garbled-after-block", "0"});
         SimProcess found({});
         QProcess cli;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KELVO_PORTS"),
                    QStringLiteral("COM1=/nonexistent/com1,COM2=%1,COM3=%2,COM4=/nonexistent/com4")
-                       .arg(silent.path(), found.path()));
+                       .arg(dead.path(), found.path()));
         cli.setProcessEnvironment(env);
         cli.start(qEnvironmentVariable("KELVO_CLI"), {"search"});
         QVERIFY(cli.waitForFinished(120000));

@@ -6,6 +6,7 @@
 #include "protocol/record_decoder.h"
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
+#include "support/meter_images.h"
 
 using namespace kelvo;
 
@@ -14,14 +15,7 @@ namespace {
 const QDate kToday(2026, 12, 12);
 
 MeterImages images(std::uint8_t variant, int days = 40, int hours = 50) {
-    ImageOptions options;
-    options.variantCode = variant;
-    options.today = kToday;
-    options.now = QTime(12, 30);
-    options.days = days;
-    options.hours = hours;
-    options.meterNumber = 4321;
-    return generateMeterImages(options);
+    return test::meterImages(variant, kToday, days, hours, 4321, QTime(12, 30));
 }
 
 ArchiveRecord recordAt(const std::vector<std::uint8_t>& memory, int address, std::uint8_t variant) {

@@ -25,6 +25,7 @@
 #include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
 #include "sim/pty_meter.h"
+#include "support/meter_images.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
 
@@ -38,14 +39,7 @@ constexpr int kTimeoutMs = 60000;
 const QDate kToday = QDate::currentDate();
 
 MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1234) {
-    ImageOptions options;
-    options.variantCode = variant;
-    options.today = kToday;
-    options.now = QTime(12, 0);
-    options.days = days;
-    options.hours = hours;
-    options.meterNumber = number;
-    return generateMeterImages(options);
+    return test::meterImages(variant, kToday, days, hours, number);
 }
 
 // The program's windows over a link to one simulated meter (in virtual time, on the worker).
@@ -192,6 +186,41 @@ private slots:
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 6 строк."));
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R3K"));
         QCOMPARE(ui.main->integratorsGrid->rowCount(), 2);
+    }
+
+    // A port that does not open, or that goes away during the archive, ends the read at once
+    // with its own message and nothing on top of it; whole blocks that came are shown.
+    void portFailureShowsItsOwnMessageOnly_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("records");
+        QTest::newRow("port does not open")
+            << false << "Аппаратная ошибка!\nSetCommState\nBaud:2400"
+            << "!!!" << 0;
+        QTest::newRow("port lost during the archive")
+            << true << "Связь с портом COM1 потеряна: устройство отключено."
+            << "Ошибка соединения" << 4;
+    }
+    void portFailureShowsItsOwnMessageOnly() {
+        QFETCH(bool, opens);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QFETCH(int, records);
+        Gui gui(images(0xFF, 40));
+        gui.port->opens = opens;
+        gui.port->beforeRead = [&](int) {
+            if (gui.meter.blocksSent() == 2 + 3)
+                gui.port->gone = true;
+        };
+        QVERIFY(gui.request(0));
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages[0].request.text, text);
+        QCOMPARE(gui.dialogs.messages[0].request.caption, caption);
+        QCOMPARE(int(session().records().size()), records);
+        QCOMPARE(ui.main->runner().state(), RequestRunner::State::Failed);
+        QVERIFY(!ui.transfer->isVisible());
+        QVERIFY(ui.main->mainToolBar->isEnabled());
     }
 
     // What went before a header that never came, or a cancel before the archive, stays.
