@@ -238,61 +238,46 @@ private slots:
         QCOMPARE(r.header.sensorFlags, std::uint8_t(3));
     }
 
-    void cancel_data() {
-        // The user cancels while the block numbered `cutBlock` (from 1) comes in.
+    // The user cancels, or the port's device goes away (a pulled adapter), while the block
+    // numbered `cutBlock` (from 1) comes in: the request ends at once, without waiting out a
+    // time limit, and the records of the whole blocks stay.
+    void interrupted_data() {
+        QTest::addColumn<bool>("portLost");
         QTest::addColumn<int>("cutBlock");
         QTest::addColumn<bool>("headerRead");
         QTest::addColumn<int>("records");
-        QTest::newRow("during the header") << 1 << false << 0;
-        QTest::newRow("during the archive") << 2 + 3 << true << 4;
+        QTest::newRow("cancel during the header") << false << 1 << false << 0;
+        QTest::newRow("cancel during the archive") << false << 2 + 3 << true << 4;
+        QTest::newRow("port lost during the header") << true << 1 << false << 0;
+        QTest::newRow("port lost during the archive") << true << 2 + 3 << true << 4;
     }
-    void cancel() {
+    void interrupted() {
+        QFETCH(bool, portLost);
         QFETCH(int, cutBlock);
         QFETCH(bool, headerRead);
         QFETCH(int, records);
         Rig rig(kToday, 40);
-        rig.beforeRead = [&](int) {
-            if (rig.meter->blocksSent() == cutBlock && !rig.link->cancelRequested())
+        int readsAtCut = -1;
+        rig.beforeRead = [&](int reads) {
+            if (rig.meter->blocksSent() != cutBlock || readsAtCut >= 0)
+                return;
+            readsAtCut = reads;
+            if (portLost)
+                rig.port->gone = true;
+            else
                 rig.link->requestCancel();
         };
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::Cancelled);
+        QCOMPARE(r.result, portLost ? LinkStatus::PortLost : LinkStatus::Cancelled);
         QCOMPARE(r.headerRead, headerRead);
         QCOMPARE(r.archiveRead, headerRead);
         QCOMPARE(int(r.records.size()), records);
-        // Ended at once: not one block more was asked for.
+        // Ended at once: not one block more was asked for, nor one byte more read.
         QCOMPARE(int(rig.meter->requests().size()), cutBlock);
-    }
-
-    // A port whose device goes away (a pulled adapter) ends the request at once, as a cancel
-    // does: no read waits out its time limit, and the records of whole blocks stay.
-    void lostPort_data() {
-        QTest::addColumn<int>("cutBlock");
-        QTest::addColumn<bool>("headerRead");
-        QTest::addColumn<int>("records");
-        QTest::newRow("during the header") << 1 << false << 0;
-        QTest::newRow("during the archive") << 2 + 3 << true << 4;
-    }
-    void lostPort() {
-        QFETCH(int, cutBlock);
-        QFETCH(bool, headerRead);
-        QFETCH(int, records);
-        Rig rig(kToday, 40);
-        int readsWhenLost = -1;
-        rig.beforeRead = [&](int reads) {
-            if (rig.meter->blocksSent() == cutBlock && !rig.port->gone) {
-                rig.port->gone = true;
-                readsWhenLost = reads;
-            }
-        };
-        const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::PortLost);
-        QCOMPARE(r.headerRead, headerRead);
-        QCOMPARE(int(r.records.size()), records);
-        QCOMPARE(int(rig.meter->requests().size()), cutBlock);
-        QCOMPARE(rig.port->reads, readsWhenLost + 1);
-        QCOMPARE(linkMessage(r.result, r.port).text,
-                 QStringLiteral("Связь с портом COM1 потеряна: устройство отключено."));
+        QCOMPARE(rig.port->reads, readsAtCut + 1);
+        if (portLost)
+            QCOMPARE(linkMessage(r.result, r.port).text,
+                     QStringLiteral("Связь с портом COM1 потеряна: устройство отключено."));
     }
 
     // A port that does not open ends the request before a byte is sent, with the hardware
