@@ -161,8 +161,14 @@ private slots:
 
     void describeSavesAsTheDialogDoes() {
         QTemporaryDir here;
-        const CliRun address =
+        // A text with a control character is refused, and nothing is written.
+        const CliRun tab =
             runCli({"describe", "77", "--address", "ул. Ленина,\t1"}, kNone, here.path());
+        QCOMPARE(tab.exitCode, 2);
+        QVERIFY(tab.err.contains(QStringLiteral("Текст содержит управляющие символы")));
+        QVERIFY(!QFileInfo::exists(here.filePath("KELDATA/77.info")));
+        const CliRun address =
+            runCli({"describe", "77", "--address", "ул. Ленина, 1"}, kNone, here.path());
         QCOMPARE(address.exitCode, 0);
         QCOMPARE(address.out, QStringLiteral("address\tул. Ленина, 1\nowner\t\n"));
         QVERIFY(address.err.isEmpty());

@@ -208,12 +208,9 @@ private slots:
         QCOMPARE(proposedFileName(h, selectedKind), name);
     }
 
-    void freeNameCountsUp() {
-        QTemporaryDir dir;
-        QCOMPARE(freeDataFilePath(dir.path(), "1234"), dir.filePath("1234.kvd"));
-        QVERIFY(writeBytes(dir.filePath("1234.kvd"), "x"));
-        QVERIFY(QDir(dir.path()).mkdir("1234-2.kvd")); // a folder takes the name too
-        QCOMPARE(freeDataFilePath(dir.path(), "1234"), dir.filePath("1234-3.kvd"));
+    void numberedNames() {
+        QCOMPARE(numberedDataFilePath("/d", "1234", 1), QStringLiteral("/d/1234.kvd"));
+        QCOMPARE(numberedDataFilePath("/d", "1234", 3), QStringLiteral("/d/1234-3.kvd"));
     }
 };
 

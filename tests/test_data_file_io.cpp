@@ -91,14 +91,18 @@ private slots:
         QCOMPARE(f.dataEntries(), (QStringList{"12345.BAK", "12345.kvd"}));
     }
 
-    void savingOverALinkBacksUpItsContent() {
+    // A save over a symbolic link replaces the link with a file of its own: what the link
+    // pointed at is never written (it could be a device, or another user's file).
+    void savingOverALinkReplacesTheLink() {
         Folders f;
         const QString real = QDir(f.other).filePath("real.kvd");
         const QString link = QDir(f.data).filePath("777.kvd");
         const QByteArray v1 = saveOk(real, f.data, 1);
         QVERIFY(QFile::link(real, link));
         const QByteArray v2 = saveOk(link, f.data, 2);
-        QCOMPARE(readBytes(real), v2);
+        QCOMPARE(readBytes(real), v1);
+        QCOMPARE(readBytes(link), v2);
+        QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(QDir(f.data).filePath("777.BAK")), v1);
         QVERIFY(QFileInfo(QDir(f.data).filePath("777.BAK")).isFile());
         QVERIFY(!QFileInfo(QDir(f.data).filePath("777.BAK")).isSymLink());

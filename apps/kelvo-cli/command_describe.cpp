@@ -18,6 +18,14 @@ bool isMeterNumber(const QString& text) {
     return fits && digits.match(text).hasMatch();
 }
 
+bool hasControlCharacters(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int runDescribe(const QStringList& words) {
@@ -35,27 +43,33 @@ int runDescribe(const QStringList& words) {
     if (!isMeterNumber(number))
         return usageError(QStringLiteral("номер прибора %1 задан неверно").arg(number));
 
+    const bool newAddress = args.has(QStringLiteral("address"));
+    const bool newOwner = args.has(QStringLiteral("owner"));
+    const QString address = args.value(QStringLiteral("address"));
+    const QString owner = args.value(QStringLiteral("owner"));
+    // A description is one line per text: a tab or a line break would not come back as typed.
+    if (hasControlCharacters(address) || hasControlCharacters(owner))
+        return usageError(QStringLiteral("Текст содержит управляющие символы"));
+
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
     const QString path = QDir(folder).filePath(descriptionFileName(number));
     DeviceDescription description;
-    readDescription(path, description);
-    const bool newAddress = args.has(QStringLiteral("address"));
-    const bool newOwner = args.has(QStringLiteral("owner"));
     if (newAddress || newOwner) {
-        const DescriptionFit fit = setDescriptionTexts(
-            description,
-            newAddress ? args.value(QStringLiteral("address")) : descriptionAddress(description),
-            newOwner ? args.value(QStringLiteral("owner")) : descriptionOwner(description));
-        if (const QString warning = descriptionFitWarning(fit); !warning.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(warning));
-        if (!makeDataFolder(folder) || !writeDescription(path, description, error)) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(error.isEmpty() ? QStringLiteral("Не удалось создать папку "
-                                                                     "данных %1")
-                                                          .arg(QDir::toNativeSeparators(folder))
-                                                    : error));
+        if (!makeDataFolder(folder)) {
+            std::fprintf(stderr, "Не удалось создать папку данных %s\n",
+                         qPrintable(QDir::toNativeSeparators(folder)));
             return kExitFailure;
         }
+        DescriptionFit fit;
+        if (!updateDescription(path, newAddress ? &address : nullptr, newOwner ? &owner : nullptr,
+                               description, fit, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return kExitFailure;
+        }
+        if (const QString warning = descriptionFitWarning(fit); !warning.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(warning));
+    } else {
+        readDescription(path, description);
     }
     std::printf("address\t%s\n", qPrintable(descriptionAddress(description)));
     std::printf("owner\t%s\n", qPrintable(descriptionOwner(description)));

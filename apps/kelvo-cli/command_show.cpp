@@ -16,17 +16,22 @@ int runShow(const QStringList& words) {
         return usageError(args.positional.isEmpty()
                               ? QStringLiteral("не указан файл")
                               : QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
+    if (args.has(QStringLiteral("header"))) {
+        MeterHeader header;
+        if (!loadArchiveHeader(args.positional.first(), header, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return kExitFailure;
+        }
+        printHeader(header);
+        return kExitOk;
+    }
     StoredArchive archive;
     if (!loadArchive(args.positional.first(), archive, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return kExitFailure;
     }
-    if (args.has(QStringLiteral("header"))) {
-        printHeader(archive.header);
-    } else {
-        std::printf("%s\n", kRecordColumns);
-        printRecords(archive.records);
-    }
+    std::printf("%s\n", kRecordColumns);
+    printRecords(archive.records);
     return kExitOk;
 }
 

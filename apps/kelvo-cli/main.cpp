@@ -1,27 +1,27 @@
 // kelvo-cli: the program without windows. Data on stdout, messages on stderr; exit 0 success,
 // 1 failure, 2 wrong usage, 130 interrupted.
+#include <csignal>
+#include <cstdio>
+
 #include <QCoreApplication>
 
 #include "cli_arguments.h"
+#include "cli_output.h"
 #include "commands.h"
 
 using namespace kelvo::cli;
 
-int main(int argc, char** argv) {
-    kelvo::StopSignals stopSignals;
-    QCoreApplication app(argc, argv);
-    QStringList words = QCoreApplication::arguments().mid(1);
-    if (words.isEmpty())
-        return usageError(QStringLiteral("не указана команда"));
-    const QString command = words.takeFirst();
+namespace {
+
+int runCommand(const QString& command, const QStringList& words, kelvo::StopSignals& stop) {
     if (command == QLatin1String("dump"))
-        return runDump(words, stopSignals);
+        return runDump(words, stop);
     if (command == QLatin1String("read"))
-        return runRead(words, stopSignals);
+        return runRead(words, stop);
     if (command == QLatin1String("current"))
-        return runCurrent(words, stopSignals);
+        return runCurrent(words, stop);
     if (command == QLatin1String("search"))
-        return runSearch(words, stopSignals);
+        return runSearch(words, stop);
     if (command == QLatin1String("show"))
         return runShow(words);
     if (command == QLatin1String("tree"))
@@ -29,4 +29,19 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("describe"))
         return runDescribe(words);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A reader that went away (a pipe into "head") must not kill a read before it saves:
+    // the failed output is reported when the command ends.
+    std::signal(SIGPIPE, SIG_IGN);
+    kelvo::StopSignals stopSignals;
+    QCoreApplication app(argc, argv);
+    QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.isEmpty())
+        return usageError(QStringLiteral("не указана команда"));
+    const QString command = words.takeFirst();
+    return finishOutput(runCommand(command, words, stopSignals));
 }

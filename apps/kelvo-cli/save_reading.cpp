@@ -23,9 +23,9 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
                      qPrintable(QDir::toNativeSeparators(folder)));
         return kExitFailure;
     }
-    const QString path = freeDataFilePath(folder, proposedFileName(header, kind));
+    QString path;
     QString error;
-    if (!saveArchive(path, folder, header, records, error)) {
+    if (!saveArchiveAsNew(folder, proposedFileName(header, kind), header, records, path, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return kExitFailure;
     }

@@ -7,8 +7,8 @@
 
 namespace kelvo {
 
-// Turns SIGINT and SIGTERM into a call of the stop handler on a thread of its own, where any
-// code may run (a signal handler could only set a flag). Construct it first thing in main(),
+// Turns SIGINT, SIGTERM and SIGHUP into a call of the stop handler on a thread of its own, where
+// any code may run (a signal handler could only set a flag). Construct it first thing in main(),
 // before any other thread starts, so that every thread inherits the blocked signals.
 class StopSignals {
 public:

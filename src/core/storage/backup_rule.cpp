@@ -1,22 +1,22 @@
 #include "backup_rule.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "safe_write.h"
+
 namespace kelvo {
 namespace {
 
-bool occupied(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-QString freeNameBeside(const QString& path) {
-    QString candidate = path + QStringLiteral(".old");
-    for (int n = 2; occupied(candidate); ++n)
-        candidate = path + QStringLiteral(".old%1").arg(n);
-    return candidate;
+QString systemCause() {
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
@@ -26,51 +26,67 @@ QString backupPathFor(const QString& fileName, const QString& dataFolder) {
         .absoluteFilePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".BAK"));
 }
 
-BackupStep::BackupStep(const QString& target, const QString& backup)
+PendingBackup::PendingBackup(const QString& target, const QString& backup)
     : target_(target), backup_(backup) {}
 
-BackupStep::~BackupStep() {
-    undo();
+PendingBackup::~PendingBackup() {
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
 }
 
-bool BackupStep::make() {
+bool PendingBackup::make(QString& cause) {
     const QFileInfo target(target_);
     // Saving under the backup's own name leaves nothing to keep it in.
     if (!target.exists() || target.absoluteFilePath() == QFileInfo(backup_).absoluteFilePath())
         return true;
-    if (QFileInfo(backup_).isDir())
+    if (QFileInfo(backup_).isDir()) {
+        cause = QStringLiteral("на месте копии папка");
         return false;
-    if (occupied(backup_)) {
-        const QString aside = freeNameBeside(backup_);
-        if (!QFile::rename(backup_, aside))
-            return false;
-        setAside_ = aside;
     }
-    // A link is copied from: moving it would leave the backup pointing at the new content.
-    moved_ = !target.isSymLink() && QFile::rename(target_, backup_);
-    copied_ = !moved_ && QFile::copy(target_, backup_);
-    if (moved_ || copied_)
+    const QFileInfo backup(backup_);
+    QByteArray name =
+        QFile::encodeName(backup.absolutePath() + QStringLiteral("/.") + backup.fileName()) +
+        ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        cause = systemCause();
+        return false;
+    }
+    ::close(fd);
+    temporary_ = name;
+    // A regular file is kept by a second name for the same content; a link is read through
+    // and its content copied, so the backup never points at what the save writes.
+    if (!target.isSymLink()) {
+        ::unlink(temporary_.constData());
+        if (::link(QFile::encodeName(target.absoluteFilePath()).constData(),
+                   temporary_.constData()) == 0)
+            return true;
+    }
+    QFile old(target_);
+    if (!old.open(QIODevice::ReadOnly)) {
+        cause = old.errorString();
+        return false;
+    }
+    const QByteArray content = old.readAll();
+    if (old.error() != QFileDevice::NoError) {
+        cause = old.errorString();
+        return false;
+    }
+    const WriteResult copied =
+        writeFileSafely(QFile::decodeName(temporary_), content, WriteMode::Replace);
+    cause = copied.cause;
+    return copied.ok;
+}
+
+bool PendingBackup::finish(QString& cause) {
+    if (temporary_.isEmpty())
         return true;
-    undo();
-    return false;
-}
-
-void BackupStep::undo() {
-    if (moved_)
-        QFile::rename(backup_, target_);
-    else if (copied_)
-        QFile::remove(backup_);
-    if (!setAside_.isEmpty())
-        QFile::rename(setAside_, backup_);
-    moved_ = copied_ = false;
-    setAside_.clear();
-}
-
-void BackupStep::finish() {
-    if (!setAside_.isEmpty())
-        QFile::remove(setAside_);
-    moved_ = copied_ = false;
-    setAside_.clear();
+    if (::rename(temporary_.constData(), QFile::encodeName(backup_).constData()) != 0) {
+        cause = systemCause();
+        return false;
+    }
+    temporary_.clear();
+    return syncFolder(QFileInfo(backup_).absolutePath(), cause);
 }
 
 } // namespace kelvo

@@ -8,30 +8,29 @@ namespace kelvo {
 // its old content. Files of one base name in any folder and with any extension share it.
 QString backupPathFor(const QString& fileName, const QString& dataFolder);
 
-// Moves the file about to be replaced to its backup name (or copies it there when it cannot be
-// moved), while the previous backup is only set aside: until the new file is in place either
-// step can be undone, so a failed save loses neither the old file nor the old backup.
-class BackupStep {
+// The old content of a file about to be saved over, held under a temporary name beside its
+// backup until the new content is in place: a hard link to the old file, or a synced copy
+// where a link cannot be made (a symbolic link, another file system). The file under the name
+// is never moved away, so there is a file under it at every moment; a save that fails leaves
+// the old file and the old backup as they were.
+class PendingBackup {
 public:
-    BackupStep(const QString& target, const QString& backup);
-    ~BackupStep();
-    BackupStep(const BackupStep&) = delete;
-    BackupStep& operator=(const BackupStep&) = delete;
+    PendingBackup(const QString& target, const QString& backup);
+    ~PendingBackup();
+    PendingBackup(const PendingBackup&) = delete;
+    PendingBackup& operator=(const PendingBackup&) = delete;
 
-    // Nothing to do when the target does not exist yet. False when the old file could neither
-    // be moved nor copied; everything is then as it was.
-    bool make();
-    // The new file did not arrive: the old file and the previous backup go back in place.
-    void undo();
-    // The new file is in place: the previous backup is dropped.
-    void finish();
+    // Nothing to do when the target does not exist yet, or is the backup itself. False with
+    // the cause when the old content could not be kept.
+    bool make(QString& cause);
+    // The new file is in place: the kept content becomes the backup. False with the cause
+    // when it could not be put there (the new file stays).
+    bool finish(QString& cause);
 
 private:
     QString target_;
     QString backup_;
-    QString setAside_; // the previous backup while the step can still be undone
-    bool moved_ = false;
-    bool copied_ = false;
+    QByteArray temporary_; // the kept content, while there is one
 };
 
 } // namespace kelvo

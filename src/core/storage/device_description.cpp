@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 
 #include "common/cp1251.h"
+#include "safe_write.h"
 
 namespace kelvo {
 namespace {
+
+// Another program editing the same meter holds the lock for a moment only.
+constexpr int kDescriptionLockWaitMs = 10000;
 
 constexpr qsizetype kAddressOffset = 0;
 constexpr qsizetype kOwnerOffset = kAddressSlotSize;
@@ -94,14 +98,33 @@ bool readDescription(const QString& path, DeviceDescription& description) {
 }
 
 bool writeDescription(const QString& path, const DeviceDescription& description, QString& error) {
-    QSaveFile file(path);
-    const auto* bytes = reinterpret_cast<const char*>(description.image.data());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes, kDescriptionSize) != kDescriptionSize || !file.commit()) {
-        error = QStringLiteral("Не удалось записать описание прибора\n%1")
+    const QByteArray bytes(reinterpret_cast<const char*>(description.image.data()),
+                           kDescriptionSize);
+    const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
+    if (!written.ok) {
+        error =
+            QStringLiteral("Не удалось записать описание прибора\n%1\n%2")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause);
+        return false;
+    }
+    return true;
+}
+
+bool updateDescription(const QString& path, const QString* address, const QString* owner,
+                       DeviceDescription& description, DescriptionFit& fit, QString& error) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kDescriptionLockWaitMs)) {
+        error = QStringLiteral("Описание прибора изменяет другая программа\n%1")
                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
         return false;
     }
+    readDescription(path, description);
+    DeviceDescription changed = description;
+    fit = setDescriptionTexts(changed, address ? *address : descriptionAddress(description),
+                              owner ? *owner : descriptionOwner(description));
+    if (!writeDescription(path, changed, error))
+        return false;
+    description = changed;
     return true;
 }
 

@@ -48,7 +48,15 @@ QString descriptionFileName(const QString& meterText);
 // no other meter's text behind. False, with `description` untouched, when the file does not
 // exist or cannot be read.
 bool readDescription(const QString& path, DeviceDescription& description);
-// Writes all 1400 bytes; false with a message when that fails.
+// Writes all 1400 bytes, on the disk when this returns true; a symbolic link under the name is
+// replaced, never written through. False with a message when that fails.
 bool writeDescription(const QString& path, const DeviceDescription& description, QString& error);
+
+// Changes the texts given (a null text keeps the file's own) in the description file at `path`
+// and writes it, holding the lock "<path>.lock" from the read to the write so that two
+// programs editing one meter at once both keep their change. `description` receives what the
+// file holds afterwards (on failure: what it held), `fit` how the texts had to change.
+bool updateDescription(const QString& path, const QString* address, const QString* owner,
+                       DeviceDescription& description, DescriptionFit& fit, QString& error);
 
 } // namespace kelvo

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "le_fields.h"
+#include "safe_write.h"
 
 namespace kelvo {
 namespace {
@@ -42,15 +44,14 @@ bool readLayoutSettings(const QString& path, LayoutSettings& settings) {
     return true;
 }
 
-bool writeLayoutSettings(const QString& path, const LayoutSettings& settings) {
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
-    QFile file(path);
-    const QByteArray image = encodeLayoutSettings(settings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
-        return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+bool writeLayoutSettings(const QString& path, const LayoutSettings& settings, QString* error) {
+    const WriteResult written =
+        writeFileSafely(path, encodeLayoutSettings(settings), WriteMode::Replace);
+    if (!written.ok && error)
+        *error =
+            QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause);
+    return written.ok;
 }
 
 } // namespace kelvo

@@ -26,7 +26,8 @@ LayoutSettings decodeLayoutSettings(QByteArrayView image);
 
 // False when the file does not exist or cannot be read; `settings` is then untouched.
 bool readLayoutSettings(const QString& path, LayoutSettings& settings);
-// Replaces the file: the old one is deleted and a new one written.
-bool writeLayoutSettings(const QString& path, const LayoutSettings& settings);
+// Replaces the file, on the disk when this returns true; false with a message in `error`.
+bool writeLayoutSettings(const QString& path, const LayoutSettings& settings,
+                         QString* error = nullptr);
 
 } // namespace kelvo

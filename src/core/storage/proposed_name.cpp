@@ -19,13 +19,12 @@ QString proposedFileName(const MeterHeader& header, int selectedKind) {
     return name;
 }
 
-QString freeDataFilePath(const QString& folder, const QString& baseName) {
+QString numberedDataFilePath(const QString& folder, const QString& baseName, int number) {
     const QDir dir(folder);
-    QString path = dir.absoluteFilePath(baseName + QLatin1Char('.') + kDataFileSuffix);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = dir.absoluteFilePath(
-            QStringLiteral("%1-%2.%3").arg(baseName).arg(n).arg(kDataFileSuffix));
-    return path;
+    if (number <= 1)
+        return dir.absoluteFilePath(baseName + QLatin1Char('.') + kDataFileSuffix);
+    return dir.absoluteFilePath(
+        QStringLiteral("%1-%2.%3").arg(baseName).arg(number).arg(kDataFileSuffix));
 }
 
 } // namespace kelvo

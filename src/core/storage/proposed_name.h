@@ -13,8 +13,8 @@ inline const QString kDataFileSuffix = QStringLiteral("kvd");
 // Meter 1234 read on 05.03.2007 at 9:07 by an hourly kind: "123453200797h".
 QString proposedFileName(const MeterHeader& header, int selectedKind);
 
-// The path in `folder` of "<baseName>.kvd", or of the first of "<baseName>-2.kvd",
-// "<baseName>-3.kvd", ... that is not taken, for a save that must not replace anything.
-QString freeDataFilePath(const QString& folder, const QString& baseName);
+// The path in `folder` of "<baseName>.kvd" for number 1, of "<baseName>-N.kvd" for N > 1: the
+// names a save that must not replace anything tries in turn.
+QString numberedDataFilePath(const QString& folder, const QString& baseName, int number);
 
 } // namespace kelvo

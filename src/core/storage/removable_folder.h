@@ -11,7 +11,9 @@ inline const QString kRemovableFolderQuestion =
 
 // Empty until the user has chosen one.
 QString removableFolder();
-void setRemovableFolder(const QString& path);
+// Keeps the choice (empty: forgets it) in the user's settings file, on the disk when this
+// returns true; false with a message in `error`.
+bool setRemovableFolder(const QString& path, QString* error = nullptr);
 
 // Where a folder dialog for it starts: the chosen folder, else where the desktop mounts
 // removable disks, else the home folder.

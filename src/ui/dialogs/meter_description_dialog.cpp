@@ -69,9 +69,11 @@ void MeterDescriptionDialog::editDescription(const QString& meterText) {
     addressEdit->setFocus();
     if (exec() != QDialog::Accepted)
         return;
-    const DescriptionFit fit = setDescriptionTexts(current, addressEdit->text(), ownerEdit->text());
+    const QString address = addressEdit->text();
+    const QString owner = ownerEdit->text();
+    DescriptionFit fit;
     QString error;
-    if (!writeDescription(fileName, current, error)) {
+    if (!updateDescription(fileName, &address, &owner, current, fit, error)) {
         showMessage(parentWidget(), error, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }

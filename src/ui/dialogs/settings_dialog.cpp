@@ -12,6 +12,7 @@
 
 #include "dialog_border.h"
 #include "dialog_seam.h"
+#include "storage/data_file_io.h"
 #include "storage/removable_folder.h"
 #include "window_placement.h"
 
@@ -161,7 +162,9 @@ void SettingsDialog::chooseRemovableFolder() {
     const QString chosen = dialogs().folder(request);
     if (chosen.isEmpty())
         return;
-    setRemovableFolder(chosen);
+    QString error;
+    if (!setRemovableFolder(chosen, &error))
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
     removableEdit->setText(QDir::toNativeSeparators(removableFolder()));
 }
 

@@ -69,8 +69,11 @@ void MainWindow::writeLayoutSettingsFile() {
     settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand, treeBand) ? 1 : 0;
     // The data window has no splitter between table and chart yet.
     settings.splitterTop = 0;
-    // Not being able to keep the layout is no reason to keep the program open.
-    writeLayoutSettings(kSettingsFileName, settings);
+    // Not being able to keep the layout is no reason to keep the program open, but the user
+    // learns of it.
+    QString error;
+    if (!writeLayoutSettings(kSettingsFileName, settings, &error))
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
 }
 
 bool MainWindow::confirmClose() {

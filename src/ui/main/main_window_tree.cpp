@@ -10,6 +10,7 @@
 #include "dialog_seam.h"
 #include "dialogs/meter_description_dialog.h"
 #include "storage/archive_tree.h"
+#include "storage/data_file_io.h"
 #include "storage/device_description.h"
 #include "storage/removable_folder.h"
 #include "storage/tree_operations.h"
@@ -124,7 +125,9 @@ void MainWindow::copyToRemovable() {
         target = dialogs().folder(request);
         if (target.isEmpty())
             return;
-        setRemovableFolder(target);
+        QString error;
+        if (!setRemovableFolder(target, &error))
+            showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
     }
     if (copyDataFile(QDir::currentPath(), fileName, target))
         showMessage(this, kCopyDoneMessage, kCopyDoneCaption, QMessageBox::Warning);
