@@ -1,13 +1,16 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <csignal>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "storage/data_file_io.h"
+#include "storage/device_description.h"
 #include "support/archive_samples.h"
 
 using namespace kelvo;
@@ -177,6 +180,97 @@ private slots:
         QFile::setPermissions(f.data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!ok);
         QCOMPARE(readBytes(path), oldFile);
+    }
+
+    // A save stopped between its steps, as a killed program would stop, always leaves a whole
+    // file under the name: the old one until the new one has taken its place.
+    void interruptedSaveLeavesAFileUnderTheName_data() {
+        QTest::addColumn<SaveStep>("stopAt");
+        QTest::addColumn<bool>("newContent");
+        QTest::newRow("new content written") << SaveStep::NewContentWritten << false;
+        QTest::newRow("backup linked") << SaveStep::BackupLinked << false;
+        QTest::newRow("new content in place") << SaveStep::NewContentInPlace << true;
+    }
+    void interruptedSaveLeavesAFileUnderTheName() {
+        QFETCH(SaveStep, stopAt);
+        QFETCH(bool, newContent);
+        Folders f;
+        const QString path = f.data + "/12345.kvd";
+        const QByteArray previousBackup = saveOk(path, f.data, 1);
+        const QByteArray oldFile = saveOk(path, f.data, 2);
+        setSaveStepHook([stopAt](SaveStep step) { return step != stopAt; });
+        bool ok = true;
+        QString error;
+        const QByteArray newFile = save(path, f.data, 3, ok, error);
+        setSaveStepHook({});
+        QVERIFY(!ok);
+        QCOMPARE(readBytes(path), newContent ? newFile : oldFile);
+        // The backup is the one before until the save has run through.
+        QCOMPARE(readBytes(f.data + "/12345.BAK"), previousBackup);
+    }
+
+    // A disk that fills up during a save (here a file size limit, which stops root as well)
+    // fails the save and leaves the old file and no stray file behind.
+    void fullDiskFailsTheSave() {
+        Folders f;
+        const QString path = f.data + "/12345.kvd";
+        const QByteArray oldFile = saveOk(path, f.data, 1);
+        const QStringList before = f.dataEntries();
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 200;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        bool ok = true;
+        QString error;
+        save(path, f.data, 30, ok, error);
+        DeviceDescription description;
+        setDescriptionTexts(description, QStringLiteral("адрес"), QStringLiteral("владелец"));
+        QString descriptionError;
+        const bool described = writeDescription(f.data + "/42.info", description, descriptionError);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!ok);
+        QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
+        QCOMPARE(readBytes(path), oldFile);
+        QVERIFY(!described);
+        QVERIFY(!descriptionError.isEmpty());
+        QCOMPARE(f.dataEntries(), before);
+    }
+
+    // Nothing a meter or a card gives is larger than 69,608 bytes: a larger file is refused
+    // before it is read, whole or header only.
+    void oversizedFileIsRefused() {
+        Folders f;
+        const QString path = f.data + "/big.kvd";
+        saveOk(path, f.data, 3);
+        QVERIFY(QFile::resize(path, kLargestDataFile + 1));
+        StoredArchive archive;
+        MeterHeader header;
+        QString error;
+        QVERIFY(!loadArchive(path, archive, error));
+        QCOMPARE(error, QStringLiteral("Ошибка при открытии файла"));
+        QVERIFY(!loadArchiveHeader(path, header, error));
+        QVERIFY(QFile::resize(path, kLargestDataFile));
+        QVERIFY(loadArchive(path, archive, error));
+        QVERIFY(loadArchiveHeader(path, header, error));
+        QCOMPARE(header.meterNumber, 1234);
+    }
+
+    // Saves that reserve new names never take one name twice, whoever comes first.
+    void newNamesAreNeverShared() {
+        Folders f;
+        QString first;
+        QString second;
+        QString error;
+        const MeterHeader header = sampleHeader(1234, 0);
+        QVERIFY(saveArchiveAsNew(f.data, "1234", header, sampleRecords(1), first, error));
+        QVERIFY(QDir(f.data).mkdir("1234-2.kvd")); // a folder takes a name too
+        QVERIFY(saveArchiveAsNew(f.data, "1234", header, sampleRecords(2), second, error));
+        QCOMPARE(first, f.data + "/1234.kvd");
+        QCOMPARE(second, f.data + "/1234-3.kvd");
+        QCOMPARE(f.dataEntries(), (QStringList{"1234-2.kvd", "1234-3.kvd", "1234.kvd"}));
     }
 
     void refusedFilesLeaveTheArchive_data() {

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     // A reader that went away (a pipe into "head") must not kill a read before it saves:
     // the failed output is reported when the command ends.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit makes a write fail, which is reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     kelvo::StopSignals stopSignals;
     QCoreApplication app(argc, argv);
     QStringList words = QCoreApplication::arguments().mid(1);

@@ -568,6 +568,19 @@ private slots:
         QCOMPARE(removableFolder(), removable.path());
     }
 
+    // The band layout that cannot be written is reported, and the program still closes.
+    void failedSettingsWriteAtCloseIsShownAndStillCloses() {
+        start();
+        // A folder under the settings file's name: nothing can be renamed over it.
+        QVERIFY(QDir(dataFolder()).mkdir(QStringLiteral("config.kvc")));
+        ui.main->closeAction->trigger();
+        QCOMPARE(messages().size(), std::size_t(1));
+        QVERIFY(messages()[0].request.text.startsWith(
+            QStringLiteral("Не удалось записать файл настроек")));
+        QVERIFY(!ui.main->isVisible());
+        QVERIFY(QFileInfo(dataPath(QStringLiteral("config.kvc"))).isDir());
+    }
+
     void closeAsksOnlyAboutUnsavedData_data() {
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QMessageBox::StandardButton>("answer");

@@ -1,0 +1,202 @@
+// Nothing read or described is lost through the command line: saves at the same time, a reader
+// that goes away, a closed terminal, output that cannot be written, a full disk, a link under a
+// description's name, and two programs describing one meter at once.
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/device_description.h"
+#include "support/sim_process.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+constexpr int kTimeoutMs = 120000;
+
+QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A kelvo-cli process with the first port led to `com1`.
+void startCli(QProcess& cli, const QStringList& arguments, const QString& com1) {
+    cli.setProcessEnvironment(cliEnvironment(com1));
+    cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
+}
+
+QStringList dataFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class CliSafetyTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Six reads of one meter saved in the same minute: six files, none replaced.
+    void savesAtTheSameTimeKeepEveryArchive() {
+        constexpr int kReads = 6;
+        QTemporaryDir root;
+        std::vector<std::unique_ptr<SimProcess>> meters;
+        std::vector<std::unique_ptr<QProcess>> reads;
+        for (int i = 0; i < kReads; ++i)
+            meters.push_back(std::make_unique<SimProcess>(QStringList{"--days", "30"}));
+        for (int i = 0; i < kReads; ++i) {
+            reads.push_back(std::make_unique<QProcess>());
+            startCli(*reads.back(),
+                     {"read", "--kind", "0", "--save", "--data-dir", root.path(), "--port", "COM1"},
+                     meters[std::size_t(i)]->path());
+        }
+        QSet<QString> saved;
+        for (auto& read : reads) {
+            QVERIFY(read->waitForFinished(kTimeoutMs));
+            QCOMPARE(read->exitCode(), 0);
+            saved << lines(QString::fromUtf8(read->readAllStandardError())).last();
+        }
+        QCOMPARE(saved.size(), kReads);
+        QCOMPARE(dataFiles(root.path()).size(), kReads);
+    }
+
+    // The reader of the output goes away ("| head -1"): the read goes on, saves, says where,
+    // and ends with exit 1 for the output it could not write.
+    void closedPipeStillSaves() {
+        QTemporaryDir root;
+        // At the line's pace the read lasts seconds: its records come long after the reader
+        // ("true") has gone.
+        SimProcess meter({"--days", "4", "--line-rate"});
+        QProcess read;
+        read.setProcessEnvironment(cliEnvironment(meter.path()));
+        read.start(QStringLiteral("/bin/bash"),
+                   {"-c",
+                    "\"$0\" read --kind 0 --save --data-dir \"$1\" --port COM1 | true; "
+                    "exit ${PIPESTATUS[0]}",
+                    qEnvironmentVariable("KELVO_CLI"), root.path()});
+        QVERIFY(read.waitForFinished(kTimeoutMs));
+        QCOMPARE(read.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(read.exitCode(), 1);
+        const QString err = QString::fromUtf8(read.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Не удалось записать вывод")), qPrintable(err));
+        QCOMPARE(dataFiles(root.path()).size(), 1);
+        QVERIFY(err.contains(dataFiles(root.path()).first()));
+    }
+
+    // A closed terminal stops a read as Ctrl+C does: what came is saved, exit 130.
+    void hangUpSavesWhatCame() {
+        QTemporaryDir root;
+        SimProcess meter({"--hours", "400", "--line-rate"});
+        QProcess read;
+        startCli(read,
+                 {"read", "--kind", "5", "--save", "--data-dir", root.path(), "--port", "COM1"},
+                 meter.path());
+        read.setReadChannel(QProcess::StandardError);
+        // Progress lines come once blocks of the archive arrive.
+        QByteArray err;
+        while (!err.contains("Блок 4 ") && read.waitForReadyRead(kTimeoutMs))
+            err += read.readAllStandardError();
+        QVERIFY2(err.contains("Блок 4 "), err.constData());
+        ::kill(pid_t(read.processId()), SIGHUP);
+        QVERIFY(read.waitForFinished(kTimeoutMs));
+        QCOMPARE(read.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(read.exitCode(), 130);
+        QCOMPARE(dataFiles(root.path()).size(), 1);
+    }
+
+    void outputThatCannotBeWrittenIsAFailure_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("show") << QStringList{"show", "FILE"};
+        QTest::newRow("show --header") << QStringList{"show", "--header", "FILE"};
+        QTest::newRow("tree") << QStringList{"tree", "--data-dir", "FOLDER"};
+        QTest::newRow("describe") << QStringList{"describe", "7", "--data-dir", "FOLDER"};
+    }
+    void outputThatCannotBeWrittenIsAFailure() {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        QTemporaryDir root;
+        SimProcess meter({"--days", "3"});
+        const CliRun saved =
+            runCli({"read", "--kind", "0", "--save", "--data-dir", root.path(), "--port", "COM1"},
+                   meter.path());
+        QCOMPARE(saved.exitCode, 0);
+        arguments.replaceInStrings("FILE", lines(saved.err).last());
+        arguments.replaceInStrings("FOLDER", root.path());
+        QProcess cli;
+        cli.setStandardOutputFile(QStringLiteral("/dev/full"));
+        startCli(cli, arguments, QStringLiteral("/nonexistent/com1"));
+        QVERIFY(cli.waitForFinished(kTimeoutMs));
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError())
+                    .contains(QStringLiteral("Не удалось записать вывод")));
+    }
+
+    // A description that cannot be written on a full disk is a failure, and the one on the
+    // disk keeps both its texts.
+    void describeOnAFullDiskKeepsTheOldDescription() {
+        QTemporaryDir root;
+        const CliRun first =
+            runCli({"describe", "42", "--address", "A", "--owner", "B", "--data-dir", root.path()});
+        QCOMPARE(first.exitCode, 0);
+        QProcess limited;
+        // ulimit -f counts 512-byte blocks: one is less than a description.
+        limited.start(QStringLiteral("/bin/sh"),
+                      {"-c", "ulimit -f 1; exec \"$0\" describe 42 --owner C --data-dir \"$1\"",
+                       qEnvironmentVariable("KELVO_CLI"), root.path()});
+        QVERIFY(limited.waitForFinished(kTimeoutMs));
+        QCOMPARE(limited.exitCode(), 1);
+        DeviceDescription kept;
+        QVERIFY(readDescription(QDir(root.path()).filePath("42.info"), kept));
+        QCOMPARE(descriptionAddress(kept), QStringLiteral("A"));
+        QCOMPARE(descriptionOwner(kept), QStringLiteral("B"));
+        QCOMPARE(dataFiles(root.path()), QStringList{"42.info"});
+    }
+
+    // A link under a description's name is replaced; what it pointed at is never written.
+    void describeReplacesALink() {
+        QTemporaryDir root;
+        const QString elsewhere = root.filePath("elsewhere.bin");
+        QFile target(elsewhere);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("not a description");
+        target.close();
+        QDir(root.path()).mkdir("data");
+        const QString info = root.filePath("data/42.info");
+        QVERIFY(QFile::link(elsewhere, info));
+        const CliRun run =
+            runCli({"describe", "42", "--owner", "C", "--data-dir", root.filePath("data")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFileInfo(info).isSymLink());
+        QCOMPARE(QFileInfo(info).size(), 1400);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("not a description"));
+    }
+
+    // One program sets the address while another sets the owner: both changes stay.
+    void describesAtTheSameTimeKeepBothChanges() {
+        QTemporaryDir root;
+        for (int round = 0; round < 10; ++round) {
+            const QString number = QString::number(100 + round);
+            QProcess address;
+            QProcess owner;
+            startCli(address, {"describe", number, "--address", "A", "--data-dir", root.path()},
+                     QStringLiteral("/nonexistent/com1"));
+            startCli(owner, {"describe", number, "--owner", "O", "--data-dir", root.path()},
+                     QStringLiteral("/nonexistent/com1"));
+            QVERIFY(address.waitForFinished(kTimeoutMs) && owner.waitForFinished(kTimeoutMs));
+            QCOMPARE(address.exitCode(), 0);
+            QCOMPARE(owner.exitCode(), 0);
+            DeviceDescription both;
+            QVERIFY(readDescription(QDir(root.path()).filePath(number + ".info"), both));
+            QCOMPARE(descriptionAddress(both), QStringLiteral("A"));
+            QCOMPARE(descriptionOwner(both), QStringLiteral("O"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CliSafetyTest)
+#include "test_cli_safety.moc"
