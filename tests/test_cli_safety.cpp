@@ -2,6 +2,7 @@
 // that goes away, a closed terminal, output that cannot be written, a full disk, a link under a
 // description's name, and two programs describing one meter at once.
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "storage/data_file_io.h"
 #include "storage/device_description.h"
+#include "support/archive_samples.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -195,6 +198,72 @@ private slots:
             QCOMPARE(descriptionAddress(both), QStringLiteral("A"));
             QCOMPARE(descriptionOwner(both), QStringLiteral("O"));
         }
+    }
+
+    // Control characters and backslashes in texts neither break a tab-separated line nor a
+    // path line: they are printed escaped.
+    void textsArePrintedEscaped() {
+        QTemporaryDir root;
+        RecordList records;
+        records.push_back(std::make_unique<ArchiveRecord>());
+        records.back()->dateText = QStringLiteral("01\t03\\20\x01");
+        const QString name = root.filePath(QStringLiteral("7\n7.kvd"));
+        QString error;
+        QVERIFY2(saveArchive(name, root.path(), sampleHeader(77, 0), records, error),
+                 qPrintable(error));
+        const CliRun shown = runCli({"show", name});
+        QCOMPARE(shown.exitCode, 0);
+        const QString line = lines(shown.out).value(1);
+        QCOMPARE(line.split(QLatin1Char('\t')).size(), 14);
+        QVERIFY2(line.startsWith(QStringLiteral("01\\t03\\\\20\\x01\t")), qPrintable(line));
+        const CliRun tree = runCli({"tree", "--data-dir", root.path()});
+        QCOMPARE(tree.exitCode, 0);
+        QVERIFY2(tree.out.contains(QStringLiteral("\t7\\n7.kvd\n")), qPrintable(tree.out));
+    }
+
+    void usageMistakesAreCaught_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("an option for a value")
+            << QStringList{"read", "--kind", "0", "--port", "--save"} << 2;
+        QTest::newRow("a control character in a description")
+            << QStringList{"describe", "7", "--owner", "a\nb"} << 2;
+    }
+    void usageMistakesAreCaught() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QTemporaryDir here;
+        QCOMPARE(runCli(arguments, QStringLiteral("/nonexistent/com1"), here.path()).exitCode,
+                 exitCode);
+        QVERIFY(QDir(here.path()).isEmpty());
+    }
+
+    void unreadableDataFolderIsSaid() {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not stop root");
+        QTemporaryDir root;
+        QFile::setPermissions(root.path(), QFileDevice::WriteOwner);
+        const CliRun tree = runCli({"tree", "--data-dir", root.path()});
+        QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+        QCOMPARE(tree.exitCode, 1);
+        QVERIFY(tree.err.contains(QStringLiteral("Нет доступа к папке данных: ")));
+    }
+
+    // The simulator's link goes where nothing is, and leaves alone what it did not make.
+    void simulatorLeavesOtherFilesAlone() {
+        QTemporaryDir root;
+        const QString taken = root.filePath("taken");
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+        file.close();
+        QProcess sim;
+        sim.start(qEnvironmentVariable("KELVO_METER_SIM"), {"--link", taken});
+        QVERIFY(sim.waitForFinished(kTimeoutMs));
+        QVERIFY(sim.exitCode() != 0);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine"));
     }
 };
 

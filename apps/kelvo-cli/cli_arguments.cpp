@@ -27,7 +27,8 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
             return false;
         }
         if (option->takesValue && !inlineValue) {
-            if (i + 1 >= words.size()) {
+            // "--port --save" lacks the port: an option is never taken for a value.
+            if (i + 1 >= words.size() || words[i + 1].startsWith(QLatin1String("--"))) {
                 error = QStringLiteral("для параметра --%1 нужно значение").arg(name);
                 return false;
             }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "cli_output.h"
 #include "commands.h"
 #include "storage/data_folder.h"
 #include "storage/device_description.h"
@@ -71,8 +72,8 @@ int runDescribe(const QStringList& words) {
     } else {
         readDescription(path, description);
     }
-    std::printf("address\t%s\n", qPrintable(descriptionAddress(description)));
-    std::printf("owner\t%s\n", qPrintable(descriptionOwner(description)));
+    std::printf("address\t%s\n", qPrintable(escapedText(descriptionAddress(description))));
+    std::printf("owner\t%s\n", qPrintable(escapedText(descriptionOwner(description))));
     return kExitOk;
 }
 

@@ -1,8 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "cli_output.h"
 #include "commands.h"
 #include "storage/archive_tree.h"
 #include "storage/data_folder.h"
@@ -17,15 +21,22 @@ int runTree(const QStringList& words) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
+    const QString shown = escapedText(QDir::toNativeSeparators(folder));
     if (!QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "Нет папки данных %s\n", qPrintable(QDir::toNativeSeparators(folder)));
+        std::fprintf(stderr, "Нет папки данных %s\n", qPrintable(shown));
+        return kExitFailure;
+    }
+    // A folder that cannot be listed would look like an empty one.
+    if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) != 0) {
+        std::fprintf(stderr, "Нет доступа к папке данных: %s\n", qPrintable(shown));
         return kExitFailure;
     }
     const ArchiveTree tree = scanArchiveTree(folder);
     for (const TreeMeterNode& meter : tree.meters()) {
-        std::printf("%s\n", qPrintable(meter.text));
+        std::printf("%s\n", qPrintable(escapedText(meter.text)));
         for (const TreeFileNode& file : meter.files)
-            std::printf("  %s\t%s\n", qPrintable(file.text), qPrintable(file.fileName));
+            std::printf("  %s\t%s\n", qPrintable(escapedText(file.text)),
+                        qPrintable(escapedText(file.fileName)));
     }
     return kExitOk;
 }

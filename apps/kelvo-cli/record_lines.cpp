@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "cli_output.h"
 #include "common/number_text.h"
 
 namespace kelvo::cli {
@@ -13,7 +14,7 @@ const char* const kRecordColumns =
     "volume1\tvolume2\tvolume3\tvolume4\tambientTemp\tbatteryVolts";
 
 QString recordLine(const ArchiveRecord& r) {
-    QStringList fields{r.dateText, QString::number(r.statusByte)};
+    QStringList fields{escapedText(r.dateText), QString::number(r.statusByte)};
     for (float value : {r.heat1, r.heat2, r.temp1, r.temp2, r.temp3, r.temp4, r.volume1, r.volume2,
                         r.volume3, r.volume4, r.ambientTemp, r.batteryVolts})
         fields << significantText(value);

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "cli_arguments.h"
+#include "cli_output.h"
 #include "storage/data_file_io.h"
 #include "storage/data_folder.h"
 #include "storage/proposed_name.h"
@@ -29,7 +30,7 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return kExitFailure;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(path))));
     return kExitOk;
 }
 

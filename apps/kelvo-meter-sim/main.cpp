@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 
 #include "common/date_text.h"
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
         return fail(error);
     const QString link = parser.value(QStringLiteral("link"));
     if (!link.isEmpty()) {
-        QFile::remove(link);
+        // Whatever is at that path is somebody else's: it is never replaced.
+        if (QFileInfo::exists(link) || QFileInfo(link).isSymLink())
+            return fail(QStringLiteral("путь %1 занят").arg(link));
         if (!QFile::link(meter.slavePath(), link))
             return fail(QStringLiteral("не удается создать ссылку %1").arg(link));
     }
@@ -129,7 +132,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     stop.acquire();
     meter.stop();
-    if (!link.isEmpty())
+    // Only the link this run made goes, and only while it still points at this run's terminal.
+    if (!link.isEmpty() && QFileInfo(link).isSymLink() &&
+        QFileInfo(link).symLinkTarget() == meter.slavePath())
         QFile::remove(link);
     return 0;
 }
