@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
+#include "sim/pty_meter.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -167,6 +169,23 @@ private slots:
         QCOMPARE(message.caption, QStringLiteral("!!!"));
         // Nothing is open, so a read just runs out its time limit.
         QCOMPARE(link.readByte(), kNoByte);
+    }
+
+    // A link to a port and the port itself are one port: while one program has it open by the
+    // one name, the other name does not open it a second time.
+    void aPortIsLockedWhateverItsName() {
+        PtyMeter pty(std::make_unique<SimulatedMeter>(MeterImages{}, FaultPlan{}), false);
+        QString error;
+        QVERIFY2(pty.start(error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString link = dir.filePath("meter");
+        QVERIFY(QFile::link(pty.slavePath(), link));
+        SerialPortBackend first;
+        QVERIFY(first.open(link).opened());
+        SerialPortBackend second;
+        const PortOpenResult again = second.open(pty.slavePath());
+        QVERIFY(!again.opened());
+        QCOMPARE(again.status, PortOpenResult::Status::Busy);
     }
 
     void forbiddenPortAddsDialoutHint() {
