@@ -72,7 +72,7 @@ private slots:
         QTemporaryDir root;
         // At the line's pace the read lasts seconds: its records come long after the reader
         // ("true") has gone.
-        SimProcess meter({"--days", "4", "--line-rate"});
+        SimProcess meter({"--days", "2", "--line-rate"});
         QProcess read;
         read.setProcessEnvironment(cliEnvironment(meter.path()));
         read.start(QStringLiteral("/bin/bash"),
@@ -100,9 +100,9 @@ private slots:
         read.setReadChannel(QProcess::StandardError);
         // Progress lines come once blocks of the archive arrive.
         QByteArray err;
-        while (!err.contains("Блок 4 ") && read.waitForReadyRead(kTimeoutMs))
+        while (!err.contains("Блок 2 ") && read.waitForReadyRead(kTimeoutMs))
             err += read.readAllStandardError();
-        QVERIFY2(err.contains("Блок 4 "), err.constData());
+        QVERIFY2(err.contains("Блок 2 "), err.constData());
         ::kill(pid_t(read.processId()), SIGHUP);
         QVERIFY(read.waitForFinished(kTimeoutMs));
         QCOMPARE(read.exitStatus(), QProcess::NormalExit);
@@ -122,12 +122,10 @@ private slots:
         if (!QFileInfo::exists("/dev/full"))
             QSKIP("no /dev/full here");
         QTemporaryDir root;
-        SimProcess meter({"--days", "3"});
-        const CliRun saved =
-            runCli({"read", "--kind", "0", "--save", "--data-dir", root.path(), "--port", "COM1"},
-                   meter.path());
-        QCOMPARE(saved.exitCode, 0);
-        arguments.replaceInStrings("FILE", lines(saved.err).last());
+        const QString file = root.filePath("1234.kvd");
+        QString error;
+        QVERIFY(saveArchive(file, root.path(), sampleHeader(1234, 0), sampleRecords(3), error));
+        arguments.replaceInStrings("FILE", file);
         arguments.replaceInStrings("FOLDER", root.path());
         QProcess cli;
         cli.setStandardOutputFile(QStringLiteral("/dev/full"));

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,31 @@ struct Folders {
         return QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                                     QDir::Name);
     }
+};
+
+// Makes a folder read-only for as long as it lives.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            made_ = QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
+            return;
+        }
+        immutable_ = QProcess::execute(QStringLiteral("chattr"), {"+i", folder_}) == 0;
+        made_ = immutable_;
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_)
+            QProcess::execute(QStringLiteral("chattr"), {"-i", folder_});
+        else
+            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool made() const { return made_; }
+
+private:
+    QString folder_;
+    bool immutable_ = false;
+    bool made_ = false;
 };
 
 QByteArray save(const QString& path, const QString& dataFolder, int records, bool& ok,
@@ -167,17 +193,18 @@ private slots:
         QCOMPARE(f.dataEntries(), before);
     }
 
+    // A folder where nothing can be written: by its permissions, or for root (who passes
+    // permissions, as CI runs) by the immutable attribute, undone when the test ends.
     void readOnlyFolderKeepsOldFile() {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not stop root; the missing-folder cases cover the failure");
         Folders f;
         const QString path = f.data + "/12345.kvd";
         const QByteArray oldFile = saveOk(path, f.data, 1);
-        QFile::setPermissions(f.data, QFile::ReadOwner | QFile::ExeOwner);
+        ReadOnlyFolder readOnly(f.data);
+        if (!readOnly.made())
+            QSKIP("the folder cannot be made read-only for root here (no chattr +i)");
         bool ok = true;
         QString error;
         save(path, f.data, 5, ok, error);
-        QFile::setPermissions(f.data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!ok);
         QCOMPARE(readBytes(path), oldFile);
     }

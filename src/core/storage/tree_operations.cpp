@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "safe_write.h"
 
 namespace kelvo {
 
@@ -19,9 +20,8 @@ bool copyDataFile(const QString& dataFolder, const QString& fileName, const QStr
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    QSaveFile target(QDir(targetFolder).filePath(fileName));
-    return target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() &&
-           target.commit();
+    // A removable disk is pulled out soon after: the copy must be on it when this says so.
+    return writeFileSafely(QDir(targetFolder).filePath(fileName), bytes, WriteMode::Replace).ok;
 }
 
 } // namespace kelvo
