@@ -58,7 +58,7 @@ int runDescribe(const QStringList& words) {
     if (newAddress || newOwner) {
         if (!makeDataFolder(folder)) {
             std::fprintf(stderr, "Не удалось создать папку данных %s\n",
-                         qPrintable(QDir::toNativeSeparators(folder)));
+                         qPrintable(escapedText(QDir::toNativeSeparators(folder))));
             return kExitFailure;
         }
         DescriptionFit fit;

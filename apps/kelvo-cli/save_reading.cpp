@@ -21,7 +21,7 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
     const QString folder = resolveDataFolder(dataDirOption);
     if (!makeDataFolder(folder)) {
         std::fprintf(stderr, "Не удалось создать папку данных %s\n",
-                     qPrintable(QDir::toNativeSeparators(folder)));
+                     qPrintable(escapedText(QDir::toNativeSeparators(folder))));
         return kExitFailure;
     }
     QString path;
