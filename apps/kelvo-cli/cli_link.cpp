@@ -37,8 +37,9 @@ void CliLink::finishProgress() {
 }
 
 void printHardwareMessage(const PortOpenResult& port) {
-    std::fprintf(stderr, "%s %s\n", qPrintable(kHardwareCaption),
-                 qPrintable(hardwareMessage(port).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    const LinkMessage message = linkMessage(LinkStatus::PortUnavailable, port);
+    std::fprintf(stderr, "%s %s\n", qPrintable(message.caption),
+                 qPrintable(QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 int exitCodeFor(LinkStatus result, const PortOpenResult& port) {
