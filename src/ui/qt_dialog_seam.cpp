@@ -1,11 +1,18 @@
 #include "qt_dialog_seam.h"
 
+#include <QApplication>
 #include <QFileDialog>
+
+#include "application_title.h"
 
 namespace kelvo {
 
 QMessageBox::StandardButton QtDialogSeam::message(const MessageRequest& request) {
-    QMessageBox box(request.icon, request.caption, request.text, request.buttons, request.owner);
+    // A box sits over the window the user works in; one without a caption of its own is
+    // titled with the program's name, not with the name of its executable.
+    QWidget* owner = request.owner ? request.owner : QApplication::activeWindow();
+    const QString caption = request.caption.isEmpty() ? kApplicationTitle : request.caption;
+    QMessageBox box(request.icon, caption, request.text, request.buttons, owner);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -46,7 +46,7 @@ struct Gui {
 };
 
 // The action of port n (1..4), shared by the menu "Порт" and the pop-up.
-QAction* port(int n) {
+QAction* portAction(int n) {
     return ui.main->portActions->actions().value(n - 1);
 }
 
@@ -65,13 +65,13 @@ private slots:
     void menusAreMirrored() {
         Gui gui;
         QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
-        port(3)->trigger();
+        portAction(3)->trigger();
         QCOMPARE(session().portName(), QStringLiteral("COM3"));
         QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
         // Choosing the checked item again keeps it checked.
-        port(3)->trigger();
+        portAction(3)->trigger();
         QCOMPARE(marks(), (QList<bool>{false, false, true, false}));
-        port(1)->trigger();
+        portAction(1)->trigger();
         QCOMPARE(session().portName(), QStringLiteral("COM1"));
         QCOMPARE(marks(), (QList<bool>{true, false, false, false}));
     }
@@ -87,10 +87,10 @@ private slots:
         emit ui.main->portMenu->aboutToShow();
         emit ui.main->portPopup->aboutToShow();
         qputenv("KELVO_PORTS", saved);
-        QVERIFY(!port(1)->isEnabled());
-        QVERIFY(port(1)->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
-        QVERIFY(port(2)->isEnabled());
-        QVERIFY(!port(4)->isEnabled());
+        QVERIFY(!portAction(1)->isEnabled());
+        QVERIFY(portAction(1)->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
+        QVERIFY(portAction(2)->isEnabled());
+        QVERIFY(!portAction(4)->isEnabled());
         QVERIFY(gui.dialogs.messages.empty());
         QCOMPARE(session().portName(), QStringLiteral("COM1"));
         QCOMPARE(marks()[0], true);
@@ -104,8 +104,9 @@ private slots:
         QTest::addColumn<int>("missingPorts"); // tried before the search ended
         QTest::newRow("on COM3") << true << searchFoundMessage(3) << "COM3"
                                  << QList<bool>{false, false, true, false} << 1;
-        QTest::newRow("nowhere") << false << kSearchNotFound << "COM4" << QList<bool>(4, false)
-                                 << 2;
+        // A search that finds nothing keeps the port the user chose (COM2 here) and its mark.
+        QTest::newRow("nowhere") << false << kSearchNotFound << "COM2"
+                                 << QList<bool>{false, true, false, false} << 2;
     }
     void searchFindsTheMeter() {
         QFETCH(bool, meterOnCom3);
@@ -119,7 +120,10 @@ private slots:
         foreign.foreignIdentity = true;
         Gui gui({{QStringLiteral("COM2"), meter(silent)},
                  {QStringLiteral("COM3"), meterOnCom3 ? meter() : meter(foreign)}});
+        portAction(2)->trigger();
+        ui.main->setStatusText(QStringLiteral("Считано 5 строк."));
         ui.main->findMeterAction->trigger();
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Поиск прибора."));
         QVERIFY(ui.main->requestRunning());
         QVERIFY(!ui.transfer->isVisible());
         QVERIFY(gui.waitIdle());
@@ -131,6 +135,8 @@ private slots:
         QCOMPARE(result.caption, QStringLiteral("Поиск прибора."));
         QCOMPARE(session().portName(), port);
         QCOMPARE(marks(), checked);
+        // The status line describes the table again.
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
     }
 
     void copies_data() {

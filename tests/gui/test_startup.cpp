@@ -33,6 +33,7 @@
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
 #include "program_windows_fixture.h"
+#include "qt_dialog_seam.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
 #include "support/scripted_backend.h"
@@ -132,7 +133,7 @@ private slots:
             {"kelvo::MainWindow", "Form1", "Velmor V9.00.01 "},
             {"kelvo::TransferDialog", "DCon", "Передача данных V 2.22 RVT"},
             {"kelvo::CurrentReadingsDialog", "cfVals", "Текущие показания"},
-            {"kelvo::DateIntervalDialog", "setIvlFrm", "Иитервал "},
+            {"kelvo::DateIntervalDialog", "setIvlFrm", "Интервал "},
             {"kelvo::ArchiveTableWindow", "DF", "..."},
             {"kelvo::PrintRangeDialog", "prnIvl", "Выбор диапазона печати"},
             {"kelvo::CardManagerDialog", "cardMan", "Менеджер карт ZK"},
@@ -175,6 +176,34 @@ private slots:
         QVERIFY(aboutBox.isNull());
     }
 
+    // A real message box sits over the window the user works in, and one without a caption
+    // of its own carries the program's name.
+    void messageBoxWithoutCaptionShowsTheProgramName() {
+        Program program({});
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        ui.main->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.main, kTimeoutMs);
+        QString title;
+        const QWidget* parent = nullptr;
+        // Looks for the box until it is up, then answers it.
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            title = box->windowTitle();
+            parent = box->parentWidget();
+            answer.stop();
+            box->close();
+        });
+        answer.start();
+        QtDialogSeam().message({nullptr, QStringLiteral("Скопировано"), QString()});
+        QCOMPARE(title, QStringLiteral("Архив показаний KELVO-3"));
+        QCOMPARE(parent, ui.main);
+    }
+
     void mainWindowFrame() {
         Program program({});
         ui = program.windows();
@@ -190,7 +219,7 @@ private slots:
         QCOMPARE(itemTexts(ui.main->dataMenu),
                  (QStringList{"Запрос данных с прибора", "-", "Текущие показания"}));
         QCOMPARE(itemTexts(ui.main->portMenu),
-                 (QStringList{"COM1", "COM2", "COM3", "COM4", "-", "Наити прибор"}));
+                 (QStringList{"COM1", "COM2", "COM3", "COM4", "-", "Найти прибор"}));
         QCOMPARE(itemTexts(ui.main->portPopup), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
         QCOMPARE(ui.main->saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(ui.main->openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

@@ -338,6 +338,7 @@ private slots:
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
         QCOMPARE(ui.main->dayCombo->count(), 2);
         QCOMPARE(ui.archiveTable->grid->rowCount(), 24);
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Загружено 30 строк из файла c.kvd."));
         QCOMPARE(descriptionAddress(currentDeviceDescription()), QStringLiteral("Мира 5"));
 
         // Another meter without a description keeps the one shown before.

@@ -13,7 +13,7 @@ inline const QString kHardwareCaption = QStringLiteral("!!!");
 // The message shown when the meter does not answer, and its caption.
 inline const QString kConnectionMessage =
     QStringLiteral("Проверьте надежность соединения\nкабеля RS-232 с прибором и корректность\n"
-                   "установки ноиера COM порта в пункте\nменю 'Порт'");
+                   "установки номера COM порта в пункте\nменю 'Порт'");
 inline const QString kConnectionCaption = QStringLiteral("Ошибка соединения");
 
 // The text shown when a port cannot be opened or configured; empty when it opened.

@@ -23,7 +23,7 @@ QDateEdit* newDatePicker(QWidget* parent, const QString& name) {
 
 DateIntervalDialog::DateIntervalDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("setIvlFrm"));
-    setWindowTitle(QStringLiteral("Иитервал "));
+    setWindowTitle(QStringLiteral("Интервал "));
     fromLabel = new QLabel(QStringLiteral("Начальная дата"), this);
     fromDate = newDatePicker(this, QStringLiteral("dtFrom"));
     toLabel = new QLabel(QStringLiteral("Конечная дата"), this);

@@ -124,7 +124,7 @@ void MainWindow::createMenus() {
         newPortAction(portActions, port);
     portMenu->addActions(portActions->actions());
     portMenu->addSeparator();
-    findMeterAction = newAction(this, QStringLiteral("N17"), QStringLiteral("Наити прибор"));
+    findMeterAction = newAction(this, QStringLiteral("N17"), QStringLiteral("Найти прибор"));
     portMenu->addAction(findMeterAction);
 
     aboutAction = mainMenu->addAction(QStringLiteral("?"));

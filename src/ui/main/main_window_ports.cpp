@@ -64,6 +64,8 @@ void MainWindow::popUpPortMenu() {
 
 void MainWindow::findMeter() {
     auto result = std::make_shared<SearchResult>();
+    // The status line describes the table: the search only borrows it.
+    const QString tableStatus = statusText();
     setStatusText(kSearchCaption);
     startRequest(
         [result](MeterLink& link) {
@@ -72,22 +74,21 @@ void MainWindow::findMeter() {
                 return LinkStatus::Cancelled;
             return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
         },
-        [this, result] {
-            setStatusText(QString());
+        [this, result, tableStatus] {
+            setStatusText(tableStatus);
             // The ports that would not open, in the order they were tried, then
             // what the search found.
             for (const PortOpenResult& port : result->unavailablePorts)
                 showLinkFailure(LinkStatus::PortUnavailable, port);
             if (result->portNumber > 0) {
                 selectPort(result->portNumber);
-                showMessage(nullptr, searchFoundMessage(result->portNumber), kSearchCaption,
+                showMessage(this, searchFoundMessage(result->portNumber), kSearchCaption,
                             QMessageBox::Warning);
                 return;
             }
-            // Every port was tried in turn; the last name tried stays.
-            session_.setPortName(comPortNames().last());
-            markPort(0);
-            showMessage(nullptr, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
+            // Nothing found: the port the user chose stays chosen, so the next read does not go
+            // to a port that merely came last in the search.
+            showMessage(this, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
         },
         true);
 }

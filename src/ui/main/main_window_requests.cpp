@@ -64,7 +64,7 @@ void MainWindow::showLinkFailure(LinkStatus status, const PortOpenResult& port) 
     // The hardware message is the port's own report; the others are warnings about the line.
     const QMessageBox::Icon icon =
         status == LinkStatus::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
-    showMessage(nullptr, message.text, message.caption, icon);
+    showMessage(this, message.text, message.caption, icon);
 }
 
 bool MainWindow::confirmDropOfOtherMeter() {

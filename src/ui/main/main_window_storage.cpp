@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 
 #include "dialog_seam.h"
 #include "dialogs/settings_dialog.h"
@@ -132,6 +133,10 @@ bool MainWindow::loadDataFile(const QString& fileName) {
     archiveKindCombo->setCurrentIndex(archive.header.archiveKind);
     const bool hourly = isHourlyKind(archive.header.archiveKind);
     session_.takeFile(std::move(archive));
+    // The status line describes the table, which now shows the file.
+    setStatusText(QStringLiteral("Загружено %1 строк из файла %2.")
+                      .arg(session_.records().size())
+                      .arg(QFileInfo(fileName).fileName()));
     dayCombo->setEnabled(hourly);
     previousDayAction->setEnabled(hourly);
     nextDayAction->setEnabled(hourly);

@@ -6,15 +6,13 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "application_title.h"
 #include "main/program_windows.h"
 
 namespace kelvo {
 
 class ArchiveSession;
 class MeterLink;
-
-// What the task bar and the desktop call the program.
-inline const QString kApplicationTitle = QStringLiteral("Архив показаний KELVO-3");
 
 // One run of the program: the link to the meter and every window, from start-up until the
 // object is destroyed. The application object must exist first.
