@@ -1,5 +1,7 @@
 // The main window's requests to a simulated meter: the archive kinds, the table and the
 // integrators panel, failures, cancels and the header-only rules.
+#include <atomic>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -250,6 +253,24 @@ private slots:
         QCOMPARE(session().header().readTime, readTime);
         QVERIFY(session().dataSaved());
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
+    }
+
+    // The dump window shows the header blocks while the archive is still coming in.
+    void dumpWindowFillsAsTheHeaderArrives() {
+        Gui gui(images(0xAA, 40));
+        std::atomic<bool> seen = false;
+        gui.port->beforeRead = [&](int) {
+            // Holds the request at its first archive block until the test has looked.
+            while (gui.meter.blocksSent() == 3 && !seen && !gui.link.cancelRequested())
+                QThread::msleep(5);
+        };
+        ui.main->archiveKindCombo->setCurrentIndex(0);
+        ui.main->readArchive();
+        QTRY_COMPARE_WITH_TIMEOUT(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA),
+                                  kTimeoutMs);
+        QVERIFY(ui.main->requestRunning());
+        seen = true;
+        QVERIFY(gui.waitIdle());
     }
 
     void cancelDuringTheArchiveKeepsWholeBlocks() {

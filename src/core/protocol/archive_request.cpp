@@ -120,7 +120,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    const HeaderBlocks blocks = readHeaderBlocks(link, request.portName);
+    const HeaderBlocks blocks = readHeaderBlocks(link, request.portName, request.onHeaderBlock);
     out.dumpBytes = blocks.dumpBytes;
     out.port = blocks.port;
     out.result = blocks.result;

@@ -20,6 +20,8 @@ struct ArchiveRequest {
     QDate today = QDate::currentDate(); // the current date of kinds 1 and 2
     QDate from;
     QDate to;
+    // Told block 0 of both memories as the header read brings them.
+    DumpSink onHeaderBlock;
 };
 
 // What a request brought back, handed over in one piece when it ends.

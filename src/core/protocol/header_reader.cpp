@@ -46,7 +46,11 @@ void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
 
 } // namespace
 
-HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName) {
+HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const DumpSink& onBlock) {
+    const auto told = [&](const HeaderBlocks& blocks) {
+        if (onBlock)
+            onBlock(blocks.dumpBytes);
+    };
     HeaderBlocks blocks;
     blocks.port = link.openPort(portName);
     link.resetCounters();
@@ -58,9 +62,11 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName) {
     // The daily block only feeds the dump; the request reads it again for its pointer.
     readBlock(link, kDailyMemory, 0, block);
     std::copy(block.begin(), block.end(), blocks.dumpBytes.begin());
+    told(blocks);
     if (link.interruption() == LinkStatus::Ok) {
         blocks.result = readBlock(link, kHourlyMemory, 0, block);
         std::copy(block.begin(), block.end(), blocks.dumpBytes.begin() + kBlockSize);
+        told(blocks);
         blocks.headerBlock = block;
         if (link.interruption() == LinkStatus::Ok)
             readSensorFlags(link, blocks);

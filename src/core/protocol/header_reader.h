@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include <QString>
 
@@ -30,9 +31,14 @@ struct HeaderBlocks {
     std::uint8_t sensorFlags = 0;
 };
 
+// What a header read has of block 0 of both memories so far, told as each block arrives (on
+// the request's thread).
+using DumpSink = std::function<void(const DumpBytes& dump)>;
+
 // Opens the port, resets the counters, reads block 0 of both memories and the sensor flags,
 // closes the port.
-HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName);
+HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName,
+                              const DumpSink& onBlock = {});
 
 // Fills the header fields of `header` from the hourly memory's block 0; fields the block does
 // not carry keep their values.

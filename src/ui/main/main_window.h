@@ -8,6 +8,7 @@
 #include "link/link_status.h"
 #include "link/port_backend.h"
 #include "main/program_windows.h"
+#include "protocol/header_reader.h"
 #include "storage/data_folder.h"
 
 class QAction;
@@ -139,6 +140,8 @@ private:
                       bool quiet = false);
     void setCommandsEnabled(bool enabled);
     void finishArchiveRequest(int kind, ArchiveReading& reading);
+    // Hands the header blocks of a request to the dump window as they arrive.
+    DumpSink dumpSink();
     // Asks whether another meter's unsaved archive may go.
     bool confirmDropOfOtherMeter();
     void showHourlyDates();

@@ -72,6 +72,17 @@ bool MainWindow::confirmDropOfOtherMeter() {
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+DumpSink MainWindow::dumpSink() {
+    // The dump window shows each header block as it arrives; the request's thread hands the
+    // bytes over to this one. The window outlives every request: the main window stops a
+    // running request before its windows go.
+    MemoryDumpWindow* window = windows_.memoryDump;
+    return [window](const DumpBytes& dump) {
+        QMetaObject::invokeMethod(
+            window, [window, dump] { window->setDumpBytes(dump); }, Qt::QueuedConnection);
+    };
+}
+
 void MainWindow::readArchive() {
     const int kind = archiveKindCombo->currentIndex();
     if (kind < 0) {
@@ -94,6 +105,7 @@ void MainWindow::readArchive() {
         request.from = windows_.dateInterval->fromDate->date();
         request.to = windows_.dateInterval->toDate->date();
     }
+    request.onHeaderBlock = dumpSink();
     auto reading = std::make_shared<ArchiveReading>();
     const MeterHeader current = session_.header();
     startRequest(
@@ -126,8 +138,8 @@ void MainWindow::readCurrentValues() {
     const QString port = session_.portName();
     const int kind = std::max(archiveKindCombo->currentIndex(), 0);
     startRequest(
-        [=](MeterLink& link) {
-            *blocks = readHeaderBlocks(link, port);
+        [=, onBlock = dumpSink()](MeterLink& link) {
+            *blocks = readHeaderBlocks(link, port, onBlock);
             return blocks->result;
         },
         [=, this] {
