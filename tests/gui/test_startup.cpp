@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "dialogs/about_box.h"
@@ -26,6 +27,7 @@
 #include "dialogs/print_range_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/transfer_dialog.h"
+#include "help/user_guide_window.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "main/main_window.h"
@@ -142,6 +144,7 @@ private slots:
             {"kelvo::MemoryDumpWindow", "dampForm", "Дамп памяти архива"},
             {"kelvo::SettingsDialog", "config", "Настройки программы"},
             {"kelvo::MeterDescriptionDialog", "devDescr", ""},
+            {"kelvo::UserGuideWindow", "userGuide", "Руководство пользователя"},
         };
         QCOMPARE(forms.size(), qsizetype(expected.size()));
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -202,6 +205,25 @@ private slots:
         QtDialogSeam().message({nullptr, QStringLiteral("Скопировано"), QString()});
         QCOMPARE(title, QStringLiteral("Архив показаний KELVO-3"));
         QCOMPARE(parent, ui.main);
+    }
+
+    // The label at the right of the tool bar and F1 open the guide, which is in the program.
+    void userGuideOpensFromTheLabelAndF1() {
+        Program program({});
+        ui = program.windows();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QCOMPARE(ui.main->webLabel->text(), QStringLiteral("Руководство"));
+        QVERIFY(!ui.userGuide->isVisible());
+        QTest::mouseClick(ui.main->webLabel, Qt::LeftButton);
+        QVERIFY(ui.userGuide->isVisible());
+        const QString text = ui.userGuide->browser->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("dialout")));
+        QVERIFY(text.contains(QStringLiteral("kelvo-cli")));
+        ui.userGuide->hide();
+        ui.main->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.main, kTimeoutMs);
+        QTest::keyClick(ui.main, Qt::Key_F1);
+        QVERIFY(ui.userGuide->isVisible());
     }
 
     void mainWindowFrame() {

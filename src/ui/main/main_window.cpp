@@ -8,6 +8,7 @@
 
 #include "dialogs/about_box.h"
 #include "dialogs/transfer_dialog.h"
+#include "help/user_guide_window.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 
@@ -68,6 +69,18 @@ void MainWindow::hideIdleTransferDialog() {
     // "Отмена" of a request that may last minutes.
     if (windows_.transfer && !runner_->isRunning())
         windows_.transfer->hide();
+}
+
+void MainWindow::showUserGuide() {
+    windows_.userGuide->show();
+    windows_.userGuide->raise();
+    windows_.userGuide->activateWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == webLabel && event->type() == QEvent::MouseButtonRelease)
+        userGuideAction->trigger();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showAboutBox() {

@@ -74,6 +74,8 @@ public:
     QActionGroup* portActions;
     QAction* findMeterAction;
     QAction* aboutAction;
+    // F1 and the label at the right end of the tool bar.
+    QAction* userGuideAction;
 
     QToolBar* mainToolBar;
     QComboBox* archiveKindCombo;
@@ -102,6 +104,7 @@ public:
 
     void hideIdleTransferDialog();
     void showAboutBox();
+    void showUserGuide();
     void archiveKindChosen(int index);
     void readArchive();
     void readCurrentValues();
@@ -123,6 +126,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

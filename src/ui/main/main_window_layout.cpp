@@ -21,9 +21,6 @@
 namespace kelvo {
 namespace {
 
-// The maker's web site, shown at the right end of the tool bar.
-const QString kMakerHost = QStringLiteral("www.kelvo.example");
-
 constexpr int kBandMinimumHeight = 161;
 
 QAction* newAction(QObject* parent, const QString& name, const QString& text,
@@ -131,6 +128,12 @@ void MainWindow::createMenus() {
     aboutAction->setObjectName(QStringLiteral("abf"));
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutBox);
 
+    userGuideAction = new QAction(QStringLiteral("Руководство пользователя"), this);
+    userGuideAction->setObjectName(QStringLiteral("userGuideAction"));
+    userGuideAction->setShortcut(QKeySequence::HelpContents);
+    addAction(userGuideAction);
+    connect(userGuideAction, &QAction::triggered, this, &MainWindow::showUserGuide);
+
     portPopup = new QMenu(this);
     portPopup->setObjectName(QStringLiteral("comsel"));
     portPopup->addActions(portActions->actions());
@@ -164,7 +167,9 @@ void MainWindow::createToolBars() {
     auto* spring = new QWidget;
     spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     mainToolBar->addWidget(spring);
-    webLabel = new QLabel(kMakerHost);
+    // The label of the maker's web address leads to the program's own guide instead.
+    webLabel = new QLabel(QStringLiteral("Руководство"));
+    webLabel->setToolTip(QStringLiteral("Руководство пользователя (F1)"));
     webLabel->setObjectName(QStringLiteral("LabelUrl"));
     // 120 pixels at least; a larger system font must not cut the address short.
     webLabel->setMinimumWidth(120);
@@ -172,6 +177,7 @@ void MainWindow::createToolBars() {
     webLabel->setStyleSheet(
         QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"));
     webLabel->setCursor(Qt::PointingHandCursor);
+    webLabel->installEventFilter(this);
     mainToolBar->addWidget(webLabel);
 
     addToolBarBreak();

@@ -11,6 +11,7 @@
 #include "dialogs/print_range_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/transfer_dialog.h"
+#include "help/user_guide_window.h"
 #include "main/main_window.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
@@ -30,9 +31,9 @@ void placeDataWindow(MainWindow* mainWindow, ArchiveTableWindow* dataWindow) {
 } // namespace
 
 QList<QWidget*> ProgramWindows::inCreationOrder() const {
-    return {main,         transfer,   currentReadings, dateInterval,
-            archiveTable, printRange, cardManager,     sortingNotice,
-            aboutBox,     memoryDump, settings,        meterDescription};
+    return {main,       transfer,         currentReadings, dateInterval, archiveTable,
+            printRange, cardManager,      sortingNotice,   aboutBox,     memoryDump,
+            settings,   meterDescription, userGuide};
 }
 
 ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session) {
@@ -53,6 +54,7 @@ ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session) {
     windows.memoryDump = new MemoryDumpWindow(owner);
     windows.settings = new SettingsDialog(owner);
     windows.meterDescription = new MeterDescriptionDialog(owner);
+    windows.userGuide = new UserGuideWindow(owner);
     windows.main->setWindows(windows);
     return windows;
 }

@@ -20,6 +20,7 @@ class PrintRangeDialog;
 class SettingsDialog;
 class SortingNotice;
 class TransferDialog;
+class UserGuideWindow;
 
 // Every window of the program. The main window owns the others: they close and go with it.
 struct ProgramWindows {
@@ -35,6 +36,7 @@ struct ProgramWindows {
     MemoryDumpWindow* memoryDump = nullptr;
     SettingsDialog* settings = nullptr;
     MeterDescriptionDialog* meterDescription = nullptr;
+    UserGuideWindow* userGuide = nullptr;
 
     // The windows in the order they were created, the main window first.
     QList<QWidget*> inCreationOrder() const;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace kelvo {
+
+// The program's user guide, from its resources: no browser is needed to read it.
+class UserGuideWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit UserGuideWindow(QWidget* parent = nullptr);
+
+    QTextBrowser* browser;
+};
+
+} // namespace kelvo
