@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -36,8 +38,11 @@
 #include "main/start_arguments.h"
 #include "program_windows_fixture.h"
 #include "qt_dialog_seam.h"
+#include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
+#include "storage/data_file.h"
+#include "support/archive_samples.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
 
@@ -106,9 +111,48 @@ private slots:
         QTest::newRow("dump x") << QStringList{"dump", "x"} << false;
         QTest::newRow("none") << QStringList{} << false;
     }
+    // A data file opened from the desktop: the one argument, relative to the starting folder
+    // (not to the data folder the program then enters). A refused file is said, and the
+    // program still starts.
+    void startOpensAFileGivenAsItsArgument_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("records");
+        QTest::newRow("a data file")
+            << encodeDataFile(test::sampleHeader(1234, 0), test::sampleRecords(3)) << 3;
+        QTest::newRow("not a data file") << QByteArray("short") << 0;
+    }
+    void startOpensAFileGivenAsItsArgument() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, records);
+        QTemporaryDir start;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(start.path()));
+        QDir().mkdir("stick");
+        QVERIFY(test::writeBytes(start.filePath("stick/archive.kvd"), content));
+        test::ScriptedDialogs dialogs;
+        {
+            Program program({QStringLiteral("stick/archive.kvd")});
+            ui = program.windows();
+            QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+            QCOMPARE(int(session().records().size()), records);
+            if (records > 0) {
+                QVERIFY(dialogs.messages.empty());
+                QCOMPARE(ui.main->statusText(),
+                         QStringLiteral("Загружено 3 строк из файла archive.kvd."));
+            } else {
+                QCOMPARE(dialogs.messages.size(), std::size_t(1));
+                QCOMPARE(dialogs.messages[0].request.text,
+                         QStringLiteral("Ошибка при открытии файла"));
+            }
+        }
+        QDir::setCurrent(before);
+    }
+
     void startShowsTheDumpWindowOnlyForDump() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, dumpShown);
+        // Any other single word is taken for a file to open, which is then refused.
+        test::ScriptedDialogs dialogs;
         Program program(arguments);
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));

@@ -24,6 +24,8 @@ Program::Program(const QStringList& programArguments) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts_);
 
+    // Before the windows enter the data folder: a relative path means the starting folder.
+    const QString file = startFile(programArguments);
     link_ = std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>());
     session_ = std::make_unique<ArchiveSession>();
     windows_ = createProgramWindows(*link_, *session_);
@@ -34,6 +36,9 @@ Program::Program(const QStringList& programArguments) {
         placeInBottomRightCorner(windows_.memoryDump);
         windows_.memoryDump->show();
     }
+    // A refused file is said as any refused file is; the program goes on without it.
+    if (!file.isEmpty())
+        windows_.main->loadDataFile(file);
 }
 
 Program::~Program() {
