@@ -1,5 +1,8 @@
 #include <signal.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/sim_process.h"
@@ -143,6 +146,33 @@ private slots:
         QCOMPARE(missing.exitCode, 1);
         QVERIFY(missing.err.contains(QStringLiteral("Аппаратная ошибка!")));
         QVERIFY(!missing.err.contains(QStringLiteral("Проверьте надежность")));
+    }
+
+    // A device the user chose for a port in the windows' settings serves the command line too;
+    // KELVO_PORTS, when set, still wins.
+    void portChosenInTheSettingsIsUsed() {
+        SimProcess sim({"--number", "4242"});
+        QTemporaryDir config;
+        QDir(config.path()).mkpath("KELVO");
+        QFile settings(config.filePath("KELVO/kelvo-archive.conf"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[ports]\nCOM3=\"" + sim.path().toUtf8() + "\"\n");
+        settings.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KELVO_PORTS"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(qEnvironmentVariable("KELVO_CLI"), {"current", "--port", "COM3"});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QVERIFY(cli.readAllStandardOutput().contains("meterNumber\t4242"));
+
+        env.insert(QStringLiteral("KELVO_PORTS"), QStringLiteral("COM3=/nonexistent/com3"));
+        cli.setProcessEnvironment(env);
+        cli.start(qEnvironmentVariable("KELVO_CLI"), {"current", "--port", "COM3"});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 1);
     }
 
     void interruptedReadExits130() {

@@ -1,9 +1,13 @@
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "link/port_names.h"
 #include "storage/data_folder.h"
 #include "storage/layout_settings.h"
+#include "storage/removable_folder.h"
+#include "storage/user_settings.h"
 #include "support/archive_samples.h"
 
 using namespace kelvo;
@@ -22,6 +26,37 @@ struct CurrentFolderGuard {
 class SettingsAndFolderTest : public QObject {
     Q_OBJECT
 private slots:
+    // The user's settings file keeps the removable folder and the devices of the ports side by
+    // side; a device chosen for a port is what the port name stands for, unless KELVO_PORTS
+    // says otherwise.
+    void userSettingsKeepTheRemovableFolderAndThePorts() {
+        QTemporaryDir home;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+        const QByteArray savedPorts = qgetenv("KELVO_PORTS");
+        qunsetenv("KELVO_PORTS");
+
+        QVERIFY(setRemovableFolder(home.filePath("stick \"A\"")));
+        UserSettings settings = readUserSettings();
+        settings.portDevices = {{"COM1", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+                                {"COM3", "/nonexistent/ttyUSB7"}};
+        QVERIFY(writeUserSettings(settings));
+        const UserSettings back = readUserSettings();
+        QCOMPARE(back.removableFolder, home.filePath("stick \"A\""));
+        QCOMPARE(back.portDevices, settings.portDevices);
+        QVERIFY(!writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}}));
+        QCOMPARE(readUserSettings().portDevices, settings.portDevices);
+
+        setChosenPortDevices(back.portDevices);
+        QCOMPARE(portDevice("COM1"),
+                 QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
+        QCOMPARE(portDevice("com3"), QStringLiteral("/nonexistent/ttyUSB7"));
+        QCOMPARE(portDevice("COM2"), QStringLiteral("/dev/ttyS1"));
+        qputenv("KELVO_PORTS", "COM1=/dev/pts/9");
+        QCOMPARE(portDevice("COM1"), QStringLiteral("/dev/pts/9"));
+        setChosenPortDevices({});
+        qputenv("KELVO_PORTS", savedPorts);
+    }
+
     void settingsImage() {
         LayoutSettings s;
         s.bandBreaks[1] = 1;

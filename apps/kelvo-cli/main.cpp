@@ -8,6 +8,8 @@
 #include "cli_arguments.h"
 #include "cli_output.h"
 #include "commands.h"
+#include "link/port_names.h"
+#include "storage/user_settings.h"
 
 using namespace kelvo::cli;
 
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     kelvo::StopSignals stopSignals;
     QCoreApplication app(argc, argv);
+    // The ports the user chose in the windows' settings count here too.
+    kelvo::setChosenPortDevices(kelvo::readUserSettings().portDevices);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return usageError(QStringLiteral("не указана команда"));

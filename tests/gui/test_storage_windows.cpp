@@ -28,6 +28,7 @@
 #include "dialogs/meter_description_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "link/meter_link.h"
+#include "link/port_names.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "program_windows_fixture.h"
@@ -35,6 +36,7 @@
 #include "storage/data_file.h"
 #include "storage/device_description.h"
 #include "storage/removable_folder.h"
+#include "storage/user_settings.h"
 #include "support/archive_samples.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
@@ -550,6 +552,35 @@ private slots:
         QCOMPARE(canonical(QDir::currentPath()), canonical(other));
         QCOMPARE(treeWhileOpen, (QStringList{"555", "  С 05.03.2007 9:07:33"}));
         QVERIFY(!ui.settings->isVisible());
+    }
+
+    // A device typed for a port is kept in the user's settings and shown the next time.
+    void settingsDialogChoosesThePortDevices() {
+        start();
+        QString page;
+        {
+            WhenShown driver(ui.settings, [&] {
+                page = ui.settings->pages->tabText(2);
+                QComboBox* com2 = ui.settings->portCombos.value(1);
+                com2->setEditText(QStringLiteral("/nonexistent/serial/by-id/usb-adapter"));
+                emit com2->lineEdit()->editingFinished();
+                ui.settings->closeButton->click();
+            });
+            ui.main->settingsAction->trigger();
+        }
+        QCOMPARE(page, QStringLiteral("Порты"));
+        const QMap<QString, QString> chosen{{"COM2", "/nonexistent/serial/by-id/usb-adapter"}};
+        QCOMPARE(readUserSettings().portDevices, chosen);
+        QString shown;
+        {
+            WhenShown driver(ui.settings, [&] {
+                shown = ui.settings->portCombos.value(1)->currentText();
+                ui.settings->closeButton->click();
+            });
+            ui.main->settingsAction->trigger();
+        }
+        QCOMPARE(shown, chosen.value("COM2"));
+        setChosenPortDevices({});
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

@@ -1,12 +1,69 @@
 #include "port_names.h"
 
+#include <mutex>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 
 namespace kelvo {
 
 QStringList comPortNames() {
     return {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
             QStringLiteral("COM4")};
+}
+
+namespace {
+
+std::mutex& chosenMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+QMap<QString, QString>& chosenDevices() {
+    static QMap<QString, QString> devices;
+    return devices;
+}
+
+QString chosenDevice(const QString& portName) {
+    std::lock_guard lock(chosenMutex());
+    for (auto port = chosenDevices().begin(); port != chosenDevices().end(); ++port) {
+        if (port.key().compare(portName, Qt::CaseInsensitive) == 0)
+            return port.value();
+    }
+    return {};
+}
+
+// The /dev/serial/by-id link that points at `device`: it keeps its name when the adapter is
+// plugged in again, where /dev/ttyUSB0 may become /dev/ttyUSB1.
+QString stablePath(const QString& device) {
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files)) {
+        if (link.canonicalFilePath() == QFileInfo(device).canonicalFilePath())
+            return link.absoluteFilePath();
+    }
+    return device;
+}
+
+} // namespace
+
+void setChosenPortDevices(const QMap<QString, QString>& devices) {
+    std::lock_guard lock(chosenMutex());
+    chosenDevices() = devices;
+}
+
+QList<PortChoice> availablePortChoices() {
+    QList<PortChoice> choices;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        QString label = port.portName();
+        if (!port.description().isEmpty())
+            label += QStringLiteral(" — ") + port.description();
+        if (!port.serialNumber().isEmpty())
+            label += QStringLiteral(" (%1)").arg(port.serialNumber());
+        choices << PortChoice{stablePath(port.systemLocation()), label};
+    }
+    return choices;
 }
 
 QString portDevice(const QString& portName) {
@@ -18,6 +75,8 @@ QString portDevice(const QString& portName) {
         if (eq > 0 && mapping.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return mapping.mid(eq + 1).trimmed();
     }
+    if (const QString chosen = chosenDevice(name); !chosen.isEmpty())
+        return chosen;
     static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]*)$"),
                                         QRegularExpression::CaseInsensitiveOption);
     const auto match = com.match(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,20 @@ namespace kelvo {
 // The four port names the program offers.
 QStringList comPortNames();
 
-// The device a port name stands for: COM1..COM4 mean /dev/ttyS0../dev/ttyS3 unless the
-// environment variable KELVO_PORTS maps them ("COM1=/dev/pts/3,COM2=/dev/ttyUSB0");
-// any other name (a device path) is taken as it is.
+// The device a port name stands for: COM1..COM4 mean the device the user chose for them, else
+// /dev/ttyS0../dev/ttyS3; the environment variable KELVO_PORTS ("COM1=/dev/pts/3,COM2=...")
+// overrides both. Any other name (a device path) is taken as it is.
 QString portDevice(const QString& portName);
+
+// The devices the user chose for COM1..COM4 ("COM1" -> "/dev/serial/by-id/..."), as the
+// settings file keeps them. Set at start and whenever the user changes them.
+void setChosenPortDevices(const QMap<QString, QString>& devices);
+
+// A serial device present on this machine, as the user may pick it for a port.
+struct PortChoice {
+    QString device; // the stable /dev/serial/by-id/... link of a USB adapter where there is one
+    QString label;  // the device's name with its description and serial number
+};
+QList<PortChoice> availablePortChoices();
 
 } // namespace kelvo

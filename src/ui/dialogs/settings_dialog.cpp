@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -12,8 +13,10 @@
 
 #include "dialog_border.h"
 #include "dialog_seam.h"
+#include "link/port_names.h"
 #include "storage/data_file_io.h"
 #include "storage/removable_folder.h"
+#include "storage/user_settings.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -39,6 +42,24 @@ QWidget* newRemovablePage(SettingsDialog* dialog) {
     layout->addWidget(dialog->removableEdit, 1, 0);
     layout->addWidget(dialog->removableButton, 1, 1);
     layout->setRowStretch(2, 1);
+    return page;
+}
+
+QWidget* newPortsPage(SettingsDialog* dialog) {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    auto* label = new QLabel(QStringLiteral(
+        "Устройство для каждого порта: выберите из найденных или введите путь. Пусто: "
+        "COM1..COM4 означают /dev/ttyS0../dev/ttyS3."));
+    label->setWordWrap(true);
+    layout->addWidget(label, 0, 0, 1, 2);
+    const QStringList ports = comPortNames();
+    for (int i = 0; i < ports.size(); ++i) {
+        layout->addWidget(new QLabel(ports[i]), i + 1, 0);
+        layout->addWidget(dialog->portCombos[i], i + 1, 1);
+    }
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(int(ports.size()) + 1, 1);
     return page;
 }
 
@@ -73,10 +94,26 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     removableButton = new QPushButton(QStringLiteral("Выбрать..."));
     removableButton->setObjectName(QStringLiteral("removableButton"));
 
+    for (int port = 1; port <= comPortNames().size(); ++port) {
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("portCombo%1").arg(port));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        portCombos << combo;
+        // A port picked from the list is kept by its device path, not by its description.
+        connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+            combo->setEditText(combo->itemData(index).toString());
+            savePortDevices();
+        });
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+                &SettingsDialog::savePortDevices);
+    }
+
     pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->addTab(newDataPage(this), QStringLiteral("Данные"));
     pages->addTab(newRemovablePage(this), QStringLiteral("Съемный диск"));
+    pages->addTab(newPortsPage(this), QStringLiteral("Порты"));
     closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -102,6 +139,40 @@ void SettingsDialog::showCurrentFolder() {
     showListFolder(QDir::currentPath());
     dataFolderEdit->setText(QDir::toNativeSeparators(directory_));
     removableEdit->setText(QDir::toNativeSeparators(removableFolder()));
+    showPortDevices();
+}
+
+void SettingsDialog::showPortDevices() {
+    const QList<PortChoice> choices = availablePortChoices();
+    const QMap<QString, QString> chosen = readUserSettings().portDevices;
+    const QStringList ports = comPortNames();
+    for (int i = 0; i < portCombos.size(); ++i) {
+        QComboBox* combo = portCombos[i];
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const PortChoice& choice : choices)
+            combo->addItem(choice.label, choice.device);
+        combo->setEditText(chosen.value(ports.value(i)));
+    }
+}
+
+void SettingsDialog::savePortDevices() {
+    UserSettings settings = readUserSettings();
+    const QStringList ports = comPortNames();
+    settings.portDevices.clear();
+    for (int i = 0; i < portCombos.size(); ++i) {
+        const QString device = portCombos[i]->currentText().trimmed();
+        if (!device.isEmpty())
+            settings.portDevices.insert(ports.value(i), device);
+    }
+    if (settings.portDevices == readUserSettings().portDevices)
+        return;
+    QString error;
+    if (!writeUserSettings(settings, &error)) {
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
+    setChosenPortDevices(settings.portDevices);
 }
 
 void SettingsDialog::showListFolder(const QString& path) {

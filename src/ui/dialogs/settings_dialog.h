@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,8 @@ public:
     QLineEdit* dataFolderEdit;
     QLineEdit* removableEdit;
     QPushButton* removableButton;
+    // The device of each of COM1..COM4: picked from the serial ports present, or typed.
+    QList<QComboBox*> portCombos;
     QPushButton* closeButton;
 
     // The list's folder.
@@ -36,6 +39,8 @@ public:
     void folderListClicked();
     void closeSettings();
     void chooseRemovableFolder();
+    // Keeps the devices of the port page and puts them to use at once.
+    void savePortDevices();
 
 signals:
     // The data folder is another one now.
@@ -49,6 +54,7 @@ private:
     void showListFolder(const QString& path);
     void revealListFolder();
     void folderLoaded(const QString& loaded);
+    void showPortDevices();
 
     QFileSystemModel* folders_;
     QString directory_;

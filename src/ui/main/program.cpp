@@ -5,12 +5,14 @@
 #include <QLibraryInfo>
 
 #include "link/meter_link.h"
+#include "link/port_names.h"
 #include "link/serial_port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
 #include "service/memory_dump_window.h"
 #include "session/archive_session.h"
+#include "storage/user_settings.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -26,6 +28,7 @@ Program::Program(const QStringList& programArguments) {
 
     // Before the windows enter the data folder: a relative path means the starting folder.
     const QString file = startFile(programArguments);
+    setChosenPortDevices(readUserSettings().portDevices);
     link_ = std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>());
     session_ = std::make_unique<ArchiveSession>();
     windows_ = createProgramWindows(*link_, *session_);
