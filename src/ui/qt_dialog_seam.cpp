@@ -2,10 +2,19 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 #include "application_title.h"
 
 namespace kelvo {
+namespace {
+
+// The room a window manager takes in a title bar for its buttons and margins.
+constexpr int kTitleButtonsWidth = 120;
+
+} // namespace
 
 QMessageBox::StandardButton QtDialogSeam::message(const MessageRequest& request) {
     // A box sits over the window the user works in; one without a caption of its own is
@@ -13,6 +22,15 @@ QMessageBox::StandardButton QtDialogSeam::message(const MessageRequest& request)
     QWidget* owner = request.owner ? request.owner : QApplication::activeWindow();
     const QString caption = request.caption.isEmpty() ? kApplicationTitle : request.caption;
     QMessageBox box(request.icon, caption, request.text, request.buttons, owner);
+    // A box is as wide as its text, and a caption longer than the text would be cut in the
+    // title bar: the box is made wide enough for it and the title bar's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleButtonsWidth;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -90,6 +90,22 @@ QStringList column(int column) {
     return texts;
 }
 
+// Every text of a grid fits its cell, with room for the cell's margins.
+void expectTextsFit(const QTableWidget* grid) {
+    const QFontMetrics metrics(grid->font());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QString text = grid->item(row, column)->text();
+            QVERIFY2(metrics.horizontalAdvance(text) + 6 <= grid->columnWidth(column),
+                     qPrintable(text));
+        }
+    }
+    int columns = 0;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        columns += grid->columnWidth(column);
+    QVERIFY(grid->viewport()->width() >= columns);
+}
+
 QString integrator(int row) {
     const QTableWidgetItem* item = ui.main->integratorsGrid->item(row, 1);
     return item ? item->text() : QString();
@@ -345,6 +361,49 @@ private slots:
         QCOMPARE(ui.main->variantLabel->text(),
                  dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
         QCOMPARE(int(session().header().archiveKind), dropArchive ? 6 : 0);
+    }
+
+    // No caption or value is cut: every text fits its cell, and the current readings window
+    // shows all its rows without scrolling. KELVO_SCREENSHOTS=FOLDER keeps pictures of both.
+    void nothingIsCutOff_data() {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("R1K") << 0xFF;
+        QTest::newRow("R2K") << 0xAA;
+        QTest::newRow("R3K") << 0xA8;
+    }
+    void nothingIsCutOff() {
+        QFETCH(int, variant);
+        Gui gui(images(std::uint8_t(variant), 3));
+        ui.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        QVERIFY(gui.request(3));
+        expectTextsFit(ui.main->integratorsGrid);
+        const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS");
+        if (!shots.isEmpty())
+            ui.main->grab().save(
+                QStringLiteral("%1/main-%2.png").arg(shots, QTest::currentDataTag()));
+        // The selector shows its longest kind whole.
+        const QFontMetrics kinds(ui.main->archiveKindCombo->font());
+        for (int kind = 0; kind < ui.main->archiveKindCombo->count(); ++kind)
+            QVERIFY(ui.main->archiveKindCombo->width() >
+                    kinds.horizontalAdvance(ui.main->archiveKindCombo->itemText(kind)));
+        if (variant == 0xA8)
+            return;
+        ui.currentReadings->values = session().header();
+        ui.currentReadings->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.currentReadings));
+        QTableWidget* grid = ui.currentReadings->valuesGrid;
+        expectTextsFit(grid);
+        int rowsHeight = 0;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            rowsHeight += grid->rowHeight(row);
+        QVERIFY2(
+            grid->viewport()->height() >= rowsHeight,
+            qPrintable(QStringLiteral("%1 < %2").arg(grid->viewport()->height()).arg(rowsHeight)));
+        if (!shots.isEmpty())
+            ui.currentReadings->grab().save(
+                QStringLiteral("%1/current-%2.png").arg(shots, QTest::currentDataTag()));
+        ui.currentReadings->hide();
     }
 
     void currentReadings_data() {

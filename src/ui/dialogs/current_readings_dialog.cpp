@@ -6,10 +6,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "grid_fit.h"
 #include "protocol/current_values.h"
 #include "window_placement.h"
 
 namespace kelvo {
+namespace {
+
+constexpr QSize kLayoutSize(329, 325);
+
+} // namespace
 
 CurrentReadingsDialog::CurrentReadingsDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -28,7 +34,7 @@ CurrentReadingsDialog::CurrentReadingsDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(valuesGrid);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
-    setFixedSize(329, 325);
+    setFixedSize(kLayoutSize);
 }
 
 void CurrentReadingsDialog::showEvent(QShowEvent* event) {
@@ -38,8 +44,6 @@ void CurrentReadingsDialog::showEvent(QShowEvent* event) {
 }
 
 void CurrentReadingsDialog::fillValues() {
-    valuesGrid->setColumnWidth(0, 150);
-    valuesGrid->setColumnWidth(1, 130);
     QList<QPair<QString, QString>> rows;
     // R3K and unknown meters have no rows of their own: the grid keeps what it showed.
     if (!currentValueRows(values, QDateTime::currentDateTime(), rows))
@@ -49,6 +53,10 @@ void CurrentReadingsDialog::fillValues() {
         valuesGrid->setItem(row, 0, new QTableWidgetItem(rows[row].first));
         valuesGrid->setItem(row, 1, new QTableWidgetItem(rows[row].second));
     }
+    // Every row and every text shows without scrolling; the layout's size is the least.
+    valuesGrid->setMinimumSize(fitGridToTexts(valuesGrid, 150, 130));
+    valuesGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedSize(kLayoutSize.expandedTo(sizeHint()));
 }
 
 } // namespace kelvo

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "grid_fit.h"
 #include "protocol/archive_kind.h"
 #include "protocol/integrators.h"
 #include "session/archive_session.h"
@@ -72,12 +73,13 @@ void MainWindow::fillIntegrators() {
     if (!integratorPanel(session_.header(), panel))
         return;
     variantLabel->setText(panel.caption);
-    integratorsGrid->setColumnWidth(1, 90);
     integratorsGrid->setRowCount(int(panel.rows.size()));
     for (int row = 0; row < panel.rows.size(); ++row) {
         integratorsGrid->setItem(row, 0, new QTableWidgetItem(panel.rows[row].first));
         integratorsGrid->setItem(row, 1, new QTableWidgetItem(panel.rows[row].second));
     }
+    // The layout's widths are the least; no caption or value is cut.
+    fitGridToTexts(integratorsGrid, 70, 90);
 }
 
 void MainWindow::showHourlyDates() {

@@ -153,6 +153,10 @@ void MainWindow::createToolBars() {
     archiveKindCombo = newSelector(QStringLiteral("RefCombo"), 194,
                                    QStringLiteral("Выбор типа архивных данных для считывания"));
     archiveKindCombo->addItems(archiveKindTexts());
+    // As wide as its longest kind, the layout's 194 pixels at least.
+    archiveKindCombo->setMinimumWidth(194);
+    archiveKindCombo->setMaximumWidth(QWIDGETSIZE_MAX);
+    archiveKindCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     archiveKindCombo->setCurrentIndex(-1);
     mainToolBar->addWidget(archiveKindCombo);
     addToolButton(mainToolBar, readArchiveAction, QStringLiteral("ToolButton2"), ToolIcon::Read,
@@ -236,13 +240,13 @@ void MainWindow::createBands() {
     showIntegratorsButton->setToolTip(QStringLiteral("Показать интеграторы в отдельном окне"));
     auto* panelLayout = new QVBoxLayout(integratorsPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(integratorsGrid);
+    // The grid takes all the height of its band: a taller band shows more rows.
+    panelLayout->addWidget(integratorsGrid, 1);
     panelLayout->addWidget(showIntegratorsButton, 0, Qt::AlignRight);
     auto* integratorsContent = new QWidget;
     auto* bandLayout = new QVBoxLayout(integratorsContent);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    bandLayout->addWidget(integratorsPanel);
-    bandLayout->addStretch();
+    bandLayout->addWidget(integratorsPanel, 1);
     integratorsPanel->hide();
     integratorsBand = newBand(this, QStringLiteral("cbarIntegrators"), QStringLiteral("Показания"),
                               integratorsContent);
