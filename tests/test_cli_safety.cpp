@@ -161,10 +161,7 @@ private slots:
     void describeReplacesALink() {
         QTemporaryDir root;
         const QString elsewhere = root.filePath("elsewhere.bin");
-        QFile target(elsewhere);
-        QVERIFY(target.open(QIODevice::WriteOnly));
-        target.write("not a description");
-        target.close();
+        QVERIFY(writeBytes(elsewhere, "not a description"));
         QDir(root.path()).mkdir("data");
         const QString info = root.filePath("data/42.info");
         QVERIFY(QFile::link(elsewhere, info));
@@ -173,8 +170,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!QFileInfo(info).isSymLink());
         QCOMPARE(QFileInfo(info).size(), 1400);
-        QVERIFY(target.open(QIODevice::ReadOnly));
-        QCOMPARE(target.readAll(), QByteArray("not a description"));
+        QCOMPARE(readBytes(elsewhere), QByteArray("not a description"));
     }
 
     // One program sets the address while another sets the owner: both changes stay.
@@ -252,16 +248,12 @@ private slots:
     void simulatorLeavesOtherFilesAlone() {
         QTemporaryDir root;
         const QString taken = root.filePath("taken");
-        QFile file(taken);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("mine");
-        file.close();
+        QVERIFY(writeBytes(taken, "mine"));
         QProcess sim;
         sim.start(qEnvironmentVariable("KELVO_METER_SIM"), {"--link", taken});
         QVERIFY(sim.waitForFinished(kTimeoutMs));
         QVERIFY(sim.exitCode() != 0);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("mine"));
+        QCOMPARE(readBytes(taken), QByteArray("mine"));
     }
 };
 
