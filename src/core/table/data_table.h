@@ -13,6 +13,10 @@ struct DataTable {
     QList<QStringList> rows;
 };
 
+// The header the table shows before its first fill.
+inline const QStringList kInitialTableHeader{"Дата/час", "Q",  "t1", "t2",     "V1",
+                                             "V2",       "V3", "V4", "t окр.", "Бат."};
+
 // Lays the records out for the variant and kind: daily kinds show every record by date, hourly
 // kinds the records of `pageDate` by hour. An unknown variant keeps `previous`'s header and
 // gives empty rows.

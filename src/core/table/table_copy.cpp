@@ -23,6 +23,13 @@ QString pageCopyText(const QList<QStringList>& rows, int kind, const QString& pa
     return text;
 }
 
+QString selectedRowsCopyText(const QList<QStringList>& rows, int first, int last) {
+    QString text;
+    if (first >= 0 && first <= last)
+        appendRows(text, rows.mid(first, last - first + 1));
+    return text;
+}
+
 QString allRecordsCopyText(const RecordList& records, std::uint8_t variantCode, int kind) {
     QString text;
     if (!isHourlyKind(kind)) {

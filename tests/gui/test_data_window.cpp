@@ -1,0 +1,147 @@
+// The data window's table: banded rows, the ambient-temperature warning, alignment, the
+// header before the first fill, and the copy of the selected rows.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+
+#include "scripted_dialogs.h"
+#include "views/archive_table_delegate.h"
+#include "views/archive_table_window.h"
+
+using namespace kelvo;
+
+namespace {
+
+// The delegate's drawing decisions, open to the test.
+struct DelegateProbe : ArchiveTableDelegate {
+    using ArchiveTableDelegate::ArchiveTableDelegate;
+    using ArchiveTableDelegate::initStyleOption;
+};
+
+// A table of `columns` columns whose rows carry the given ambient temperatures.
+DataTable tableWithAmbient(int columns, const QStringList& ambients) {
+    DataTable table;
+    for (int column = 0; column < columns; ++column)
+        table.header << QStringLiteral("c%1").arg(column);
+    const int ambientAt = columns == 10 ? 8 : columns == 11 ? 9 : 11;
+    for (int row = 0; row < ambients.size(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column)
+            cells << QStringLiteral("%1.%2").arg(row).arg(column);
+        cells[0] = QStringLiteral("0%1.03.2007").arg(row + 1);
+        cells[ambientAt] = ambients[row];
+        table.rows << cells;
+    }
+    return table;
+}
+
+} // namespace
+
+class DataWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void headerRowIsThereFromCreation() {
+        ArchiveTableWindow window;
+        const QStringList expected{"Дата/час", "Q",  "t1", "t2",     "V1",
+                                   "V2",       "V3", "V4", "t окр.", "Бат."};
+        QCOMPARE(window.grid->columnCount(), 10);
+        for (int column = 0; column < 10; ++column)
+            QCOMPARE(window.grid->horizontalHeaderItem(column)->text(), expected[column]);
+    }
+
+    // Below -10 the row turns blue, above 50 red, with its ambient cell bold; the limits
+    // themselves do not count, and a selected row shows no warning.
+    void ambientWarning_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("ambient");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QColor>("colour"); // invalid: the normal text colour
+        QTest::newRow("R1K -11") << 10 << "-11" << false << QColor(Qt::blue);
+        QTest::newRow("R1K -10") << 10 << "-10" << false << QColor();
+        QTest::newRow("R2K 51") << 11 << "51" << false << QColor(Qt::red);
+        QTest::newRow("R3K 50") << 13 << "50" << false << QColor();
+        QTest::newRow("R3K 51 selected") << 13 << "51" << true << QColor();
+    }
+    void ambientWarning() {
+        QFETCH(int, columns);
+        QFETCH(QString, ambient);
+        QFETCH(bool, selected);
+        QFETCH(QColor, colour);
+        ArchiveTableWindow window;
+        window.showTable(tableWithAmbient(columns, {ambient}));
+        DelegateProbe probe;
+        const int ambientAt = columns == 10 ? 8 : columns == 11 ? 9 : 11;
+        for (int column = 0; column < columns; ++column) {
+            QStyleOptionViewItem option;
+            option.initFrom(window.grid);
+            if (selected)
+                option.state |= QStyle::State_Selected;
+            const QColor normal = option.palette.color(QPalette::Text);
+            probe.initStyleOption(&option, window.grid->model()->index(0, column));
+            QCOMPARE(option.palette.color(QPalette::Text), colour.isValid() ? colour : normal);
+            QCOMPARE(option.font.bold(), colour.isValid() && column == ambientAt);
+        }
+    }
+
+    // Data rows alternate from the first on; the date is centred, the values right-aligned.
+    void bandsAndAlignment() {
+        ArchiveTableWindow window;
+        window.showTable(tableWithAmbient(10, {"1", "2", "3"}));
+        DelegateProbe probe;
+        for (int row = 0; row < 3; ++row) {
+            for (int column : {0, 5}) {
+                QStyleOptionViewItem option;
+                option.initFrom(window.grid);
+                probe.initStyleOption(&option, window.grid->model()->index(row, column));
+                QCOMPARE(option.backgroundBrush.color() ==
+                             window.palette().color(QPalette::ToolTipBase),
+                         row % 2 == 0);
+                QCOMPARE(option.displayAlignment & Qt::AlignHorizontal_Mask,
+                         column == 0 ? Qt::AlignHCenter : Qt::AlignRight);
+            }
+        }
+        QCOMPARE(window.grid->horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+    }
+
+    // "Копировать" and Ctrl+C copy whole selected rows, without a message.
+    void copyOfTheSelectedRows_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("menu") << false;
+        QTest::newRow("Ctrl+C") << true;
+    }
+    void copyOfTheSelectedRows() {
+        QFETCH(bool, byKey);
+        test::ScriptedDialogs dialogs;
+        ArchiveTableWindow window;
+        const DataTable table = tableWithAmbient(13, {"1", "2", "3", "4"});
+        window.showTable(table);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::clipboard()->clear();
+        window.grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 12), true);
+        if (byKey) {
+            window.grid->setFocus();
+            QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
+        } else {
+            window.copyAction->trigger();
+        }
+        QString expected;
+        for (int row : {1, 2}) {
+            for (const QString& cell : table.rows[row])
+                expected += cell + QLatin1Char('\t');
+            expected += QLatin1Char('\n');
+        }
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        QVERIFY(dialogs.messages.empty());
+        QCOMPARE(window.tableMenu->actions(), QList<QAction*>{window.copyAction});
+        QCOMPARE(window.copyAction->text(), QStringLiteral("Копировать"));
+    }
+};
+
+QTEST_MAIN(DataWindowTest)
+#include "test_data_window.moc"
