@@ -1,0 +1,97 @@
+// The series of the data window's chart, from the table's texts and its selection.
+#include <QTest>
+
+#include "chart/chart_series.h"
+#include "support/archive_samples.h"
+#include "table/data_table.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// A daily table of `variant` with five records whose values grow from row to row.
+DataTable dailyTable(std::uint8_t variant) {
+    RecordList records = sampleRecords(5);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->volume1 = 100.0f + 10.0f * float(i * i);
+        records[i]->volume2 = 50.0f + float(i);
+    }
+    return buildDataTable(records, variant, 0, QString());
+}
+
+QStringList names(const ChartData& chart) {
+    QStringList list;
+    for (const ChartSeries& series : chart.series)
+        list << series.name;
+    return list;
+}
+
+} // namespace
+
+class ChartSeriesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // "Расход" over rows 1-5 of an R1K table: four points for each of V1..V4, the first being
+    // row 2 minus row 1; over rows 3-5 three, the first being row 3 minus row 2.
+    void flowCountsFromTheRowBefore_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("firstLabel");
+        QTest::addColumn<double>("firstValue");
+        QTest::newRow("rows 1-5") << 0 << 4 << "02.03.2007" << 10.0;
+        QTest::newRow("rows 3-5") << 2 << 3 << "03.03.2007" << 30.0;
+    }
+    void flowCountsFromTheRowBefore() {
+        QFETCH(int, first);
+        QFETCH(int, points);
+        QFETCH(QString, firstLabel);
+        QFETCH(double, firstValue);
+        const DataTable table = dailyTable(0xFF);
+        const ChartData chart = chartSeries(table.header, table.rows, first, 4, ChartKind::Flow);
+        QCOMPARE(chart.title, QStringLiteral("Расход (m3/ч или m3/сутки)"));
+        QCOMPARE(names(chart), (QStringList{"V1", "V2", "V3", "V4"}));
+        for (const ChartSeries& series : chart.series)
+            QCOMPARE(series.points.size(), points);
+        QCOMPARE(chart.series[0].points[0].label, firstLabel);
+        QCOMPARE(chart.series[0].points[0].value, firstValue);
+        QCOMPARE(chart.series[1].points[0].value, 1.0);
+    }
+
+    void kindsChooseTheirColumns_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<ChartKind>("kind");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("R2K temperatures: t под., t обр., t гвс., t окр.")
+            << 0xAA << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4"};
+        QTest::newRow("R1K heat total") << 0xFF << ChartKind::HeatTotal << QStringList{"Q1"};
+        QTest::newRow("R3K volumes")
+            << 0xA8 << ChartKind::VolumeTotal << QStringList{"V1", "V2", "V3", "V4"};
+        QTest::newRow("R3K temperatures: at most five")
+            << 0xA8 << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4", "t5"};
+    }
+    void kindsChooseTheirColumns() {
+        QFETCH(int, variant);
+        QFETCH(ChartKind, kind);
+        QFETCH(QStringList, series);
+        const DataTable table = dailyTable(std::uint8_t(variant));
+        const ChartData chart = chartSeries(table.header, table.rows, 0, 4, kind);
+        QCOMPARE(names(chart), series);
+        QCOMPARE(chart.series[0].points.size(), 5);
+    }
+
+    // Changes are taken in double precision from the texts: 123.45 after 100.00 is 23.45.
+    void changesAreExactToTheTexts() {
+        const QStringList header{"Дата", "Q"};
+        const QList<QStringList> rows{{"01.03.2007", "100.00"}, {"02.03.2007", "123.45"}};
+        const ChartData chart = chartSeries(header, rows, 0, 1, ChartKind::Heat);
+        QCOMPARE(chart.series[0].points.size(), 1);
+        QCOMPARE(QString::asprintf("%.9g", chart.series[0].points[0].value),
+                 QStringLiteral("23.45"));
+        // The first row alone has nothing to change from.
+        QVERIFY(chartSeries(header, rows, 0, 0, ChartKind::Heat).series[0].points.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ChartSeriesTest)
+#include "test_chart_series.moc"
