@@ -2,8 +2,11 @@
 // header before the first fill, and the copy of the selected rows.
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -140,6 +143,70 @@ private slots:
         QVERIFY(dialogs.messages.empty());
         QCOMPARE(window.tableMenu->actions(), QList<QAction*>{window.copyAction});
         QCOMPARE(window.copyAction->text(), QStringLiteral("Копировать"));
+    }
+
+    // The chart follows the selection and the menu's kind, and is cleared by a new table.
+    void chartOfTheSelectedRows() {
+        ArchiveTableWindow window;
+        window.resize(900, 700);
+        DataTable table;
+        table.header =
+            QStringList{"Дата", "Q", "t1", "t2", "V1", "V2", "V3", "V4", "t окр.", "Бат."};
+        for (int row = 0; row < 5; ++row)
+            table.rows << QStringList{QStringLiteral("0%1.03.2007").arg(row + 1),
+                                      QString::number(100 + row * row, 'f', 2),
+                                      "70.00",
+                                      "50.00",
+                                      QString::number(10 * row, 'f', 2),
+                                      "5.00",
+                                      "1.00",
+                                      "2.00",
+                                      "-5",
+                                      "3.60"};
+        window.showTable(table);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList menu;
+        for (const QAction* action : window.chartMenu->actions())
+            menu << action->text();
+        QCOMPARE(menu, (QStringList{"Потребленное тепло", "Расход", "Температура",
+                                    "Потребленное тепло (интегр.)", "Объем"}));
+        QVERIFY(window.chartKindActions[3]->isChecked());
+        QVERIFY(window.chartView->chart()->series().isEmpty());
+
+        window.grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 4, 9), true);
+        QCOMPARE(window.chartView->chart()->series().size(), 1);
+        QCOMPARE(window.chartView->chart()->title(),
+                 QStringLiteral("Интегрированная потребленная тепловая энергия (ГКал)"));
+        auto* heat = static_cast<QLineSeries*>(window.chartView->chart()->series().first());
+        QCOMPARE(heat->name(), QStringLiteral("Q1"));
+        QCOMPARE(heat->count(), 5);
+        QCOMPARE(heat->at(4).y(), 116.0);
+
+        window.chartKindActions[1]->trigger(); // "Расход"
+        QCOMPARE(window.chartKind(), ChartKind::Flow);
+        QVERIFY(window.chartKindActions[1]->isChecked() &&
+                !window.chartKindActions[3]->isChecked());
+        QCOMPARE(window.chartView->chart()->series().size(), 4);
+        QCOMPARE(static_cast<QLineSeries*>(window.chartView->chart()->series().first())->count(),
+                 4);
+
+        // Drawn: the first series' red is in the picture (KELVO_SCREENSHOTS=FOLDER keeps it).
+        QTest::qWait(100); // the chart lays itself out from the event loop
+        const QImage picture = window.chartView->grab().toImage();
+        if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/data-window.png"));
+        bool red = false;
+        for (int y = 0; y < picture.height() && !red; ++y) {
+            for (int x = 0; x < picture.width() && !red; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        }
+        QVERIFY(red);
+
+        window.showTable(table);
+        QVERIFY(window.chartView->chart()->series().isEmpty());
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -640,22 +641,33 @@ private slots:
         QCOMPARE(QFileInfo::exists(dataPath(QStringLiteral("config.kvc"))), closes);
     }
 
+    // The bands' columns and the data window's splitter (clamped to the window) come back
+    // from the settings file, and go into it again at the close.
     void bandLayoutIsKeptBetweenRuns_data() {
         QTest::addColumn<QByteArray>("settings"); // empty: no file
         QTest::addColumn<bool>("ownColumn");
-        QTest::newRow("no settings file") << QByteArray() << false;
-        QTest::newRow("no breaks") << settingsImage(0, 0, 300) << false;
-        QTest::newRow("tree in a column of its own") << settingsImage(0, 1, 300) << true;
-        QTest::newRow("short file") << QByteArray("\x00\x01", 2) << true;
+        QTest::addColumn<int>("splitterTop"); // -1: wherever the layout puts it
+        QTest::newRow("no settings file") << QByteArray() << false << -1;
+        QTest::newRow("no breaks") << settingsImage(0, 0, 300) << false << 300;
+        QTest::newRow("tree in a column of its own") << settingsImage(0, 1, 150) << true << 150;
+        QTest::newRow("splitter below the window") << settingsImage(0, 0, 99999) << false << -2;
+        QTest::newRow("short file") << QByteArray("\x00\x01", 2) << true << -1;
     }
     void bandLayoutIsKeptBetweenRuns() {
         QFETCH(QByteArray, settings);
         QFETCH(bool, ownColumn);
+        QFETCH(int, splitterTop);
         if (!settings.isEmpty()) {
             makeDataFolder();
             QVERIFY(writeBytes(dataPath(QStringLiteral("config.kvc")), settings));
         }
         start();
+        ui.main->applyShownLayout();
+        const int top = ui.archiveTable->splitterTop();
+        if (splitterTop >= 0)
+            QCOMPARE(top, splitterTop);
+        // Clamped: the chart keeps its room.
+        QVERIFY(top + 185 <= ui.archiveTable->splitter->height() + 1);
         const QRect integrators = ui.main->integratorsBand->geometry();
         const QRect tree = ui.main->treeBand->geometry();
         if (ownColumn)
@@ -663,9 +675,8 @@ private slots:
         else
             QVERIFY(tree.top() > integrators.bottom() && tree.left() == integrators.left());
         QVERIFY(ui.main->close());
-        // The splitter position is the data window's, which has no splitter.
         QCOMPARE(readBytes(dataPath(QStringLiteral("config.kvc"))),
-                 settingsImage(0, ownColumn ? 1 : 0, 0));
+                 settingsImage(0, ownColumn ? 1 : 0, top));
     }
 };
 

@@ -47,6 +47,8 @@ public:
 
     // The windows this window shows; given once, right after they are all created.
     void setWindows(const ProgramWindows& windows) { windows_ = windows; }
+    // Puts the data window's splitter where the settings file had it, once it is shown.
+    void applyShownLayout();
 
     ArchiveSession& session() const { return session_; }
     // The one worker of the requests to the meter.
@@ -194,6 +196,7 @@ private:
     QTreeWidgetItem* selectedFileNode() const;
 
     StartFolder startFolder_;
+    int pendingSplitterTop_ = 0;
 };
 
 } // namespace kelvo

@@ -14,6 +14,7 @@
 #include "storage/data_file_io.h"
 #include "storage/layout_settings.h"
 #include "storage/proposed_name.h"
+#include "views/archive_table_window.h"
 
 namespace kelvo {
 namespace {
@@ -56,7 +57,8 @@ void MainWindow::readLayoutSettingsFile() {
     if (!readLayoutSettings(kSettingsFileName, settings))
         return;
     // The first band always opens the first column, so only the tree's break changes anything.
-    // The splitter position is kept in the file but not applied.
+    // The splitter's place needs the data window shown: it is applied then.
+    pendingSplitterTop_ = settings.splitterTop;
     if (settings.bandBreaks[kTreeBand] != 0) {
         splitDockWidget(integratorsBand, treeBand, Qt::Horizontal);
         // Each column as wide as the one column of the layout, not half of it.
@@ -68,13 +70,17 @@ void MainWindow::writeLayoutSettingsFile() {
     LayoutSettings settings;
     settings.bandBreaks[kIntegratorsBand] = 0;
     settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand, treeBand) ? 1 : 0;
-    // The data window has no splitter between table and chart yet.
-    settings.splitterTop = 0;
+    settings.splitterTop = windows_.archiveTable ? windows_.archiveTable->splitterTop() : 0;
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
     QString error;
     if (!writeLayoutSettings(kSettingsFileName, settings, &error))
         showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+}
+
+void MainWindow::applyShownLayout() {
+    if (pendingSplitterTop_ > 0 && windows_.archiveTable)
+        windows_.archiveTable->setSplitterTop(pendingSplitterTop_);
 }
 
 bool MainWindow::confirmClose() {

@@ -35,6 +35,7 @@ Program::Program(const QStringList& programArguments) {
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
     windows_.main->show();
+    windows_.main->applyShownLayout();
     if (isDumpStart(programArguments)) {
         placeInBottomRightCorner(windows_.memoryDump);
         windows_.memoryDump->show();

@@ -2,19 +2,33 @@
 
 #include <algorithm>
 
+#include <array>
+
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
+#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLegend>
 #include <QMenu>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "charts/chart_drawing.h"
 #include "table/table_copy.h"
 #include "views/archive_table_delegate.h"
 
 namespace kelvo {
+namespace {
+
+// The chart's band keeps room for a chart however far the splitter is dragged.
+constexpr int kChartMinimumHeight = 185;
+
+} // namespace
 
 ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DF"));
@@ -42,13 +56,98 @@ ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
             [this](const QPoint& pos) { tableMenu->popup(grid->viewport()->mapToGlobal(pos)); });
     // The view copies only its current cell on Ctrl+C; the table's copy takes whole rows.
     grid->installEventFilter(this);
+    createChart();
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(grid);
+    splitter->addWidget(chartView);
+    // The table takes most of a new window, the chart the rest, until the settings file says
+    // otherwise.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({600, 400});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid);
+    layout->addWidget(splitter);
+}
+
+void ArchiveTableWindow::createChart() {
+    auto* chart = new QChart;
+    // The legend beside the plot, and thin margins: the plot keeps the height.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+    chartView = new QChartView(chart);
+    chartView->setObjectName(QStringLiteral("graphWin"));
+    chartView->setToolTip(QStringLiteral("Правая кнопка - меню."));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumHeight(kChartMinimumHeight);
+    chartMenu = new QMenu(this);
+    chartMenu->setObjectName(QStringLiteral("grapMenu"));
+    // The menu's order, with each item's name, and the kind it shows.
+    const std::array<std::pair<const char*, ChartKind>, kChartKinds> items{{
+        {"N5", ChartKind::Heat},
+        {"N3", ChartKind::Flow},
+        {"N4", ChartKind::Temperature},
+        {"N1", ChartKind::HeatTotal},
+        {"N2", ChartKind::VolumeTotal},
+    }};
+    for (const auto& [name, kind] : items) {
+        QAction* action = chartMenu->addAction(chartKindInfo(kind).menuText);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setData(int(kind));
+        connect(action, &QAction::triggered, this, [this, kind] { setChartKind(kind); });
+        chartKindActions << action;
+    }
+    setChartKind(ChartKind::HeatTotal);
+    chartView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chartView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { chartMenu->popup(chartView->mapToGlobal(pos)); });
+    // A new selection, by mouse or by keyboard, is charted at once.
+    connect(grid, &QTableWidget::itemSelectionChanged, this, &ArchiveTableWindow::rebuildChart);
+}
+
+void ArchiveTableWindow::setChartKind(ChartKind kind) {
+    chartKind_ = kind;
+    for (QAction* action : chartKindActions)
+        action->setChecked(action->data().toInt() == int(kind));
+    rebuildChart();
+}
+
+void ArchiveTableWindow::rebuildChart() {
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    ChartData data;
+    data.title = chartKindInfo(chartKind_).title;
+    if (!ranges.isEmpty()) {
+        int first = ranges.first().topRow();
+        int last = ranges.first().bottomRow();
+        for (const QTableWidgetSelectionRange& range : ranges) {
+            first = std::min(first, range.topRow());
+            last = std::max(last, range.bottomRow());
+        }
+        data = chartSeries(table_.header, table_.rows, first, last, chartKind_);
+    }
+    drawChart(chartView->chart(), data);
+}
+
+int ArchiveTableWindow::splitterTop() const {
+    return splitter->sizes().value(0);
+}
+
+void ArchiveTableWindow::setSplitterTop(int top) {
+    // The panes share what the handle leaves.
+    const int room =
+        std::max(splitter->height(), splitter->sizeHint().height()) - splitter->handleWidth();
+    const int clamped = std::clamp(top, 0, std::max(0, room - kChartMinimumHeight));
+    splitter->setSizes({clamped, room - clamped});
 }
 
 void ArchiveTableWindow::showTable(const DataTable& table) {
     table_ = table;
+    const QSignalBlocker quiet(grid);
+    grid->clearSelection();
     grid->clearContents();
     grid->setColumnCount(int(table.header.size()));
     grid->setHorizontalHeaderLabels(table.header);
@@ -61,6 +160,8 @@ void ArchiveTableWindow::showTable(const DataTable& table) {
         }
     }
     grid->resizeColumnsToContents();
+    // A chart of other rows under a new table would mislead: it waits for a new selection.
+    drawChart(chartView->chart(), ChartData{});
 }
 
 void ArchiveTableWindow::copySelectedRows() {

@@ -2,21 +2,29 @@
 
 #include <QWidget>
 
+#include "chart/chart_series.h"
 #include "table/data_table.h"
 
 class QAction;
+class QChartView;
 class QMenu;
+class QSplitter;
 class QTableWidget;
 
 namespace kelvo {
 
-// The data window: the table of the archive in memory and its chart.
+// The data window: the table of the archive in memory above the chart of its selected rows.
 class ArchiveTableWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ArchiveTableWindow(QWidget* parent = nullptr);
 
+    QSplitter* splitter;
     QTableWidget* grid;
+    QChartView* chartView;
+    // The chart's context menu: one checkable item per kind, in the menu's order.
+    QMenu* chartMenu;
+    QList<QAction*> chartKindActions;
     // The table's context menu and its one command, also on Ctrl+C.
     QMenu* tableMenu;
     QAction* copyAction;
@@ -24,6 +32,15 @@ public:
     // Puts the selected rows on the clipboard: a tab after each cell, a line feed after each
     // row; no message.
     void copySelectedRows();
+
+    ChartKind chartKind() const { return chartKind_; }
+    void setChartKind(ChartKind kind);
+    // Draws the chart of the kind over the rows selected now.
+    void rebuildChart();
+
+    // The height of the table above the splitter, in pixels; set clamped to the window.
+    int splitterTop() const;
+    void setSplitterTop(int top);
 
     // Shows a laid-out archive: the header row and its data rows, at least one (empty) row.
     void showTable(const DataTable& table);
@@ -35,7 +52,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createChart();
+
     DataTable table_;
+    ChartKind chartKind_ = ChartKind::HeatTotal;
 };
 
 } // namespace kelvo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+
+#include "chart/chart_series.h"
+
+QT_BEGIN_NAMESPACE
+class QChart;
+QT_END_NAMESPACE
+
+namespace kelvo {
+
+// The colours of the chart's series, in their order: red, green, aqua, blue, light yellow.
+QColor chartSeriesColour(int index);
+
+// Draws `data` on `chart` as the data window shows it: one line per series, 2 pixels wide, in
+// the series' colour with its marker (triangle, diagonal cross, square, down-triangle, none),
+// the points' labels along the bottom and a tooltip with label and value on each point.
+// Whatever the chart showed before goes.
+void drawChart(QChart* chart, const ChartData& data);
+
+} // namespace kelvo
