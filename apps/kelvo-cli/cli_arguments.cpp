@@ -54,7 +54,9 @@ int usageError(const QString& message) {
                          "  kelvo-cli tree [--data-dir ПАПКА]\n"
                          "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
                          "                 [--data-dir ПАПКА]\n"
-                         "  kelvo-cli search\n");
+                         "  kelvo-cli search\n"
+                         "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
+                         "                 [--png|--svg|--pdf ФАЙЛ]\n");
     return kExitUsage;
 }
 

@@ -13,5 +13,6 @@ int runSearch(const QStringList& words, StopSignals& stop);
 int runShow(const QStringList& words);
 int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
+int runChart(const QStringList& words);
 
 } // namespace kelvo::cli

@@ -3,6 +3,10 @@
 #include <csignal>
 #include <cstdio>
 
+#include <cstring>
+#include <memory>
+
+#include <QApplication>
 #include <QCoreApplication>
 
 #include "cli_arguments.h"
@@ -30,6 +34,8 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runTree(words);
     if (command == QLatin1String("describe"))
         return runDescribe(words);
+    if (command == QLatin1String("chart"))
+        return runChart(words);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 
@@ -42,7 +48,14 @@ int main(int argc, char** argv) {
     // A file size limit makes a write fail, which is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     kelvo::StopSignals stopSignals;
-    QCoreApplication app(argc, argv);
+    // A command that draws needs the GUI's application object, on a platform that needs no
+    // display; the others stay on the plain one.
+    const bool draws = argc > 1 && std::strcmp(argv[1], "chart") == 0;
+    if (draws)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        draws ? std::make_unique<QApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
     // The ports the user chose in the windows' settings count here too.
     kelvo::setChosenPortDevices(kelvo::readUserSettings().portDevices);
     QStringList words = QCoreApplication::arguments().mid(1);
