@@ -18,9 +18,10 @@ namespace {
 
 constexpr QSize kImageSize(1200, 800);
 
-// The chart on a scene of its own, laid out at `size`.
-void renderChart(const ChartData& data, const QSizeF& size, QPainter& painter,
-                 const QRectF& target) {
+} // namespace
+
+void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
+                const QSizeF& size) {
     QGraphicsScene scene;
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
@@ -30,8 +31,6 @@ void renderChart(const ChartData& data, const QSizeF& size, QPainter& painter,
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     scene.render(&painter, target, scene.sceneRect());
 }
-
-} // namespace
 
 bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
                      QString& error) {
@@ -44,7 +43,7 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderChart(data, kImageSize, painter, QRectF(QPointF(0, 0), kImageSize));
+        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
         painter.end();
         image.save(&buffer, "PNG");
         break;
@@ -56,7 +55,7 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         svg.setViewBox(QRect(QPoint(0, 0), kImageSize));
         svg.setTitle(data.title);
         QPainter painter(&svg);
-        renderChart(data, kImageSize, painter, QRectF(QPointF(0, 0), kImageSize));
+        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
         break;
     }
     case ChartFormat::Pdf: {
@@ -67,7 +66,7 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         QPainter painter(&pdf);
         const QRectF page = painter.viewport();
         // Laid out at screen size, then scaled onto the page, so texts keep their proportions.
-        renderChart(data, QSizeF(1200, 1200 * page.height() / page.width()), painter, page);
+        paintChart(data, painter, page, QSizeF(1200, 1200 * page.height() / page.width()));
         break;
     }
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+
+class QPainter;
 
 #include "chart/chart_series.h"
 
@@ -8,6 +12,11 @@ namespace kelvo {
 
 // The picture formats a chart is written in.
 enum class ChartFormat { Png, Svg, Pdf };
+
+// Paints the chart of `data` into `target` of `painter`, laid out at `layoutSize` and scaled
+// to fit, so texts keep their proportions on any page.
+void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
+                const QSizeF& layoutSize);
 
 // Writes the chart of `data`, drawn as the data window draws it: PNG and SVG 1200 x 800 pixels,
 // PDF on an A4 page in landscape. Needs a QApplication (any platform, offscreen too). False

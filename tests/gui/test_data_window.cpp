@@ -5,11 +5,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "scripted_dialogs.h"
 #include "views/archive_table_delegate.h"
@@ -168,9 +173,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList menu;
         for (const QAction* action : window.chartMenu->actions())
-            menu << action->text();
+            menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(menu, (QStringList{"Потребленное тепло", "Расход", "Температура",
-                                    "Потребленное тепло (интегр.)", "Объем"}));
+                                    "Потребленное тепло (интегр.)", "Объем", "-", "Печать",
+                                    "Сохранить график..."}));
         QVERIFY(window.chartKindActions[3]->isChecked());
         QVERIFY(window.chartView->chart()->series().isEmpty());
 
@@ -204,6 +210,28 @@ private slots:
             }
         }
         QVERIFY(red);
+
+        // Saved as the name's ending says, and printed through a preview that can save a PDF.
+        QTemporaryDir folder;
+        test::ScriptedDialogs dialogs;
+        dialogs.fileNames = {folder.filePath("chart.svg")};
+        window.saveChartAction->trigger();
+        QVERIFY(QFile(folder.filePath("chart.svg")).size() > 1000);
+        QStringList previewTools;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            for (const QAction* action : preview->findChild<QToolBar*>()->actions())
+                previewTools << action->text();
+            closer.stop();
+            preview->reject();
+        });
+        closer.start();
+        window.printChartAction->trigger();
+        QVERIFY(previewTools.contains(QStringLiteral("Сохранить PDF…")));
 
         window.showTable(table);
         QVERIFY(window.chartView->chart()->series().isEmpty());

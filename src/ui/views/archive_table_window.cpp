@@ -9,17 +9,26 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "charts/chart_drawing.h"
+#include "charts/chart_export.h"
+#include "dialog_seam.h"
+#include "storage/data_file_io.h"
 #include "table/table_copy.h"
+#include "tool_icons.h"
 #include "views/archive_table_delegate.h"
 
 namespace kelvo {
@@ -101,6 +110,14 @@ void ArchiveTableWindow::createChart() {
         connect(action, &QAction::triggered, this, [this, kind] { setChartKind(kind); });
         chartKindActions << action;
     }
+    chartMenu->addSeparator();
+    printChartAction = chartMenu->addAction(QStringLiteral("Печать"));
+    printChartAction->setObjectName(QStringLiteral("N10"));
+    printChartAction->setIcon(toolIcon(ToolIcon::Print));
+    connect(printChartAction, &QAction::triggered, this, &ArchiveTableWindow::printChart);
+    saveChartAction = chartMenu->addAction(QStringLiteral("Сохранить график..."));
+    saveChartAction->setObjectName(QStringLiteral("saveChart"));
+    connect(saveChartAction, &QAction::triggered, this, &ArchiveTableWindow::saveChart);
     setChartKind(ChartKind::HeatTotal);
     chartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(chartView, &QWidget::customContextMenuRequested, this,
@@ -129,7 +146,50 @@ void ArchiveTableWindow::rebuildChart() {
         }
         data = chartSeries(table_.header, table_.rows, first, last, chartKind_);
     }
+    shownChart_ = data;
     drawChart(chartView->chart(), data);
+}
+
+void ArchiveTableWindow::printChart() {
+    QPrinter printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Печать графика"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        QPainter painter(target);
+        const QRectF page = painter.viewport();
+        paintChart(shownChart_, painter, page, QSizeF(1200, 1200 * page.height() / page.width()));
+    });
+    if (auto* bar = preview.findChild<QToolBar*>()) {
+        QAction* pdf = bar->addAction(QStringLiteral("Сохранить PDF…"));
+        connect(pdf, &QAction::triggered, &preview, [this] { saveChartAs(QStringLiteral("pdf")); });
+    }
+    preview.exec();
+}
+
+void ArchiveTableWindow::saveChart() {
+    saveChartAs({});
+}
+
+void ArchiveTableWindow::saveChartAs(const QString& suffix) {
+    FileRequest request;
+    request.owner = this;
+    request.caption = QStringLiteral("Сохранить график");
+    request.filter = suffix == QLatin1String("pdf")
+                         ? QStringLiteral("PDF (*.pdf)")
+                         : QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)");
+    request.defaultSuffix = suffix.isEmpty() ? QStringLiteral("png") : suffix;
+    const QString fileName = dialogs().saveFileName(request);
+    if (fileName.isEmpty())
+        return;
+    const QString ending = QFileInfo(fileName).suffix().toLower();
+    const ChartFormat format = ending == QLatin1String("svg")   ? ChartFormat::Svg
+                               : ending == QLatin1String("pdf") ? ChartFormat::Pdf
+                                                                : ChartFormat::Png;
+    QString error;
+    if (!writeChartImage(shownChart_, format, fileName, error))
+        showMessage(this, QStringLiteral("Не удалось записать файл\n%1\n%2").arg(fileName, error),
+                    kStorageErrorCaption, QMessageBox::Warning);
 }
 
 int ArchiveTableWindow::splitterTop() const {
@@ -161,7 +221,8 @@ void ArchiveTableWindow::showTable(const DataTable& table) {
     }
     grid->resizeColumnsToContents();
     // A chart of other rows under a new table would mislead: it waits for a new selection.
-    drawChart(chartView->chart(), ChartData{});
+    shownChart_ = ChartData{};
+    drawChart(chartView->chart(), shownChart_);
 }
 
 void ArchiveTableWindow::copySelectedRows() {

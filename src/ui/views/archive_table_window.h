@@ -25,6 +25,8 @@ public:
     // The chart's context menu: one checkable item per kind, in the menu's order.
     QMenu* chartMenu;
     QList<QAction*> chartKindActions;
+    QAction* printChartAction;
+    QAction* saveChartAction;
     // The table's context menu and its one command, also on Ctrl+C.
     QMenu* tableMenu;
     QAction* copyAction;
@@ -37,6 +39,10 @@ public:
     void setChartKind(ChartKind kind);
     // Draws the chart of the kind over the rows selected now.
     void rebuildChart();
+    // Prints the chart in landscape through a print preview, which can also save a PDF.
+    void printChart();
+    // Writes the chart as PNG, SVG or PDF, by the name's ending.
+    void saveChart();
 
     // The height of the table above the splitter, in pixels; set clamped to the window.
     int splitterTop() const;
@@ -53,9 +59,11 @@ protected:
 
 private:
     void createChart();
+    void saveChartAs(const QString& suffix);
 
     DataTable table_;
     ChartKind chartKind_ = ChartKind::HeatTotal;
+    ChartData shownChart_;
 };
 
 } // namespace kelvo
