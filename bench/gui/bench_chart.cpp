@@ -1,0 +1,83 @@
+// The data window with a whole daily archive: filling its 1022-row table and charting all of
+// its rows (goal 100 ms), and the resident memory of the process with the chart shown (goal
+// 150 MB). Run: build/bench/gui/bench_chart   (QT_QPA_PLATFORM=offscreen without a display)
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableWidget>
+#include <QTest>
+
+#include "table/data_table.h"
+#include "views/archive_table_window.h"
+
+using namespace kelvo;
+
+namespace {
+
+constexpr double kGoalMs = 100;
+constexpr double kMemoryGoalMb = 150;
+constexpr int kRecords = 1022;
+constexpr int kRuns = 5;
+
+RecordList dailyRecords() {
+    RecordList records;
+    const QDate first(2024, 1, 1);
+    for (int i = 0; i < kRecords; ++i) {
+        auto record = std::make_unique<ArchiveRecord>();
+        record->dateText = first.addDays(i).toString(QStringLiteral("dd.MM.yyyy"));
+        record->heat1 = 100.0f + 0.7f * float(i);
+        record->volume1 = 1000.0f + 3.1f * float(i);
+        record->volume2 = 900.0f + 2.9f * float(i);
+        record->temp1 = 70.0f + float(i % 7);
+        record->temp2 = 45.0f + float(i % 5);
+        record->ambientTemp = float(i % 60) - 20.0f;
+        record->batteryVolts = 3.6f;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ArchiveTableWindow window;
+    window.resize(1400, 900);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    const DataTable table = buildDataTable(dailyRecords(), 0xFF, 0, QString());
+    double best = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        window.showTable(table);
+        window.grid->selectAll();
+        window.rebuildChart();
+        QCoreApplication::processEvents();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("fill a %d-row table and chart all its rows: best of %d %.1f ms, ratio to the "
+                "%.0f ms goal %.3f\n",
+                kRecords, kRuns, best, kGoalMs, best / kGoalMs);
+    const double memory = residentMb();
+    std::printf("resident memory with the 2D chart shown: %.1f MB, ratio to the %.0f MB goal "
+                "%.3f\n",
+                memory, kMemoryGoalMb, memory / kMemoryGoalMb);
+    return 0;
+}
