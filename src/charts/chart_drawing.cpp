@@ -65,8 +65,11 @@ QColor chartSeriesColour(int index) {
 
 void drawChart(QChart* chart, const ChartData& data) {
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is the caller's again.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(data.title);
     if (data.series.isEmpty())
         return;
