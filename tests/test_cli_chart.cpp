@@ -5,6 +5,7 @@
 
 #include "storage/data_file_io.h"
 #include "support/archive_samples.h"
+#include "support/picture_checks.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -114,14 +115,7 @@ private slots:
         QCOMPARE(runCli({"chart", daily_, "--quantity", "0", "--png", png}).exitCode, 0);
         const QImage image(png);
         QCOMPARE(image.size(), QSize(1200, 800));
-        bool red = false;
-        for (int y = 0; y < image.height() && !red; ++y) {
-            for (int x = 0; x < image.width() && !red; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
-            }
-        }
-        QVERIFY(red);
+        QVERIFY(showsRed(image));
         for (const char* format : {"svg", "pdf"}) {
             const QString path = folder_.filePath(QStringLiteral("chart.") + format);
             QCOMPARE(

@@ -5,6 +5,7 @@
 
 #include "cli_output.h"
 #include "commands.h"
+#include "common/control_characters.h"
 #include "storage/data_folder.h"
 #include "storage/device_description.h"
 
@@ -17,14 +18,6 @@ bool isMeterNumber(const QString& text) {
     bool fits = false;
     text.toInt(&fits);
     return fits && digits.match(text).hasMatch();
-}
-
-bool hasControlCharacters(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

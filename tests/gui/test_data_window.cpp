@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "scripted_dialogs.h"
+#include "support/picture_checks.h"
 #include "views/archive_table_delegate.h"
 #include "views/archive_table_window.h"
 
@@ -202,14 +203,7 @@ private slots:
         const QImage picture = window.chartView->grab().toImage();
         if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
             window.grab().save(shots + QStringLiteral("/data-window.png"));
-        bool red = false;
-        for (int y = 0; y < picture.height() && !red; ++y) {
-            for (int x = 0; x < picture.width() && !red; ++x) {
-                const QColor c = picture.pixelColor(x, y);
-                red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
-            }
-        }
-        QVERIFY(red);
+        QVERIFY(test::showsRed(picture));
 
         // Saved as the name's ending says, and printed through a preview that can save a PDF.
         QTemporaryDir folder;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "common/control_characters.h"
 #include "link/port_names.h"
 #include "safe_write.h"
 
@@ -25,11 +26,6 @@ QString iniQuoted(const QString& value) {
         quoted += c;
     }
     return quoted + QLatin1Char('"');
-}
-
-bool hasControlCharacters(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 } // namespace
