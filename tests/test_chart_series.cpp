@@ -80,6 +80,27 @@ private slots:
         QCOMPARE(chart.series[0].points.size(), 5);
     }
 
+    // The 3D toggle draws the same points as ribbons, each series at a depth of its own, and
+    // back in 2D nothing of them has moved.
+    void ribbonsCarryTheSamePoints() {
+        const DataTable table = dailyTable(0xFF);
+        const ChartData chart = chartSeries(table.header, table.rows, 0, 4, ChartKind::Flow);
+        for (int i = 0; i < chart.series.size(); ++i) {
+            const QList<QList<RibbonPoint>> rows = ribbonRows(chart.series[i], i);
+            QCOMPARE(rows.size(), 2);
+            QVERIFY(rows[0][0].z == i && rows[1][0].z > i && rows[1][0].z < i + 1);
+            for (const QList<RibbonPoint>& row : rows) {
+                QCOMPARE(row.size(), chart.series[i].points.size());
+                for (int p = 0; p < row.size(); ++p) {
+                    QCOMPARE(row[p].x, double(p));
+                    QCOMPARE(row[p].y, chart.series[i].points[p].value);
+                }
+            }
+        }
+        const ChartData again = chartSeries(table.header, table.rows, 0, 4, ChartKind::Flow);
+        QCOMPARE(again.series[0].points[0].value, chart.series[0].points[0].value);
+    }
+
     // Changes are taken in double precision from the texts: 123.45 after 100.00 is 23.45.
     void changesAreExactToTheTexts() {
         const QStringList header{"Дата", "Q"};

@@ -176,8 +176,8 @@ private slots:
         for (const QAction* action : window.chartMenu->actions())
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(menu, (QStringList{"Потребленное тепло", "Расход", "Температура",
-                                    "Потребленное тепло (интегр.)", "Объем", "-", "Печать",
-                                    "Сохранить график..."}));
+                                    "Потребленное тепло (интегр.)", "Объем", "-", "3D график", "-",
+                                    "Печать", "Сохранить график..."}));
         QVERIFY(window.chartKindActions[3]->isChecked());
         QVERIFY(window.chartView->chart()->series().isEmpty());
 

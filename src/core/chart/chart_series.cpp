@@ -67,4 +67,17 @@ ChartData chartSeries(const QStringList& header, const QList<QStringList>& rows,
     return chart;
 }
 
+QList<QList<RibbonPoint>> ribbonRows(const ChartSeries& series, int index) {
+    // Each ribbon is most of one unit deep, with a gap before the next one.
+    constexpr double kRibbonDepth = 0.6;
+    QList<QList<RibbonPoint>> rows;
+    for (const double z : {double(index), index + kRibbonDepth}) {
+        QList<RibbonPoint> row;
+        for (int p = 0; p < series.points.size(); ++p)
+            row << RibbonPoint{double(p), series.points[p].value, z};
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace kelvo

@@ -45,4 +45,14 @@ struct ChartData {
 ChartData chartSeries(const QStringList& header, const QList<QStringList>& rows, int first,
                       int last, ChartKind kind);
 
+// One point of a series in the 3D view: along the labels (x), its value (y), its depth (z).
+struct RibbonPoint {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+// The 3D view draws series `index` as a ribbon at a depth of its own: two rows of the same
+// points, one behind the other.
+QList<QList<RibbonPoint>> ribbonRows(const ChartSeries& series, int index);
+
 } // namespace kelvo

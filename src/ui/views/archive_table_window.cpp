@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 #include "table/table_copy.h"
 #include "tool_icons.h"
 #include "views/archive_table_delegate.h"
+#include "views/chart_3d_view.h"
 
 namespace kelvo {
 namespace {
@@ -69,7 +71,7 @@ ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->addWidget(grid);
-    splitter->addWidget(chartView);
+    splitter->addWidget(chartStack_);
     // The table takes most of a new window, the chart the rest, until the settings file says
     // otherwise.
     splitter->setStretchFactor(0, 3);
@@ -88,6 +90,8 @@ void ArchiveTableWindow::createChart() {
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     chartView = new QChartView(chart);
+    chartStack_ = new QStackedWidget;
+    chartStack_->addWidget(chartView);
     chartView->setObjectName(QStringLiteral("graphWin"));
     chartView->setToolTip(QStringLiteral("Правая кнопка - меню."));
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -110,6 +114,11 @@ void ArchiveTableWindow::createChart() {
         connect(action, &QAction::triggered, this, [this, kind] { setChartKind(kind); });
         chartKindActions << action;
     }
+    chartMenu->addSeparator();
+    chart3DAction = chartMenu->addAction(QStringLiteral("3D график"));
+    chart3DAction->setObjectName(QStringLiteral("N12"));
+    chart3DAction->setCheckable(true);
+    connect(chart3DAction, &QAction::toggled, this, &ArchiveTableWindow::setChart3D);
     chartMenu->addSeparator();
     printChartAction = chartMenu->addAction(QStringLiteral("Печать"));
     printChartAction->setObjectName(QStringLiteral("N10"));
@@ -148,6 +157,22 @@ void ArchiveTableWindow::rebuildChart() {
     }
     shownChart_ = data;
     drawChart(chartView->chart(), data);
+    if (chart3DView)
+        chart3DView->showChart(data);
+}
+
+void ArchiveTableWindow::setChart3D(bool on) {
+    if (on && !chart3DView) {
+        chart3DView = new Chart3DView;
+        chart3DView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(chart3DView, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { chartMenu->popup(chart3DView->mapToGlobal(pos)); });
+        chartStack_->addWidget(chart3DView);
+        chart3DView->showChart(shownChart_);
+    }
+    const QSignalBlocker quiet(chart3DAction);
+    chart3DAction->setChecked(on);
+    chartStack_->setCurrentWidget(on ? static_cast<QWidget*>(chart3DView) : chartView);
 }
 
 void ArchiveTableWindow::printChart() {
@@ -223,6 +248,8 @@ void ArchiveTableWindow::showTable(const DataTable& table) {
     // A chart of other rows under a new table would mislead: it waits for a new selection.
     shownChart_ = ChartData{};
     drawChart(chartView->chart(), shownChart_);
+    if (chart3DView)
+        chart3DView->showChart(shownChart_);
 }
 
 void ArchiveTableWindow::copySelectedRows() {

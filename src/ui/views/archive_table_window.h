@@ -9,9 +9,12 @@ class QAction;
 class QChartView;
 class QMenu;
 class QSplitter;
+class QStackedWidget;
 class QTableWidget;
 
 namespace kelvo {
+
+class Chart3DView;
 
 // The data window: the table of the archive in memory above the chart of its selected rows.
 class ArchiveTableWindow : public QWidget {
@@ -25,7 +28,10 @@ public:
     // The chart's context menu: one checkable item per kind, in the menu's order.
     QMenu* chartMenu;
     QList<QAction*> chartKindActions;
+    QAction* chart3DAction;
     QAction* printChartAction;
+    // Made when "3D график" is first chosen: the 3D view needs a display with OpenGL.
+    Chart3DView* chart3DView = nullptr;
     QAction* saveChartAction;
     // The table's context menu and its one command, also on Ctrl+C.
     QMenu* tableMenu;
@@ -36,6 +42,8 @@ public:
     void copySelectedRows();
 
     ChartKind chartKind() const { return chartKind_; }
+    // Switches between the 2D chart and the 3D view of the same series.
+    void setChart3D(bool on);
     void setChartKind(ChartKind kind);
     // Draws the chart of the kind over the rows selected now.
     void rebuildChart();
@@ -64,6 +72,7 @@ private:
     DataTable table_;
     ChartKind chartKind_ = ChartKind::HeatTotal;
     ChartData shownChart_;
+    QStackedWidget* chartStack_ = nullptr;
 };
 
 } // namespace kelvo

@@ -1,0 +1,70 @@
+// The 3D view of the data window's chart. It needs a display with OpenGL, so CTest runs it
+// under xvfb-run with a label of its own.
+#include <Q3DSurface>
+#include <QAction>
+#include <QChartView>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QSurface3DSeries>
+#include <QTableWidget>
+#include <QTest>
+
+#include "support/picture_checks.h"
+#include "views/archive_table_window.h"
+#include "views/chart_3d_view.h"
+
+using namespace kelvo;
+
+class Chart3DTest : public QObject {
+    Q_OBJECT
+private slots:
+    void threeDimensionalViewOfTheSameSeries() {
+        ArchiveTableWindow window;
+        window.resize(900, 700);
+        DataTable table;
+        table.header =
+            QStringList{"Дата", "Q", "t1", "t2", "V1", "V2", "V3", "V4", "t окр.", "Бат."};
+        for (int row = 0; row < 6; ++row)
+            table.rows << QStringList{QStringLiteral("0%1.03.2007").arg(row + 1),
+                                      QString::number(100 + row, 'f', 2),
+                                      "70.00",
+                                      "50.00",
+                                      QString::number(10 * row * row, 'f', 2),
+                                      "5.00",
+                                      "1.00",
+                                      "2.00",
+                                      "-5",
+                                      "3.60"};
+        window.showTable(table);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 5, 9), true);
+        window.chartKindActions[4]->trigger(); // "Объем"
+        QVERIFY(!window.chart3DView);          // made only when first chosen
+
+        window.chart3DAction->trigger();
+        QVERIFY(window.chart3DView);
+        QVERIFY(window.chart3DAction->isChecked());
+        QTRY_VERIFY(window.chart3DView->isVisible());
+        const QList<QSurface3DSeries*> series = window.chart3DView->surface()->seriesList();
+        QCOMPARE(series.size(), 4);
+        QCOMPARE(series.first()->name(), QStringLiteral("V1"));
+        QCOMPARE(series.first()->dataProxy()->rowCount(), 2);
+        QCOMPARE(series.first()->dataProxy()->columnCount(), 6);
+        // The legend names the series as the 2D chart does.
+        QVERIFY(window.chart3DView->legend->text().contains(QStringLiteral("V4")));
+        QTest::qWait(200); // a few frames drawn
+        // Drawn: the first ribbon's red shows (KELVO_SCREENSHOTS=FOLDER keeps the picture).
+        const QImage picture = window.chart3DView->surface()->renderToImage(0, QSize(800, 500));
+        if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
+            picture.save(shots + QStringLiteral("/chart-3d.png"));
+        QVERIFY(test::showsRed(picture));
+
+        window.chart3DAction->trigger();
+        QVERIFY(!window.chart3DView->isVisible());
+        QVERIFY(window.chartView->isVisible());
+    }
+};
+
+QTEST_MAIN(Chart3DTest)
+#include "test_chart_3d.moc"
