@@ -1,6 +1,8 @@
 // The 3D view of the data window's chart. It needs a display with OpenGL, so CTest runs it
 // under xvfb-run with a label of its own.
 #include <Q3DSurface>
+#include <dlfcn.h>
+
 #include <QAction>
 #include <QChartView>
 #include <QLabel>
@@ -18,6 +20,13 @@ using namespace kelvo;
 class Chart3DTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Mesa unloads its software renderer before the leak check at exit, which then cannot
+        // name the library whose leaks it finds; kept loaded, the suppression file names it.
+        dlopen("swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    }
+
     void threeDimensionalViewOfTheSameSeries() {
         ArchiveTableWindow window;
         window.resize(900, 700);
