@@ -3,6 +3,7 @@
 // 150 MB). Run: build/bench/gui/bench_chart   (QT_QPA_PLATFORM=offscreen without a display)
 #include <cstdio>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,5 +80,16 @@ int main(int argc, char** argv) {
     std::printf("resident memory with the 2D chart shown: %.1f MB, ratio to the %.0f MB goal "
                 "%.3f\n",
                 memory, kMemoryGoalMb, memory / kMemoryGoalMb);
+    // The 3D view needs OpenGL on a display (xvfb-run will do); offscreen it cannot draw.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::printf("3D: not measured on the offscreen platform (run under xvfb-run)\n");
+        return 0;
+    }
+    window.chart3DAction->trigger();
+    QTest::qWait(500);
+    const double memory3D = residentMb();
+    std::printf("resident memory with the 3D chart shown: %.1f MB, ratio to the %.0f MB goal "
+                "%.3f\n",
+                memory3D, kMemoryGoalMb, memory3D / kMemoryGoalMb);
     return 0;
 }
