@@ -82,7 +82,6 @@ void drawChart(QChart* chart, const ChartData& data) {
     double low = 0;
     double high = 0;
     bool any = false;
-    qsizetype longest = 0;
     for (int i = 0; i < data.series.size(); ++i) {
         const ChartSeries& points = data.series[i];
         auto* line = new QLineSeries;
@@ -114,12 +113,12 @@ void drawChart(QChart* chart, const ChartData& data) {
         chart->addSeries(line);
         line->attachAxis(bottom);
         line->attachAxis(left);
-        longest = std::max(longest, points.points.size());
     }
     const ChartSeries& labels = *std::max_element(data.series.begin(), data.series.end(),
                                                   [](const ChartSeries& a, const ChartSeries& b) {
                                                       return a.points.size() < b.points.size();
                                                   });
+    const qsizetype longest = labels.points.size();
     const int step = std::max<int>(1, int((longest + kMostLabels - 1) / kMostLabels));
     for (int p = 0; p < labels.points.size(); p += step)
         bottom->append(labels.points[p].label, p);

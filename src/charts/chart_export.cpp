@@ -32,6 +32,12 @@ void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
     scene.render(&painter, target, scene.sceneRect());
 }
 
+void paintChartOnPage(const ChartData& data, QPainter& painter) {
+    const QRectF page = painter.viewport();
+    const double width = kImageSize.width();
+    paintChart(data, painter, page, QSizeF(width, width * page.height() / page.width()));
+}
+
 bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
                      QString& error) {
     QByteArray bytes;
@@ -64,9 +70,7 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setTitle(data.title);
         QPainter painter(&pdf);
-        const QRectF page = painter.viewport();
-        // Laid out at screen size, then scaled onto the page, so texts keep their proportions.
-        paintChart(data, painter, page, QSizeF(1200, 1200 * page.height() / page.width()));
+        paintChartOnPage(data, painter);
         break;
     }
     }

@@ -18,6 +18,10 @@ enum class ChartFormat { Png, Svg, Pdf };
 void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
                 const QSizeF& layoutSize);
 
+// Paints the chart of `data` over the whole page of `painter` (a printer or a PDF), laid out at
+// the width of a screen picture so that texts keep their proportions.
+void paintChartOnPage(const ChartData& data, QPainter& painter);
+
 // Writes the chart of `data`, drawn as the data window draws it: PNG and SVG 1200 x 800 pixels,
 // PDF on an A4 page in landscape. Needs a QApplication (any platform, offscreen too). False
 // with the cause when the file cannot be written.

@@ -158,6 +158,7 @@ void SettingsDialog::showPortDevices() {
 
 void SettingsDialog::savePortDevices() {
     UserSettings settings = readUserSettings();
+    const QMap<QString, QString> before = settings.portDevices;
     const QStringList ports = comPortNames();
     settings.portDevices.clear();
     for (int i = 0; i < portCombos.size(); ++i) {
@@ -165,7 +166,7 @@ void SettingsDialog::savePortDevices() {
         if (!device.isEmpty())
             settings.portDevices.insert(ports.value(i), device);
     }
-    if (settings.portDevices == readUserSettings().portDevices)
+    if (settings.portDevices == before)
         return;
     QString error;
     if (!writeUserSettings(settings, &error)) {

@@ -143,18 +143,12 @@ void ArchiveTableWindow::setChartKind(ChartKind kind) {
 }
 
 void ArchiveTableWindow::rebuildChart() {
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
     ChartData data;
     data.title = chartKindInfo(chartKind_).title;
-    if (!ranges.isEmpty()) {
-        int first = ranges.first().topRow();
-        int last = ranges.first().bottomRow();
-        for (const QTableWidgetSelectionRange& range : ranges) {
-            first = std::min(first, range.topRow());
-            last = std::max(last, range.bottomRow());
-        }
+    int first = 0;
+    int last = 0;
+    if (selectedRowSpan(first, last))
         data = chartSeries(table_.header, table_.rows, first, last, chartKind_);
-    }
     shownChart_ = data;
     drawChart(chartView->chart(), data);
     if (chart3DView)
@@ -182,8 +176,7 @@ void ArchiveTableWindow::printChart() {
     preview.setWindowTitle(QStringLiteral("Печать графика"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
         QPainter painter(target);
-        const QRectF page = painter.viewport();
-        paintChart(shownChart_, painter, page, QSizeF(1200, 1200 * page.height() / page.width()));
+        paintChartOnPage(shownChart_, painter);
     });
     if (auto* bar = preview.findChild<QToolBar*>()) {
         QAction* pdf = bar->addAction(QStringLiteral("Сохранить PDF…"));
@@ -252,16 +245,24 @@ void ArchiveTableWindow::showTable(const DataTable& table) {
         chart3DView->showChart(shownChart_);
 }
 
-void ArchiveTableWindow::copySelectedRows() {
+bool ArchiveTableWindow::selectedRowSpan(int& first, int& last) const {
     const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
     if (ranges.isEmpty())
-        return;
-    int first = ranges.first().topRow();
-    int last = ranges.first().bottomRow();
+        return false;
+    first = ranges.first().topRow();
+    last = ranges.first().bottomRow();
     for (const QTableWidgetSelectionRange& range : ranges) {
         first = std::min(first, range.topRow());
         last = std::max(last, range.bottomRow());
     }
+    return true;
+}
+
+void ArchiveTableWindow::copySelectedRows() {
+    int first = 0;
+    int last = 0;
+    if (!selectedRowSpan(first, last))
+        return;
     QApplication::clipboard()->setText(selectedRowsCopyText(gridRows(), first, last));
 }
 

@@ -68,6 +68,8 @@ protected:
 private:
     void createChart();
     void saveChartAs(const QString& suffix);
+    // The first and last selected data rows; false when nothing is selected.
+    bool selectedRowSpan(int& first, int& last) const;
 
     DataTable table_;
     ChartKind chartKind_ = ChartKind::HeatTotal;
