@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "chart_table.h"
 #include "support/picture_checks.h"
 #include "views/archive_table_window.h"
 #include "views/chart_3d_view.h"
@@ -30,20 +31,7 @@ private slots:
     void threeDimensionalViewOfTheSameSeries() {
         ArchiveTableWindow window;
         window.resize(900, 700);
-        DataTable table;
-        table.header =
-            QStringList{"Дата", "Q", "t1", "t2", "V1", "V2", "V3", "V4", "t окр.", "Бат."};
-        for (int row = 0; row < 6; ++row)
-            table.rows << QStringList{QStringLiteral("0%1.03.2007").arg(row + 1),
-                                      QString::number(100 + row, 'f', 2),
-                                      "70.00",
-                                      "50.00",
-                                      QString::number(10 * row * row, 'f', 2),
-                                      "5.00",
-                                      "1.00",
-                                      "2.00",
-                                      "-5",
-                                      "3.60"};
+        const DataTable table = test::chartTable(6);
         window.showTable(table);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

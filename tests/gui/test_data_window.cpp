@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "chart_table.h"
 #include "scripted_dialogs.h"
 #include "support/picture_checks.h"
 #include "views/archive_table_delegate.h"
@@ -155,20 +156,7 @@ private slots:
     void chartOfTheSelectedRows() {
         ArchiveTableWindow window;
         window.resize(900, 700);
-        DataTable table;
-        table.header =
-            QStringList{"Дата", "Q", "t1", "t2", "V1", "V2", "V3", "V4", "t окр.", "Бат."};
-        for (int row = 0; row < 5; ++row)
-            table.rows << QStringList{QStringLiteral("0%1.03.2007").arg(row + 1),
-                                      QString::number(100 + row * row, 'f', 2),
-                                      "70.00",
-                                      "50.00",
-                                      QString::number(10 * row, 'f', 2),
-                                      "5.00",
-                                      "1.00",
-                                      "2.00",
-                                      "-5",
-                                      "3.60"};
+        const DataTable table = test::chartTable(5);
         window.showTable(table);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
