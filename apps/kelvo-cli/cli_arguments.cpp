@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/date_text.h"
+
 namespace kelvo::cli {
 
 bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& out,
@@ -42,21 +44,35 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
     return true;
 }
 
+bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error) {
+    if (!args.has(name))
+        return true;
+    date = parseDateText(args.value(name));
+    if (date.isValid())
+        return true;
+    error = QStringLiteral("--%1: дата должна быть дд.мм.гггг").arg(name);
+    return false;
+}
+
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
-    std::fprintf(stderr, "Использование:\n"
-                         "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
-                         "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-                         "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
-                         "                 --port COMn|УСТРОЙСТВО\n"
-                         "  kelvo-cli current --port COMn|УСТРОЙСТВО\n"
-                         "  kelvo-cli show [--header] ФАЙЛ\n"
-                         "  kelvo-cli tree [--data-dir ПАПКА]\n"
-                         "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
-                         "                 [--data-dir ПАПКА]\n"
-                         "  kelvo-cli search\n"
-                         "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
-                         "                 [--png|--svg|--pdf ФАЙЛ]\n");
+    std::fprintf(stderr,
+                 "Использование:\n"
+                 "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
+                 "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
+                 "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
+                 "                 --port COMn|УСТРОЙСТВО\n"
+                 "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"
+                 "  kelvo-cli show [--header] ФАЙЛ\n"
+                 "  kelvo-cli tree [--data-dir ПАПКА]\n"
+                 "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
+                 "                 [--data-dir ПАПКА]\n"
+                 "  kelvo-cli search\n"
+                 "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
+                 "                 [--png|--svg|--pdf ФАЙЛ]\n"
+                 "  kelvo-cli report ФАЙЛ [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
+                 "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
+                 "                 --pdf ФАЙЛ\n");
     return kExitUsage;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ struct Arguments {
 // positional words); false with a message for an option the command does not take.
 bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& out,
                     QString& error);
+
+// A date option "dd.mm.yyyy": true when it is absent (`date` untouched) or a real date; false
+// with the usage message otherwise.
+bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error);
 
 // Prints "kelvo-cli: message" and the usage on stderr; returns kExitUsage.
 int usageError(const QString& message);

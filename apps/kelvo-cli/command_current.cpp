@@ -4,14 +4,23 @@
 #include "header_lines.h"
 #include "protocol/archive_request.h"
 #include "protocol/header_reader.h"
+#include "report_output.h"
 
 namespace kelvo::cli {
 
 int runCurrent(const QStringList& words, StopSignals& stop) {
+    Arguments args;
+    QString error;
+    if (!parseArguments(words, {{QStringLiteral("port")}, {QStringLiteral("pdf")}}, args, error))
+        return usageError(error);
+    if (!args.positional.isEmpty())
+        return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     QString port;
     int exitCode = kExitOk;
-    if (!parsePortOnly(words, port, exitCode))
+    if (!requirePort(args, port, exitCode))
         return exitCode;
+    if (args.has(QStringLiteral("pdf")) && args.value(QStringLiteral("pdf")).isEmpty())
+        return usageError(QStringLiteral("нужен файл для --pdf"));
 
     CliLink cli(stop);
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
@@ -20,6 +29,8 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
         applyHeaderBlocks(blocks, header);
         header.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
         printHeader(header);
+        if (args.has(QStringLiteral("pdf")))
+            return writeCurrentReadingsReport(header, args.value(QStringLiteral("pdf")));
     }
     return exitCodeFor(blocks.result, blocks.port);
 }

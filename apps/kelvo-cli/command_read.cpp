@@ -10,16 +10,6 @@
 namespace kelvo::cli {
 namespace {
 
-bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error) {
-    if (!args.has(name))
-        return true;
-    date = parseDateText(args.value(name));
-    if (date.isValid())
-        return true;
-    error = QStringLiteral("--%1: дата должна быть дд.мм.гггг").arg(name);
-    return false;
-}
-
 // Checks the options of a read; false with the usage message.
 bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error) {
     bool ok = false;

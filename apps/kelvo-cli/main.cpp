@@ -3,8 +3,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,7 +36,25 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runDescribe(words);
     if (command == QLatin1String("chart"))
         return runChart(words);
+    if (command == QLatin1String("report"))
+        return runReport(words);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
+}
+
+// Charts and reports are drawn; so is the current readings report that "current" may write.
+bool commandDraws(int argc, char** argv) {
+    if (argc < 2)
+        return false;
+    const std::string_view command = argv[1];
+    if (command == "chart" || command == "report")
+        return true;
+    if (command != "current")
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("--pdf"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -50,7 +68,7 @@ int main(int argc, char** argv) {
     kelvo::StopSignals stopSignals;
     // A command that draws needs the GUI's application object, on a platform that needs no
     // display; the others stay on the plain one.
-    const bool draws = argc > 1 && std::strcmp(argv[1], "chart") == 0;
+    const bool draws = commandDraws(argc, argv);
     if (draws)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =

@@ -5,7 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include <QString>
+
 namespace kelvo {
+
+QString wholeText(double value) {
+    return QString::number(qint64(std::trunc(value)));
+}
+
 namespace {
 
 // The exact decimal digits of a double: enough digits that no rounding decision at 18 or

@@ -10,6 +10,9 @@ namespace kelvo {
 // Always with a point, whatever the process locale.
 QString fixedText(double value, int precision, int decimals);
 
+// A whole number, the value cut towards zero (-5.7 gives "-5").
+QString wholeText(double value);
+
 } // namespace kelvo
 
 namespace kelvo {

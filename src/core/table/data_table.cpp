@@ -65,7 +65,7 @@ QString valueCellText(float value) {
 }
 
 QString ambientCellText(float value) {
-    return QString::number(qint64(std::trunc(double(value))));
+    return wholeText(value);
 }
 
 DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,

@@ -1,0 +1,201 @@
+#include "band_report.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace kelvo {
+namespace {
+
+constexpr double kPaperHeight = 297;
+constexpr double kFrameWidth = 0.2;
+constexpr double kCellPadding = 0.6; // keeps a text off the frame around it
+
+const QString kNoLine;
+
+} // namespace
+
+struct BandReport::Run {
+    QPainter* painter = nullptr;
+    QPagedPaintDevice* device = nullptr;
+    double dotsPerMm = 1;
+    int page = 0;
+    double y = 0;              // where the next band goes, in mm from the paper's top
+    bool pageHasBands = false; // a band that asks for a new page is not put on an empty one
+    bool failed = false;
+
+    QRectF toDevice(const QRectF& mm) const {
+        return {mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
+                mm.height() * dotsPerMm};
+    }
+};
+
+int BandReport::addBand(ReportBand band) {
+    bands_.push_back(std::move(band));
+    current_.push_back(-1);
+    return int(bands_.size()) - 1;
+}
+
+const QString& BandReport::currentLine(int band) const {
+    if (band < 0 || std::size_t(band) >= bands_.size())
+        return kNoLine;
+    const int line = current_[std::size_t(band)];
+    const QStringList& lines = bands_[std::size_t(band)].lines;
+    return line >= 0 && line < lines.size() ? lines[line] : kNoLine;
+}
+
+double BandReport::footerHeight() const {
+    double height = 0;
+    for (const ReportBand& band : bands_) {
+        if (band.kind == BandKind::PageFooter)
+            height += band.height;
+    }
+    return height;
+}
+
+int BandReport::print(QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    Run run;
+    run.painter = &painter;
+    run.device = &device;
+    run.dotsPerMm = device.logicalDpiY() / 25.4;
+    std::fill(current_.begin(), current_.end(), -1);
+
+    startPage(run);
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+        if (bands_[i].kind == BandKind::Title)
+            printBand(run, int(i));
+    }
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+        if (bands_[i].kind == BandKind::List && bands_[i].master < 0)
+            runList(run, int(i));
+    }
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+        if (bands_[i].kind == BandKind::Summary)
+            printBand(run, int(i));
+    }
+    endPage(run, true);
+    painter.end();
+    return run.failed ? 0 : run.page;
+}
+
+void BandReport::runList(Run& run, int index) {
+    // The events of the bands below may change a list while it runs: its length is read anew.
+    for (int line = 0; line < bands_[std::size_t(index)].lines.size(); ++line) {
+        current_[std::size_t(index)] = line;
+        printBand(run, index);
+        for (std::size_t detail = 0; detail < bands_.size(); ++detail) {
+            if (bands_[detail].kind == BandKind::List && bands_[detail].master == index)
+                runList(run, int(detail));
+        }
+    }
+    current_[std::size_t(index)] = -1;
+}
+
+void BandReport::printBand(Run& run, int index) {
+    ReportBand& band = bands_[std::size_t(index)];
+    if (band.beforePrint && !band.beforePrint()) {
+        if (band.afterPrint)
+            band.afterPrint(false);
+        return;
+    }
+    const double bottom = kPaperHeight - margins.bottom() - footerHeight();
+    if ((band.newPage && run.pageHasBands) || (run.pageHasBands && run.y + band.height > bottom)) {
+        endPage(run, false);
+        startPage(run);
+    }
+    paintBand(run, band, run.y);
+    run.y += band.height;
+    run.pageHasBands = true;
+    if (band.afterPrint)
+        band.afterPrint(true);
+}
+
+void BandReport::startPage(Run& run) {
+    if (run.page > 0 && !run.device->newPage())
+        run.failed = true;
+    ++run.page;
+    run.y = margins.top();
+    run.pageHasBands = false;
+    if (onPageStart)
+        onPageStart();
+    if (run.page == 1 && !headerOnFirstPage)
+        return;
+    for (ReportBand& band : bands_) {
+        if (band.kind == BandKind::PageHeader) {
+            paintBand(run, band, run.y);
+            run.y += band.height;
+        }
+    }
+}
+
+void BandReport::endPage(Run& run, bool last) {
+    if (!last || footerOnLastPage) {
+        double y = kPaperHeight - margins.bottom() - footerHeight();
+        for (ReportBand& band : bands_) {
+            if (band.kind == BandKind::PageFooter) {
+                paintBand(run, band, y);
+                y += band.height;
+            }
+        }
+    }
+    for (ReportCell& cell : pageCells)
+        paintCell(run, cell, 0, 0);
+    if (onPageEnd)
+        onPageEnd();
+}
+
+void BandReport::paintBand(Run& run, ReportBand& band, double top) {
+    QPainter& p = *run.painter;
+    p.setPen(QPen(Qt::black, kFrameWidth * run.dotsPerMm));
+    p.setBrush(Qt::NoBrush);
+    for (const QRectF& frame : band.frames)
+        p.drawRect(run.toDevice(frame.translated(margins.left(), top)));
+    for (ReportCell& cell : band.cells)
+        paintCell(run, cell, margins.left(), top);
+}
+
+void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) {
+    QString text;
+    switch (cell.kind) {
+    case CellKind::Label:
+    case CellKind::Memo:
+        text = cell.text;
+        break;
+    case CellKind::ListLine:
+        text = currentLine(cell.list);
+        break;
+    case CellKind::PageNumber:
+        text = QString::number(run.page);
+        break;
+    }
+    if (cell.onPrint)
+        cell.onPrint(text);
+
+    QFont font(QString::fromLatin1(cell.font.family));
+    font.setPointSizeF(cell.font.points);
+    font.setBold(cell.font.bold);
+    QPainter& p = *run.painter;
+    p.setFont(font);
+    QRectF box = cell.box.translated(left, top);
+    if (box.height() <= 0)
+        box.setHeight(QFontMetricsF(font, run.device).height() / run.dotsPerMm);
+    if (cell.framed) {
+        p.setPen(QPen(Qt::black, kFrameWidth * run.dotsPerMm));
+        p.drawRect(run.toDevice(box));
+        box.adjust(kCellPadding, 0, -kCellPadding, 0);
+    }
+    p.setPen(Qt::black);
+    Qt::Alignment alignment = cell.alignment;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= cell.framed ? Qt::AlignVCenter : Qt::AlignTop;
+    p.drawText(run.toDevice(box), int(alignment) | Qt::TextWordWrap, text);
+}
+
+} // namespace kelvo

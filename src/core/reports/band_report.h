@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace kelvo {
+
+// The faces of the layouts: Liberation Sans stands for Arial, DejaVu Sans for Tahoma, both
+// installed with the program, so that pages lay out alike everywhere.
+inline constexpr char kArial[] = "Liberation Sans";
+inline constexpr char kTahoma[] = "DejaVu Sans";
+
+struct ReportFont {
+    const char* family = kArial;
+    double points = 10;
+    bool bold = false;
+};
+
+enum class CellKind {
+    Label,      // a caption, set before the run
+    Memo,       // several lines
+    ListLine,   // the current line of a list band
+    PageNumber, // the number of the page it prints on
+};
+
+// One text on a band (or on the page), in millimetres from the band's (page's) top left. The
+// text wraps inside the box's width; a zero height is one line of the font.
+struct ReportCell {
+    CellKind kind = CellKind::Label;
+    QRectF box;
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    ReportFont font;
+    bool framed = false;
+    int list = -1; // ListLine: the band whose current line it shows
+    // Called with the text just before the cell prints; may replace it.
+    std::function<void(QString& text)> onPrint;
+};
+
+enum class BandKind { Title, PageHeader, PageFooter, List, Summary };
+
+struct ReportBand {
+    BandKind kind = BandKind::List;
+    double height = 0;
+    QList<ReportCell> cells; // printed in this order
+    QList<QRectF> frames;    // rectangles drawn around parts of the band
+    // A list band prints once per line. Its master is the report (-1): it runs through its
+    // lines once; or another list band: it runs through all its lines after each of the
+    // master's lines.
+    QStringList lines;
+    int master = -1;
+    bool newPage = false;
+    // May cancel the band for this line by returning false.
+    std::function<bool()> beforePrint;
+    // Told whether the band printed.
+    std::function<void(bool printed)> afterPrint;
+};
+
+// A report of bands on A4 portrait paper, measured in millimetres: the title, then the list
+// bands in the order of their masters, then the summary, with page headers and footers as
+// pages fill. It paints on any paged device (a PDF writer, a printer, a preview) and may be
+// printed again with the same result, as the events set their state anew.
+class BandReport {
+public:
+    QMarginsF margins{10, 10, 10, 10};
+    bool headerOnFirstPage = true;
+    bool footerOnLastPage = true;
+    // Cells at fixed places of every page, in millimetres from the paper's top left.
+    QList<ReportCell> pageCells;
+    std::function<void()> onPageStart;
+    std::function<void()> onPageEnd;
+
+    // Adds a band; returns its index, by which list cells and masters name it.
+    int addBand(ReportBand band);
+    ReportBand& band(int index) { return bands_[std::size_t(index)]; }
+    const QString& currentLine(int band) const;
+
+    // Paints every page on `device`, which is set to A4 portrait without margins of its own
+    // (a printer must print the full page). Returns the number of pages; 0 when the device
+    // could not be painted on.
+    int print(QPagedPaintDevice& device);
+
+private:
+    struct Run;
+    void runList(Run& run, int index);
+    void printBand(Run& run, int index);
+    void startPage(Run& run);
+    void endPage(Run& run, bool last);
+    void paintBand(Run& run, ReportBand& band, double top);
+    void paintCell(Run& run, ReportCell& cell, double left, double top);
+    double footerHeight() const;
+
+    std::vector<ReportBand> bands_;
+    std::vector<int> current_;
+};
+
+} // namespace kelvo

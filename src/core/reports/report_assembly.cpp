@@ -1,0 +1,106 @@
+#include "report_assembly.h"
+
+#include <QDir>
+#include <QHash>
+
+#include "common/date_text.h"
+#include "daily_report_r1k.h"
+#include "grouped_report.h"
+#include "protocol/archive_kind.h"
+#include "protocol/variant.h"
+#include "report_forms.h"
+#include "report_headings.h"
+#include "report_lines.h"
+#include "report_selection.h"
+#include "storage/device_description.h"
+
+namespace kelvo {
+namespace {
+
+AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates,
+                            const MeterHeader& header, const ReportDescription& description,
+                            const ReportChoice& choice) {
+    const ReportFields fields = reportFields(header.variantCode);
+    const RecordRange range = dailyRange(dates, choice.from, choice.to);
+    QStringList rows;
+    for (int i = range.first; i <= range.last; ++i)
+        rows << dailyReportLine(*records[std::size_t(i)], fields);
+    const QString period = periodText(choice.from, choice.to);
+
+    AssembledReport assembled;
+    if (header.variantCode == kVariantR1K) {
+        DailyR1KContent content;
+        content.meterNumber = meterNumberText(header.meterNumber);
+        content.operatingHours = operatingHoursText(header.operatingHours);
+        content.addressAndReadTime =
+            addressAndReadTimeText(description.address, description.owner, header.readTime);
+        content.memos = dailySummary(header);
+        content.period = period;
+        content.rows = rows;
+        assembled.report = buildDailyReportR1K(content);
+        return assembled;
+    }
+    GroupedReportContent content;
+    content.meterNumber = meterNumberText(header.meterNumber);
+    content.address = addressLine(description.address, description.owner);
+    content.operatingHours = operatingHoursText(header.operatingHours);
+    content.memos = dailySummary(header);
+    content.groups = QStringList{period};
+    content.rows = rows;
+    assembled.report = buildGroupedReport(*dailyGroupedForm(header.variantCode), content);
+    return assembled;
+}
+
+AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& dates,
+                             const MeterHeader& header, const ReportDescription& description,
+                             const ReportChoice& choice) {
+    const ReportFields fields = reportFields(header.variantCode);
+    // The lines of each day in the archive's order, then the days in the order chosen.
+    QHash<QString, QStringList> linesOfDay;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const QString line = hourlyReportLine(*records[i], dates[qsizetype(i)], fields);
+        linesOfDay[line.mid(1, 10)] << line;
+    }
+    GroupedReportContent content;
+    content.meterNumber = meterNumberText(header.meterNumber);
+    content.address = addressLine(description.address, description.owner);
+    content.groups = choice.days;
+    content.rowsByGroup = true;
+    for (const QString& day : choice.days)
+        content.rows << linesOfDay.value(day);
+    AssembledReport assembled;
+    assembled.report = buildGroupedReport(*hourlyForm(header.variantCode), content);
+    return assembled;
+}
+
+} // namespace
+
+ReportDescription archiveDescription(const QString& dataFolder, std::int32_t meterNumber) {
+    DeviceDescription description;
+    const QString path =
+        QDir(dataFolder).filePath(descriptionFileName(QString::number(meterNumber)));
+    if (dataFolder.isEmpty() || !readDescription(path, description))
+        return {};
+    return {descriptionAddress(description), descriptionOwner(description)};
+}
+
+AssembledReport assembleArchiveReport(const RecordList& records, const MeterHeader& header,
+                                      const ReportDescription& description,
+                                      const ReportChoice& choice) {
+    AssembledReport assembled;
+    const bool hourly = isHourlyKind(header.archiveKind);
+    const bool hasForm = hourly ? hourlyForm(header.variantCode) != nullptr
+                                : (header.variantCode == kVariantR1K ||
+                                   dailyGroupedForm(header.variantCode) != nullptr);
+    if (!hasForm) {
+        assembled.error = kNoReportForm;
+        return assembled;
+    }
+    QList<QDate> dates;
+    if (!recordDates(records, dates, assembled.error))
+        return assembled;
+    return hourly ? hourlyReport(records, dates, header, description, choice)
+                  : dailyReport(records, dates, header, description, choice);
+}
+
+} // namespace kelvo

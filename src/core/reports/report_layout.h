@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "band_report.h"
+#include "report_totals.h"
+
+namespace kelvo {
+
+// One column of a report's table: its header, its place on the band and its total.
+struct ColumnLayout {
+    const char* header; // null: the form's own header of its first column
+    double x;
+    double width;
+    Qt::Alignment alignment;
+    ColumnTotal total;
+};
+using ColumnLayouts = std::span<const ColumnLayout>;
+
+// A totals cell, under its column; the cells take the totals line's fields in this order.
+struct TotalsCellLayout {
+    double x;
+    double width;
+};
+using TotalsCellLayouts = std::span<const TotalsCellLayout>;
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight;
+
+ReportCell labelCell(const QRectF& box, const QString& text, ReportFont font,
+                     Qt::Alignment alignment = kLeft);
+
+// The framed header cells of the columns, from `top` down `height` millimetres.
+void addColumnHeaders(ReportBand& band, ColumnLayouts columns, const char* firstHeader, double top,
+                      double height, ReportFont font);
+// The framed column numbers "1", "2", ... over the columns.
+void addColumnNumbers(ReportBand& band, ColumnLayouts columns, double top, double height,
+                      ReportFont font);
+// The framed cells of a row: cell k shows field k of the band's current line, counted from
+// `fieldStart`, and counts into `totals`.
+void addRowCells(ReportBand& band, int listBand, ColumnLayouts columns, int fieldStart,
+                 ReportFont font, const std::shared_ptr<ColumnTotals>& totals);
+
+// The totals of the columns, one per column.
+std::shared_ptr<ColumnTotals> columnTotals(ColumnLayouts columns);
+
+} // namespace kelvo

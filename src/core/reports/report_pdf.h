@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "band_report.h"
+
+namespace kelvo {
+
+// The report as a PDF document, its fonts embedded; empty when it could not be painted.
+QByteArray reportPdf(BandReport& report, const QString& title);
+// Writes the report's PDF to `path`, on the disk when this returns true; false with the cause.
+bool writeReportPdf(BandReport& report, const QString& path, const QString& title, QString& error);
+
+} // namespace kelvo
