@@ -1,6 +1,7 @@
 #include "current_readings_dialog.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -8,6 +9,9 @@
 
 #include "grid_fit.h"
 #include "protocol/current_values.h"
+#include "reports/band_report.h"
+#include "reports/current_readings_report.h"
+#include "views/report_preview.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -28,12 +32,19 @@ CurrentReadingsDialog::CurrentReadingsDialog(QWidget* parent)
     valuesGrid->verticalHeader()->setDefaultSectionSize(16);
     valuesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     valuesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    printButton = new QPushButton(QStringLiteral("Печать"), this);
+    printButton->setObjectName(QStringLiteral("cValsPrint"));
+    connect(printButton, &QPushButton::clicked, this, &CurrentReadingsDialog::printValues);
     closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(valuesGrid);
-    layout->addWidget(closeButton, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(printButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
     setFixedSize(kLayoutSize);
 }
 
@@ -57,6 +68,14 @@ void CurrentReadingsDialog::fillValues() {
     valuesGrid->setMinimumSize(fitGridToTexts(valuesGrid, 150, 130));
     valuesGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedSize(kLayoutSize.expandedTo(sizeHint()));
+}
+
+void CurrentReadingsDialog::printValues() {
+    // The time of printing, not of the reading, heads the page.
+    const std::unique_ptr<BandReport> report =
+        buildCurrentReadingsReport(values, QDateTime::currentDateTime());
+    if (report)
+        showReportPreview(this, *report, QStringLiteral("Текущие показания KELVO-3"));
 }
 
 } // namespace kelvo

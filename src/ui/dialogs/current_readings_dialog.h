@@ -17,6 +17,7 @@ public:
     explicit CurrentReadingsDialog(QWidget* parent = nullptr);
 
     QTableWidget* valuesGrid;
+    QPushButton* printButton;
     QPushButton* closeButton;
 
     // The values the window shows; set before it opens.
@@ -27,6 +28,7 @@ protected:
 
 private:
     void fillValues();
+    void printValues();
 };
 
 } // namespace kelvo

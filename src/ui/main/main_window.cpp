@@ -26,6 +26,7 @@ MainWindow::MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent
     createStatusBar();
     connectCommands();
     connectStorageCommands();
+    connectPrintCommands();
     setWindowState(Qt::WindowMaximized);
     startStorage();
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));

@@ -125,6 +125,8 @@ public:
     void findMeter();
     void copyPage();
     void copyAllRecords();
+    // Asks what to print of the archive and shows its report's preview.
+    void printReport();
 
 protected:
     bool event(QEvent* event) override;
@@ -138,6 +140,7 @@ private:
     void createStatusBar();
     void connectCommands();
     void connectPortCommands();
+    void connectPrintCommands();
     // Checks port n (1..4; 0: none).
     void markPort(int port);
     // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every

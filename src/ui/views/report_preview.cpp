@@ -1,0 +1,58 @@
+#include "report_preview.h"
+
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+#include "dialog_seam.h"
+#include "reports/band_report.h"
+#include "reports/report_pdf.h"
+
+namespace kelvo {
+namespace {
+
+void saveAsPdf(QWidget* owner, BandReport& report, const QString& title) {
+    FileRequest request;
+    request.owner = owner;
+    request.caption = QStringLiteral("Сохранить отчет в PDF");
+    request.directory = title + QStringLiteral(".pdf");
+    request.filter = QStringLiteral("Документы PDF (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString path = dialogs().saveFileName(request);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!writeReportPdf(report, path, title, error))
+        showMessage(owner,
+                    QStringLiteral("Не удалось сохранить отчет в файл %1\n%2").arg(path, error),
+                    QStringLiteral("Ошибка."), QMessageBox::Critical);
+}
+
+} // namespace
+
+void showReportPreview(QWidget* owner, BandReport& report, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, owner);
+    preview.setObjectName(QStringLiteral("reportPreview"));
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&report](QPrinter* target) {
+                         // The layouts measure from the paper's edge.
+                         target->setFullPage(true);
+                         report.print(*target);
+                     });
+    if (auto* toolBar = preview.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* save = toolBar->addAction(QStringLiteral("Сохранить PDF…"));
+        save->setObjectName(QStringLiteral("savePdfAction"));
+        QObject::connect(save, &QAction::triggered, &preview,
+                         [&preview, &report, title] { saveAsPdf(&preview, report, title); });
+    }
+    preview.showMaximized();
+    preview.exec();
+}
+
+} // namespace kelvo
