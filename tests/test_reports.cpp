@@ -1,0 +1,335 @@
+// The reports as they come out: kelvo-cli report and current --pdf, read back with pdftotext.
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "protocol/variant.h"
+#include "reports/grouped_report.h"
+#include "reports/report_forms.h"
+#include "reports/report_pdf.h"
+#include "storage/data_file_io.h"
+#include "storage/device_description.h"
+#include "storage/header_image.h"
+#include "support/archive_samples.h"
+#include "support/sim_process.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// The text of each page of a PDF, laid out as on the page.
+QStringList pdfPages(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return {};
+    QStringList pages =
+        QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Blanks of the layout collapsed, so that a test does not depend on columns' widths.
+QString simplified(const QString& text) {
+    return text.simplified();
+}
+
+} // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    QString archiveFile(const QString& name, std::uint8_t variant, int kind,
+                        const RecordList& records) {
+        MeterHeader header = sampleHeader(1234, kind);
+        header.variantCode = variant;
+        header.sensorFlags = 0;
+        const QString path = folder_.filePath(name);
+        QString error;
+        if (!saveArchive(path, folder_.path(), header, records, error))
+            qWarning() << error;
+        return path;
+    }
+
+    // Runs "report" and gives the PDF's pages; empty when it failed.
+    QStringList report(const QStringList& arguments,
+                       const QString& pdfName = QStringLiteral("out.pdf")) {
+        const QString pdf = folder_.filePath(pdfName);
+        QFile::remove(pdf);
+        const CliRun run = runCli(QStringList{QStringLiteral("report")} + arguments +
+                                  QStringList{QStringLiteral("--pdf"), pdf});
+        if (run.exitCode != 0 || !run.out.isEmpty() || !run.err.trimmed().endsWith(pdf)) {
+            qWarning() << run.exitCode << run.out << run.err;
+            return {};
+        }
+        return pdfPages(pdf);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("data")));
+        DeviceDescription description;
+        setDescriptionTexts(description, QStringLiteral("ул. Мира, 1"), QStringLiteral("ТСЖ Мир"));
+        QString error;
+        QVERIFY(writeDescription(folder_.filePath("data/1234.info"), description, error));
+    }
+
+    void everyFormPrints_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<QStringList>("texts");
+        const QString address = QStringLiteral("Адрес: ул. Мира, 1 Владелец: ТСЖ Мир");
+        const QString period =
+            QStringLiteral("Архив суточных показаний за период с 01.03.2007 по 03.03.2007");
+        QTest::newRow("daily R1K")
+            << int(kVariantR1K) << 0 << false
+            << QStringList{"Суточные показания KELVO-3 (R1K)",
+                           "N: 1234",
+                           address,
+                           period,
+                           "Текущие показания по состоянию на 05.03.2007 9:07:33",
+                           "Наработка: 4872 ч.",
+                           "Батарея: 3.61 В. t окр. -8 oC.",
+                           "03.03.2007 102.00 70.25 45.75 1002.00 992.00 12.50 11.50 -8 3.61",
+                           "Итоговые значения за отчетный период:",
+                           "2.00 2.00 2.00 0.00 0.00",
+                           "70.25 45.75",
+                           "Архив показаний KELVO-3, версия"};
+        QTest::newRow("daily R2K")
+            << int(kVariantR2K) << 0 << false
+            << QStringList{"Суточные показания KELVO-3 (R2K)",
+                           address,
+                           period,
+                           "Контур 2",
+                           "Тепловая энергия ГВС(ГКал): 2.500",
+                           "01.03.2007 100.00 70.25 45.75 1000.00 990.00 0.00 55.00 12.50 -10 3.61",
+                           "2.00 2.00 2.00 1.00 0.00",
+                           "70.25 45.75 55.00",
+                           "Архив показаний KELVO-3, версия"};
+        QTest::newRow("daily R3K")
+            << int(kVariantR3K) << 0 << false
+            << QStringList{"Суточные показания KELVO-3 (R3K)", address, period,
+                           "02.03.2007 101.00 70.25 45.75 1001.00 991.00 0.50 55.00 40.13 12.50 "
+                           "11.50 -9 3.61",
+                           "70.25 45.75 55.00 40.13"};
+        QTest::newRow("hourly R1K")
+            << int(kVariantR1K) << 5 << false
+            << QStringList{"Почасовые показания KELVO-3",
+                           address,
+                           "Дата: 01.03.2007",
+                           "Время",
+                           "7:00 107.00 70.25 45.75 1007.00 997.00 12.50 11.50 -3 3.61",
+                           "Итоговые значения за сутки:",
+                           "23.00 23.00 23.00 0.00 0.00",
+                           "Средние значения за сутки:"};
+        QTest::newRow("hourly R2K")
+            << int(kVariantR2K) << 5 << false
+            << QStringList{"Почасовые показания KELVO-3 (R2K)", "Дата: 01.03.2007",
+                           "23:00 123.00 70.25 45.75 1023.00 1013.00 11.50 55.00 12.50 13 3.61",
+                           "23.00 23.00 23.00 11.50 0.00", "70.25 45.75 55.00"};
+        QTest::newRow("hourly R3K")
+            << int(kVariantR3K) << 5 << false
+            << QStringList{
+                   "Почасовые показания KELVO-3", "Контур 1", "Дата: 01.03.2007",
+                   "0:00 100.00 70.25 45.75 1000.00 990.00 0.00 55.00 40.13 12.50 11.50 -10 3.61"};
+        QTest::newRow("current R1K")
+            << int(kVariantR1K) << 0 << true
+            << QStringList{"Текущие показания и интеграторы KELVO-3",
+                           "1234",
+                           "Дата:",
+                           "Потребленная тепловая энергия ГКал 461.073",
+                           "Объем теплоносителя канала 4 м3 2058.900",
+                           "Вес импульса преобразователя канала 4 л/имп. 1.25",
+                           "Температура окружающей среды oC -8.0",
+                           "Наработка час. 4872"};
+        QTest::newRow("current R2K")
+            << int(kVariantR2K) << 0 << true
+            << QStringList{"Текущие показания и интеграторы KELVO-3",
+                           "Объем теплоносителя канала 2 м3 8012.200",
+                           "Тепловая энергия ГВС ГКал 2.500", "Объем теплоносителя ГВС м3 2119.500",
+                           "Масса теплоносителя канала 1 т 8003.950"};
+    }
+    void everyFormPrints() {
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        QFETCH(bool, current);
+        QFETCH(QStringList, texts);
+        const bool hourly = kind == 5;
+        const QString file = archiveFile(QStringLiteral("form.kvd"), std::uint8_t(variant), kind,
+                                         sampleRecords(hourly ? 24 : 3, hourly));
+        QStringList arguments{file, QStringLiteral("--data-dir"), folder_.filePath("data")};
+        if (current)
+            arguments << QStringLiteral("--current");
+        const QStringList pages = report(arguments);
+        QCOMPARE(pages.size(), 1);
+        const QString page = simplified(pages.first());
+        for (const QString& text : texts)
+            QVERIFY2(page.contains(text), qPrintable(text + QStringLiteral("\n---\n") + page));
+        if (current) {
+            QVERIFY(!page.contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+            QCOMPARE(page.contains(QStringLiteral("канала 3 м3")), variant == kVariantR1K);
+        }
+    }
+
+    void dailyRangeAndEmptyRange() {
+        const QString file =
+            archiveFile(QStringLiteral("range.kvd"), kVariantR2K, 0, sampleRecords(10));
+        QString page =
+            simplified(report({file, "--from", "05.03.2007", "--to", "05.03.2007"}).value(0));
+        QVERIFY(page.contains(QStringLiteral("05.03.2007 104.00")));
+        QVERIFY(!page.contains(QStringLiteral("04.03.2007 103.00")));
+        QVERIFY(!page.contains(QStringLiteral("06.03.2007 105.00")));
+        // No description: empty address and owner, no error.
+        QVERIFY(page.contains(QStringLiteral("Адрес: Владелец:")));
+
+        // A range that selects nothing: the heading and empty totals, nothing left over.
+        page = simplified(report({file, "--from", "08.03.2007", "--to", "06.03.2007"}).value(0));
+        QVERIFY(page.contains(QStringLiteral("за период с 08.03.2007 по 06.03.2007")));
+        QVERIFY(!page.contains(QStringLiteral(".03.2007 1")));
+        QVERIFY(page.contains(QStringLiteral("Итоговые значения за отчетный период: Средние "
+                                             "значения за отчетный период: ??? ??? ???")));
+
+        // A file of a header and no record.
+        MeterHeader header = sampleHeader(1234, 0);
+        header.variantCode = kVariantR1K;
+        const QString empty = folder_.filePath("empty.kvd");
+        QVERIFY(writeBytes(empty, encodeHeaderImage(header)));
+        page = simplified(report({empty}).value(0));
+        QVERIFY(page.contains(QStringLiteral("за период с 05.03.2007 по 05.03.2007")));
+        QVERIFY(page.contains(QStringLiteral("??? ???")));
+    }
+
+    void hourlyDaysInTheArchivesOrder() {
+        const QString file =
+            archiveFile(QStringLiteral("days.kvd"), kVariantR1K, 5, sampleRecords(72, true));
+        const QStringList pages = report({file, "--dates", "03.03.2007,01.03.2007"});
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(simplified(pages[0]).contains(QStringLiteral("Дата: 01.03.2007")));
+        QVERIFY(simplified(pages[1]).contains(QStringLiteral("Дата: 03.03.2007")));
+        // Each day's totals are its own: 24 hours of a heat that grows by one an hour.
+        QVERIFY(simplified(pages[1]).contains(QStringLiteral("23.00 23.00 23.00 0.00 0.00")));
+        QVERIFY(simplified(pages[1]).contains(QStringLiteral("0:00 148.00")));
+        QVERIFY(!simplified(pages[1]).contains(QStringLiteral("0:00 100.00")));
+    }
+
+    void reportsOverSeveralPages() {
+        // R1K: the column numbers head pages 2 on; every page has its footer and number.
+        QString file = archiveFile(QStringLiteral("long1.kvd"), kVariantR1K, 0, sampleRecords(90));
+        QStringList pages = report({file});
+        QVERIFY(pages.size() >= 2);
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = simplified(pages[i]);
+            QVERIFY2(page.contains(QStringLiteral("Архив показаний KELVO-3, версия")),
+                     qPrintable(page));
+            QVERIFY(page.endsWith(QString::number(i + 1)));
+            if (i > 0)
+                QVERIFY(page.startsWith(QStringLiteral("1 2 3 4 5 6 7 8 9 10")));
+        }
+        QVERIFY(simplified(pages.last()).contains(QStringLiteral("89.00")));
+
+        // R2K: one group goes on over the pages under one heading, totals at its end.
+        file = archiveFile(QStringLiteral("long2.kvd"), kVariantR2K, 0, sampleRecords(90));
+        pages = report({file});
+        QVERIFY(pages.size() >= 2);
+        QCOMPARE(pages.join(QString()).count(QStringLiteral("Суточные показания KELVO-3")), 1);
+        QVERIFY2(simplified(pages.last())
+                     .contains(QStringLiteral("отчетный период: 89.00 89.00 89.00 44.50 0.00")),
+                 qPrintable(simplified(pages.last())));
+        for (const QString& page : pages)
+            QVERIFY(page.contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+
+        // R3K: no footer, but every page has its number.
+        file = archiveFile(QStringLiteral("long3.kvd"), kVariantR3K, 0, sampleRecords(90));
+        pages = report({file});
+        QVERIFY(pages.size() >= 2);
+        for (int i = 0; i < pages.size(); ++i)
+            QVERIFY(simplified(pages[i]).endsWith(QString::number(i + 1)));
+    }
+
+    void aLineOfAnotherDayAmongADaysLinesIsLeftOut() {
+        GroupedReportContent content;
+        content.groups = QStringList{QStringLiteral("01.03.2007")};
+        content.rowsByGroup = true;
+        content.rows =
+            QStringList{";01.03.2007;0:00;10.00 ;60.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
+                        ";02.03.2007;1:00;99.00 ;90.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
+                        ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
+        const std::unique_ptr<BandReport> built =
+            buildGroupedReport(*hourlyForm(kVariantR1K), content);
+        QString error;
+        const QString pdf = folder_.filePath("between.pdf");
+        QVERIFY2(writeReportPdf(*built, pdf, QStringLiteral("t"), error), qPrintable(error));
+        const QString page = simplified(pdfPages(pdf).value(0));
+        QVERIFY(!page.contains(QStringLiteral("99.00")));
+        QVERIFY(page.contains(QStringLiteral("24.50")));
+        QVERIFY(page.contains(QStringLiteral("65.00")));
+    }
+
+    void wrongUseAndFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pdf") << QStringList{"@daily"} << 2 << "--pdf";
+        QTest::newRow("dates on daily")
+            << QStringList{"@daily", "--dates", "01.03.2007", "--pdf", "@out"} << 2 << "--dates";
+        QTest::newRow("from on hourly")
+            << QStringList{"@hourly", "--from", "01.03.2007", "--pdf", "@out"} << 2 << "--from";
+        QTest::newRow("bad date") << QStringList{"@daily", "--to", "32.03.2007", "--pdf", "@out"}
+                                  << 2 << "--to";
+        QTest::newRow("date not in file")
+            << QStringList{"@hourly", "--dates", "09.03.2007", "--pdf", "@out"} << 2
+            << "09.03.2007";
+        QTest::newRow("current and range")
+            << QStringList{"@daily", "--current", "--from", "01.03.2007", "--pdf", "@out"} << 2
+            << "--current";
+        QTest::newRow("current and dates")
+            << QStringList{"@hourly", "--current", "--dates", "01.03.2007", "--pdf", "@out"} << 2
+            << "--current";
+        QTest::newRow("no data file")
+            << QStringList{"@foreign", "--pdf", "@out"} << 1 << "Ошибка при открытии файла";
+        QTest::newRow("unknown variant") << QStringList{"@unknown", "--pdf", "@out"} << 1
+                                         << "Для этого прибора нет формы отчета";
+        QTest::newRow("R3K current") << QStringList{"@r3k", "--current", "--pdf", "@out"} << 1
+                                     << "Для этого прибора нет формы отчета";
+        QTest::newRow("bad record date") << QStringList{"@baddate", "--pdf", "@out"} << 1
+                                         << "Неверная дата в записи 2: 32.13.2007";
+    }
+    void wrongUseAndFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        RecordList bad = sampleRecords(3);
+        bad[1]->dateText = QStringLiteral("32.13.2007");
+        const QMap<QString, QString> files{
+            {"@daily", archiveFile("w-daily.kvd", kVariantR1K, 0, sampleRecords(3))},
+            {"@hourly", archiveFile("w-hourly.kvd", kVariantR1K, 5, sampleRecords(24, true))},
+            {"@unknown", archiveFile("w-unknown.kvd", 0x55, 0, sampleRecords(3))},
+            {"@r3k", archiveFile("w-r3k.kvd", kVariantR3K, 0, sampleRecords(3))},
+            {"@baddate", archiveFile("w-bad.kvd", kVariantR2K, 0, bad)},
+            {"@out", folder_.filePath("w-out.pdf")}};
+        QVERIFY(writeBytes(folder_.filePath("w-foreign.kvd"), QByteArray("not a data file")));
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("@foreign"))
+                argument = folder_.filePath("w-foreign.kvd");
+            else if (files.contains(argument))
+                argument = files.value(argument);
+        }
+        QFile::remove(files.value("@out"));
+        const CliRun run = runCli(QStringList{QStringLiteral("report")} + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(files.value("@out")));
+    }
+};
+
+QTEST_MAIN(ReportsTest)
+#include "test_reports.moc"
