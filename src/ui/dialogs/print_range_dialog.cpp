@@ -1,7 +1,7 @@
 #include "print_range_dialog.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,15 +10,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "reports/report_selection.h"
 #include "window_placement.h"
 
 namespace kelvo {
 namespace {
 
-// A date picker that keeps its time of day: setting a date changes the date only.
-QDateTimeEdit* newDatePicker(QWidget* parent, const QString& name, const QTime& timeOfDay) {
-    auto* picker = new QDateTimeEdit(QDateTime(QDate::currentDate(), timeOfDay), parent);
+QDateEdit* newDatePicker(QWidget* parent, const QString& name) {
+    auto* picker = new QDateEdit(QDate::currentDate(), parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setCalendarPopup(true);
@@ -44,8 +42,8 @@ PrintRangeDialog::PrintRangeDialog(QWidget* parent) : QDialog(parent) {
     kindPages->setObjectName(QStringLiteral("hdtPage"));
     dailyPage = new QWidget;
     dailyPage->setObjectName(QStringLiteral("hdtSheet"));
-    fromDate = newDatePicker(dailyPage, QStringLiteral("prnIvlFrom"), kRangeStartTime);
-    toDate = newDatePicker(dailyPage, QStringLiteral("prnIvlTo"), kRangeEndTime);
+    fromDate = newDatePicker(dailyPage, QStringLiteral("prnIvlFrom"));
+    toDate = newDatePicker(dailyPage, QStringLiteral("prnIvlTo"));
     auto* dailyGrid = new QGridLayout(dailyPage);
     dailyGrid->addWidget(new QLabel(QStringLiteral("Начальная дата"), dailyPage), 0, 0);
     dailyGrid->addWidget(new QLabel(QStringLiteral("Конечная дата"), dailyPage), 0, 1);

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class QComboBox;
-class QDateTimeEdit;
+class QDateEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -22,8 +22,8 @@ public:
     QComboBox* formCombo;
     QTabWidget* kindPages;
     QWidget* dailyPage;
-    QDateTimeEdit* fromDate;
-    QDateTimeEdit* toDate;
+    QDateEdit* fromDate;
+    QDateEdit* toDate;
     QWidget* hourlyPage;
     QListWidget* dayList;
     QPushButton* tickAllButton;
@@ -36,6 +36,7 @@ public:
     // Shows the hourly page with `days`, none ticked; true when the user asked to print.
     bool askHourly(const QStringList& days);
 
+    // The picked dates; the range rule reads them at their late times of day.
     QDate from() const;
     QDate to() const;
     // The ticked days, in the list's order.

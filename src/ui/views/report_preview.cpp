@@ -51,7 +51,8 @@ void showReportPreview(QWidget* owner, BandReport& report, const QString& title)
         QObject::connect(save, &QAction::triggered, &preview,
                          [&preview, &report, title] { saveAsPdf(&preview, report, title); });
     }
-    preview.showMaximized();
+    // Shown by exec() itself: a dialog already visible would not become modal.
+    preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
 
