@@ -273,6 +273,37 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("65.00")));
     }
 
+    void currentReadingsOfAFreshReading_data() {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("R1K") << "R1K" << 0;
+        QTest::newRow("R2K") << "R2K" << 0;
+        QTest::newRow("R3K") << "R3K" << 1;
+    }
+    void currentReadingsOfAFreshReading() {
+        QFETCH(QString, variant);
+        QFETCH(int, exitCode);
+        SimProcess sim({"--variant", variant, "--number", "4242", "--sensor-flags", "2"});
+        QVERIFY(!sim.path().isEmpty());
+        const QString pdf = folder_.filePath("current.pdf");
+        QFile::remove(pdf);
+        const CliRun run = runCli({"current", "--port", "COM1", "--pdf", pdf}, sim.path());
+        QCOMPARE(run.exitCode, exitCode);
+        // The header lines come first, whatever the report does.
+        QVERIFY2(run.out.startsWith(QStringLiteral("meterNumber\t4242\n")), qPrintable(run.out));
+        if (exitCode != 0) {
+            QVERIFY(run.err.contains(QStringLiteral("Для этого прибора нет формы отчета")));
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QVERIFY(run.err.trimmed().endsWith(pdf));
+        const QString page = simplified(pdfPages(pdf).value(0));
+        QVERIFY2(
+            page.contains(QStringLiteral("Температура теплоносителя канала 2 oC Не подключен.")),
+            qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("4242")));
+    }
+
     void wrongUseAndFailures_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
