@@ -56,7 +56,12 @@ int usageError(const QString& message) {
                          "                 [--data-dir ПАПКА]\n"
                          "  kelvo-cli search\n"
                          "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
-                         "                 [--png|--svg|--pdf ФАЙЛ]\n");
+                         "                 [--png|--svg|--pdf ФАЙЛ]\n"
+                         "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
+                         "  kelvo-cli card read ЯЧЕЙКА [--daily] [--save [--data-dir ПАПКА]]\n"
+                         "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
+                         "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
+                         "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n");
     return kExitUsage;
 }
 

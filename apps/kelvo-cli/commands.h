@@ -14,5 +14,6 @@ int runShow(const QStringList& words);
 int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
 int runChart(const QStringList& words);
+int runCard(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

@@ -36,6 +36,8 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runDescribe(words);
     if (command == QLatin1String("chart"))
         return runChart(words);
+    if (command == QLatin1String("card"))
+        return runCard(words, stop);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 
