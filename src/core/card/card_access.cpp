@@ -12,8 +12,13 @@ ActiveReader::ActiveReader(const CardReader& reader, const CardDriverFactory& fa
 }
 
 ActiveReader::~ActiveReader() {
+    close();
+}
+
+void ActiveReader::close() {
     if (active_)
         driver_->unregisterPorts();
+    active_ = false;
 }
 
 QString ActiveReader::failure() const {

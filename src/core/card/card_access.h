@@ -25,6 +25,8 @@ public:
     ActiveReader& operator=(const ActiveReader&) = delete;
 
     bool active() const { return active_; }
+    // Ends the operation before the object goes: the port is free again at once.
+    void close();
     const CardReader& reader() const { return reader_; }
     CardBus& bus() { return *bus_; }
     // Why the driver could not be activated or a transfer failed; empty when nothing failed.

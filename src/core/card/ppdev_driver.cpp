@@ -38,11 +38,21 @@ PpdevDriver::~PpdevDriver() {
 
 void PpdevDriver::fail(const char* step) {
     const int error = errno;
-    failure_ = QStringLiteral("%1: %2 (%3)")
-                   .arg(devicePath_, QString::fromLocal8Bit(std::strerror(error)),
-                        QString::fromLatin1(step));
-    if (error == EACCES || error == EPERM)
-        failure_ += QStringLiteral("; доступ к порту дает группа lp");
+    switch (error) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+        failure_ = QStringLiteral("Порт %1 не найден").arg(devicePath_);
+        return;
+    case EACCES:
+    case EPERM:
+        failure_ = QStringLiteral("Нет доступа к порту %1: доступ дает группа lp").arg(devicePath_);
+        return;
+    default:
+        failure_ = QStringLiteral("Порт %1: %2 (%3)")
+                       .arg(devicePath_, QString::fromLocal8Bit(std::strerror(error)),
+                            QString::fromLatin1(step));
+    }
 }
 
 bool PpdevDriver::registerPorts() {
