@@ -56,7 +56,7 @@ bool confirmed(QWidget* owner, const QString& question) {
 
 CardManagerDialog::CardManagerDialog(RequestRunner& runner, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      runner_(runner) {
+      driverFactory(makeCardDriver), runner_(runner) {
     setObjectName(QStringLiteral("cardMan"));
     setWindowTitle(kCaption);
     setFixedSize(319, 198);
@@ -109,7 +109,7 @@ void CardManagerDialog::showEvent(QShowEvent* event) {
 }
 
 void CardManagerDialog::scan() {
-    const ReaderScan found = scanReaders(cardReadersToTry(), makeCardDriver);
+    const ReaderScan found = scanReaders(cardReadersToTry(), driverFactory);
     if (!found.activated) {
         readerKnown_ = false;
         cellList->clear();
@@ -150,7 +150,7 @@ void CardManagerDialog::readSelectedCell() {
     const int chip = selectedChip();
     if (chip == 0 || !readerKnown_ || runner_.isRunning())
         return;
-    auto reader = std::make_shared<ActiveReader>(reader_, makeCardDriver);
+    auto reader = std::make_shared<ActiveReader>(reader_, driverFactory);
     if (!reader->active()) {
         showDriverMessage(reader->failure());
         return;
@@ -213,7 +213,7 @@ void CardManagerDialog::clearSelectedCell() {
         return;
     QString failure;
     {
-        ActiveReader reader(reader_, makeCardDriver);
+        ActiveReader reader(reader_, driverFactory);
         if (!reader.active()) {
             showDriverMessage(reader.failure());
             return;
@@ -230,7 +230,7 @@ void CardManagerDialog::clearCard() {
         return;
     QString failure;
     {
-        ActiveReader reader(reader_, makeCardDriver);
+        ActiveReader reader(reader_, driverFactory);
         if (!reader.active()) {
             showDriverMessage(reader.failure());
             return;

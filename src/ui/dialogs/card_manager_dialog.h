@@ -33,6 +33,9 @@ public:
     bool toDaily() const;
     bool readRunning() const { return readRunning_; }
 
+    // Makes the driver of a reader; a test may put a driver of its own in.
+    CardDriverFactory driverFactory;
+
     QLabel* scanLabel;
     QLabel* portLabel;
     QListWidget* cellList;
