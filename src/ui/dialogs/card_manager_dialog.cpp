@@ -1,5 +1,7 @@
 #include "card_manager_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -31,19 +33,16 @@ constexpr int kChipRole = Qt::UserRole;
 // a million updates for nothing a user can see.
 constexpr int kProgressStep = 256;
 
-QPushButton* newButton(const QString& name, const QString& text, const QRect& place,
-                       QWidget* parent) {
+QPushButton* newButton(const QString& name, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setGeometry(place);
     button->setAutoDefault(false);
     return button;
 }
 
-QLabel* newLabel(const QString& name, const QRect& place, QWidget* parent) {
+QLabel* newLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(QStringLiteral("..."), parent);
     label->setObjectName(name);
-    label->setGeometry(place);
     return label;
 }
 
@@ -59,32 +58,25 @@ CardManagerDialog::CardManagerDialog(RequestRunner& runner, QWidget* parent)
       driverFactory(makeCardDriver), runner_(runner) {
     setObjectName(QStringLiteral("cardMan"));
     setWindowTitle(kCaption);
-    setFixedSize(319, 198);
 
-    scanLabel = newLabel(QStringLiteral("Label1"), QRect(16, 30, 169, 16), this);
-    portLabel = newLabel(QStringLiteral("pName"), QRect(200, 30, 105, 16), this);
+    scanLabel = newLabel(QStringLiteral("Label1"), this);
+    portLabel = newLabel(QStringLiteral("pName"), this);
     cellList = new QListWidget(this);
     cellList->setObjectName(QStringLiteral("devList"));
     cellList->setToolTip(QStringLiteral("Номера приборов в карте"));
-    cellList->setGeometry(16, 48, 169, 105);
-    readButton = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"),
-                           QRect(200, 48, 105, 23), this);
-    clearCellButton = newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"),
-                                QRect(200, 88, 105, 23), this);
+    readButton = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"), this);
+    clearCellButton = newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"), this);
     clearCellButton->setEnabled(false);
-    clearCardButton = newButton(QStringLiteral("Button3"), QStringLiteral("Очистить карту"),
-                                QRect(200, 114, 105, 23), this);
-    closeButton = newButton(QStringLiteral("Button1"), QStringLiteral("Закрыть"),
-                            QRect(200, 166, 105, 23), this);
+    clearCardButton = newButton(QStringLiteral("Button3"), QStringLiteral("Очистить карту"), this);
+    closeButton = newButton(QStringLiteral("Button1"), QStringLiteral("Закрыть"), this);
     toDailyBox = new QCheckBox(QStringLiteral("конвертировать в суточные"), this);
     toDailyBox->setObjectName(QStringLiteral("toDayData"));
-    toDailyBox->setGeometry(16, 154, 169, 19);
     readProgress = new QProgressBar(this);
     readProgress->setObjectName(QStringLiteral("pb1"));
-    readProgress->setGeometry(16, 175, 169, 14);
     readProgress->setRange(0, kCellSize);
     readProgress->setTextVisible(false);
     readProgress->hide();
+    layOut();
 
     connect(cellList, &QListWidget::currentRowChanged, this, &CardManagerDialog::selectionChanged);
     connect(readButton, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
@@ -94,6 +86,40 @@ CardManagerDialog::CardManagerDialog(RequestRunner& runner, QWidget* parent)
 }
 
 CardManagerDialog::~CardManagerDialog() = default;
+
+void CardManagerDialog::layOut() {
+    // The original places and sizes are the least: a column grows until its longest text fits
+    // in the font at hand, and the window with it.
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = std::max(13, metrics.height() + 2);
+    int right = 105;
+    for (const QPushButton* button : {readButton, clearCellButton, clearCardButton, closeButton})
+        right = std::max(right, button->sizeHint().width());
+    right = std::max(right, metrics.horizontalAdvance(QStringLiteral("Порт 0xD000")) + 4);
+    const int left =
+        std::max({169, toDailyBox->sizeHint().width(),
+                  metrics.horizontalAdvance(QStringLiteral("Обнаружена карта ZK 6-192")) + 4});
+    const int buttonHeight = std::max(21, readButton->sizeHint().height());
+    const int boxHeight = std::max(17, toDailyBox->sizeHint().height());
+    const int leftX = 16;
+    const int rightX = leftX + left + 15;
+    const int top = kTitleBarHeight + 10;
+
+    scanLabel->setGeometry(leftX, top, left, lineHeight);
+    portLabel->setGeometry(rightX, top, right, lineHeight);
+    const int listTop = top + lineHeight + 3;
+    cellList->setGeometry(leftX, listTop, left, 107);
+    readButton->setGeometry(rightX, listTop, right, buttonHeight);
+    clearCellButton->setGeometry(rightX, listTop + 40, right, buttonHeight);
+    clearCardButton->setGeometry(rightX, listTop + 40 + buttonHeight + 3, right, buttonHeight);
+    const int boxTop = listTop + 107;
+    toDailyBox->setGeometry(leftX, boxTop, left, boxHeight);
+    const int gaugeTop = boxTop + boxHeight + 1;
+    readProgress->setGeometry(leftX, gaugeTop, left, 16);
+    const int bottom = std::max(gaugeTop + 16, clearCardButton->geometry().bottom() + 1 + 31);
+    closeButton->setGeometry(rightX, bottom - buttonHeight, right, buttonHeight);
+    setFixedSize(rightX + right + 14, bottom + 9);
+}
 
 bool CardManagerDialog::toDaily() const {
     return toDailyBox->isChecked();

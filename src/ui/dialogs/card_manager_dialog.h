@@ -63,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void layOut();
     void showScan(const ReaderScan& found);
     void selectionChanged();
     // The chip of the selected item; 0 without a selection.
