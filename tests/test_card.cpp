@@ -314,6 +314,18 @@ private slots:
         QCOMPARE(portTextFromBaseAddress(text), portText);
     }
 
+    // A real reader on a parallel port, only when KELVO_CARD_DEVICE names one: the scan runs
+    // and reads only.
+    void realReaderScans() {
+        const QString device = qEnvironmentVariable("KELVO_CARD_DEVICE");
+        if (device.isEmpty())
+            QSKIP("KELVO_CARD_DEVICE names no parallel port");
+        const ReaderScan found = scanReaders({cardReaderAt(device)}, makeCardDriver);
+        QVERIFY2(found.activated, qPrintable(found.failure));
+        QVERIFY(found.reader.portText.startsWith(QStringLiteral("Порт ")));
+        qInfo("%s, %s", qPrintable(found.scan.summaryText()), qPrintable(found.reader.portText));
+    }
+
     void importTakesTheCellsHeader() {
         CellImage cell = meterCell([] {
             ImageOptions options;

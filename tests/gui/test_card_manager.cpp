@@ -311,6 +311,14 @@ private slots:
         session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, false);
         CardManagerDialog* manager = gui.manager();
         ReadGate gate;
+        // What the window showed on the way; checked once the modal window is gone, so that a
+        // failed check never leaves the read waiting at the gate.
+        QString whileReading;
+        QString whileCancelling;
+        bool cancelEnabled = true;
+        bool openAfterCancel = false;
+        bool readAfterCancel = true;
+        bool gaugeAfterCancel = true;
         UserScript user({
             {managerReady,
              [&] {
@@ -322,21 +330,30 @@ private slots:
              }},
             {[&] { return gate.reached.load(); },
              [&] {
-                 QCOMPARE(manager->closeButton->text(), QStringLiteral("Отмена"));
+                 whileReading = manager->closeButton->text();
                  manager->closeButton->click();
+                 // The read's end reaches the window only after this step.
                  gate.go.release();
+                 whileCancelling = manager->closeButton->text();
+                 cancelEnabled = manager->closeButton->isEnabled();
              }},
             {[&] { return !manager->readRunning(); },
              [&] {
-                 // The window stays after a cancel; the next "Закрыть" closes it.
-                 QVERIFY(manager->isVisible());
-                 QVERIFY(!manager->cellRead());
-                 QVERIFY(manager->readProgress->isHidden());
+                 openAfterCancel = manager->isVisible();
+                 readAfterCancel = manager->cellRead();
+                 gaugeAfterCancel = manager->readProgress->isVisible();
+                 // The next "Закрыть" closes it.
                  manager->closeButton->click();
              }},
         });
         ui.main->cardAction->trigger();
         QVERIFY(user.finished());
+        QCOMPARE(whileReading, QStringLiteral("Отмена"));
+        QCOMPARE(whileCancelling, QStringLiteral("Отмена..."));
+        QVERIFY(!cancelEnabled);
+        QVERIFY(openAfterCancel);
+        QVERIFY(!readAfterCancel);
+        QVERIFY(!gaugeAfterCancel);
         QVERIFY(!manager->cellRead());
         QVERIFY(!session().dataSaved());
         QCOMPARE(session().records().size(), std::size_t(3));

@@ -174,6 +174,9 @@ int CardManagerDialog::selectedChip() const {
 
 void CardManagerDialog::readSelectedCell() {
     const int chip = selectedChip();
+    // Without a choice the list, always open, is where the user has to look.
+    if (chip == 0)
+        cellList->setFocus();
     if (chip == 0 || !readerKnown_ || runner_.isRunning())
         return;
     auto reader = std::make_shared<ActiveReader>(reader_, driverFactory);
@@ -230,6 +233,7 @@ void CardManagerDialog::setReading(bool reading) {
     clearCardButton->setEnabled(!reading);
     toDailyBox->setEnabled(!reading);
     closeButton->setText(reading ? QStringLiteral("Отмена") : QStringLiteral("Закрыть"));
+    closeButton->setEnabled(true);
     selectionChanged();
 }
 
@@ -274,7 +278,10 @@ void CardManagerDialog::clearCard() {
 
 void CardManagerDialog::closeOrCancel() {
     if (readRunning_) {
+        // Until the read has stopped the button says so and cannot be pressed again.
         runner_.cancel();
+        closeButton->setText(QStringLiteral("Отмена..."));
+        closeButton->setEnabled(false);
         return;
     }
     done(QDialog::Rejected);
