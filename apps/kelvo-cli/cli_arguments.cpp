@@ -72,7 +72,12 @@ int usageError(const QString& message) {
                  "                 [--png|--svg|--pdf ФАЙЛ]\n"
                  "  kelvo-cli report ФАЙЛ [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
                  "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
-                 "                 --pdf ФАЙЛ\n");
+                 "                 --pdf ФАЙЛ\n"
+                 "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
+                 "  kelvo-cli card read ЯЧЕЙКА [--daily] [--save [--data-dir ПАПКА]]\n"
+                 "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
+                 "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
+                 "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n");
     return kExitUsage;
 }
 

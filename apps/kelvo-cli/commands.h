@@ -15,5 +15,6 @@ int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
 int runChart(const QStringList& words);
 int runReport(const QStringList& words);
+int runCard(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

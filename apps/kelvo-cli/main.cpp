@@ -38,6 +38,8 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runChart(words);
     if (command == QLatin1String("report"))
         return runReport(words);
+    if (command == QLatin1String("card"))
+        return runCard(words, stop);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 

@@ -10,6 +10,7 @@
 #include "common/date_text.h"
 #include "common/stop_signals.h"
 #include "protocol/variant.h"
+#include "sim/card_images.h"
 #include "sim/pty_meter.h"
 
 using namespace kelvo;
@@ -76,8 +77,18 @@ int main(int argc, char** argv) {
          QStringLiteral("Скорость линии 2400 бод (около 4.2 мс на байт).")},
         {QStringLiteral("link"), QStringLiteral("Создать символическую ссылку на псевдотерминал."),
          QStringLiteral("path")},
+        {QStringLiteral("make-card"),
+         QStringLiteral("Записать в папку демонстрационную карту ZK (ячейки 2-4) и выйти."),
+         QStringLiteral("folder")},
     });
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("make-card"))) {
+        QString error;
+        if (!writeDemoCard(parser.value(QStringLiteral("make-card")), error))
+            return fail(error);
+        return 0;
+    }
 
     ImageOptions options;
     if (parser.isSet(QStringLiteral("variant")) &&

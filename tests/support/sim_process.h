@@ -46,6 +46,8 @@ inline QProcessEnvironment cliEnvironment(const QString& com1) {
                QStringLiteral("COM1=%1,COM2=/nonexistent/com2,COM3=/nonexistent/com3,"
                               "COM4=/nonexistent/com4")
                    .arg(com1));
+    // Nor a real parallel port: a test that wants a card names its folder with --reader.
+    env.insert(QStringLiteral("KELVO_CARD"), QStringLiteral("/nonexistent/kelvo-card"));
     return env;
 }
 

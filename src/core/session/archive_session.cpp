@@ -1,6 +1,8 @@
 #include "archive_session.h"
 
 #include "common/read_time.h"
+#include "protocol/archive_kind.h"
+#include "protocol/sort_records.h"
 
 namespace kelvo {
 
@@ -84,6 +86,22 @@ void ArchiveSession::takeFile(StoredArchive archive) {
 
 void ArchiveSession::markSaved() {
     setDataSaved(true);
+}
+
+int ArchiveSession::importCardCell(const CellImage& cell, bool toDaily, const QDateTime& readTime) {
+    CardCellContents contents = decodeCardCell(cell, header_);
+    sortRecords(contents.records);
+    const int kind = toDaily ? kAllDaily : kCardData;
+    if (toDaily) {
+        keepLastRecordOfEachDay(contents.records);
+        contents.hourlyDates.clear();
+    }
+    stampRead(contents.header, kind, readTime);
+    setDataSaved(false);
+    setHeader(contents.header);
+    setHourlyDates(contents.hourlyDates);
+    setRecords(std::move(contents.records));
+    return kind;
 }
 
 void ArchiveSession::replaceArchive(const MeterHeader& header, RecordList records,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "card/card_import.h"
 #include "protocol/archive_record.h"
 #include "protocol/archive_request.h"
 #include "protocol/header_reader.h"
@@ -57,6 +58,10 @@ public:
 
     // The archive has just been written to a file.
     void markSaved();
+
+    // A cell read from the memory card becomes the archive, sorted, as kind 7 with its hourly
+    // dates, or with `toDaily` one record per day as kind 0. Returns the kind.
+    int importCardCell(const CellImage& cell, bool toDaily, const QDateTime& readTime);
 
     // Replaces the whole archive at once, as a test or a later import brings it.
     void replaceArchive(const MeterHeader& header, RecordList records,

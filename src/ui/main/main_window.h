@@ -109,6 +109,8 @@ public:
     void showUserGuide();
     void archiveKindChosen(int index);
     void readArchive();
+    // The card button: kind 7 with its date controls, then the read.
+    void readFromCard();
     void readCurrentValues();
     void showCurrentReadings();
     void dayChosen();
@@ -149,6 +151,8 @@ private:
                       bool quiet = false);
     void setCommandsEnabled(bool enabled);
     void finishArchiveRequest(int kind, ArchiveReading& reading);
+    // Kind 7: the card manager, then the import of the cell it read.
+    void importCardCell();
     // Hands the header blocks of a request to the dump window as they arrive.
     DumpSink dumpSink();
     // Asks whether another meter's unsaved archive may go.

@@ -18,6 +18,7 @@ namespace kelvo {
 void MainWindow::connectCommands() {
     connect(readArchiveAction, &QAction::triggered, this, &MainWindow::readArchive);
     connect(readCurrentAction, &QAction::triggered, this, &MainWindow::readCurrentValues);
+    connect(cardAction, &QAction::triggered, this, &MainWindow::readFromCard);
     connect(showIntegratorsButton, &QToolButton::clicked, this, &MainWindow::showCurrentReadings);
     // Only the user's choice runs the handlers; the program sets the selectors silently.
     connect(archiveKindCombo, &QComboBox::activated, this, &MainWindow::archiveKindChosen);

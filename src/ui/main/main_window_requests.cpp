@@ -7,10 +7,12 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QToolBar>
 
 #include "dialog_seam.h"
+#include "dialogs/card_manager_dialog.h"
 #include "dialogs/current_readings_dialog.h"
 #include "dialogs/date_interval_dialog.h"
 #include "dialogs/transfer_dialog.h"
@@ -91,8 +93,10 @@ void MainWindow::readArchive() {
         return;
     }
     // The memory card has a reading of its own.
-    if (kind == kCardData)
+    if (kind == kCardData) {
+        importCardCell();
         return;
+    }
     ArchiveRequest request;
     request.kind = kind;
     request.portName = session_.portName();
@@ -114,6 +118,31 @@ void MainWindow::readArchive() {
             return reading->result;
         },
         [this, kind, reading] { finishArchiveRequest(kind, *reading); });
+}
+
+void MainWindow::readFromCard() {
+    archiveKindCombo->setCurrentIndex(kCardData);
+    archiveKindChosen(kCardData);
+    readArchive();
+}
+
+void MainWindow::importCardCell() {
+    CardManagerDialog* manager = windows_.cardManager;
+    manager->exec();
+    // Closed without a read: the archive in memory stays, saved or not as it was.
+    if (!manager->cellRead())
+        return;
+    // The table is built for the kind the selector shows, so it shows the new kind first.
+    const int kind = manager->toDaily() ? kAllDaily : kCardData;
+    archiveKindCombo->setCurrentIndex(kind);
+    archiveKindChosen(kind);
+    windows_.sortingNotice->show();
+    windows_.sortingNotice->repaint();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    session_.importCardCell(manager->cellImage(), manager->toDaily(), QDateTime::currentDateTime());
+    QGuiApplication::restoreOverrideCursor();
+    windows_.sortingNotice->hide();
+    showRecordCount();
 }
 
 void MainWindow::finishArchiveRequest(int kind, ArchiveReading& reading) {

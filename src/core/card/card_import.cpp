@@ -1,0 +1,62 @@
+#include "card_import.h"
+
+#include <algorithm>
+
+#include "card_bus.h"
+#include "protocol/block_transfer.h"
+#include "protocol/header_reader.h"
+#include "protocol/meter_float.h"
+#include "protocol/record_decoder.h"
+#include "storage/hourly_dates.h"
+
+namespace kelvo {
+namespace {
+
+// The cell's bytes 28 to 31 are the fourth volume whatever the variant.
+constexpr int kVolume4Offset = 28;
+
+MeterHeader cellHeader(const CellImage& cell, const MeterHeader& current) {
+    Block block{};
+    std::copy_n(cell.begin(), kBlockSize, block.begin());
+    MeterHeader header = current;
+    decodeHeaderBlock(block, header);
+    header.heat2 = current.heat2;
+    header.volume4 = float(meterFloat4(block.data() + kVolume4Offset));
+    return header;
+}
+
+} // namespace
+
+CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& current) {
+    CardCellContents contents;
+    contents.header = current;
+    if (cell.size() != std::size_t(kCellSize))
+        return contents;
+    contents.header = cellHeader(cell, current);
+    for (int slot = kFirstRecordAddress; slot + kRecordSize <= kCellSize; slot += kRecordSize) {
+        const std::uint8_t* raw = cell.data() + slot;
+        if (!isRecordDay(raw[0]))
+            continue;
+        auto record = std::make_unique<ArchiveRecord>();
+        decodeRecord(raw, contents.header.variantCode, *record);
+        contents.records.push_back(std::move(record));
+    }
+    contents.hourlyDates = distinctRecordDates(contents.records);
+    return contents;
+}
+
+void keepLastRecordOfEachDay(RecordList& records) {
+    // A record goes when the one after it has the same date; the last of a date always stays,
+    // so a list of none or one record is kept as it is.
+    RecordList kept;
+    kept.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const bool laterSameDay =
+            i + 1 < records.size() && records[i + 1]->dateText == records[i]->dateText;
+        if (!laterSameDay)
+            kept.push_back(std::move(records[i]));
+    }
+    records = std::move(kept);
+}
+
+} // namespace kelvo

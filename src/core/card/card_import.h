@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QStringList>
+
+#include "protocol/archive_record.h"
+#include "protocol/meter_header.h"
+
+namespace kelvo {
+
+// One cell as read from the card: the layout of a meter's hourly memory.
+using CellImage = std::vector<std::uint8_t>;
+
+struct CardCellContents {
+    MeterHeader header;
+    RecordList records;      // in the order of their slots
+    QStringList hourlyDates; // each date once, in the order it first occurs in the cell
+};
+
+// Decodes a whole cell. The header starts from `current`: what the cell does not carry (the
+// second heat total, the third temperature and mass, the sensor flags) stays.
+CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& current);
+
+// Of sorted records, keeps only the last record of each date: its latest hour.
+void keepLastRecordOfEachDay(RecordList& records);
+
+} // namespace kelvo

@@ -1,0 +1,86 @@
+#include "card_scan.h"
+
+#include <array>
+
+#include "protocol/variant.h"
+
+namespace kelvo {
+namespace {
+
+constexpr std::uint8_t kNeverWritten = 0xFF;
+constexpr std::uint8_t kCleared = 0xAA;
+constexpr int kNumberHigh = 60;
+constexpr int kNumberLow = 61;
+constexpr int kVariantByte = 62;
+// Each counted cell adds 32 to the card's size figure.
+constexpr int kSizePerCell = 32;
+
+} // namespace
+
+CellKind cellKind(const std::uint8_t* header) {
+    if (header[0] == kCleared)
+        return CellKind::Empty;
+    if (header[0] != kNeverWritten && header[kNumberHigh] != 0 && header[kNumberLow] != 0)
+        return CellKind::Data;
+    return CellKind::Unlisted;
+}
+
+QString cellItemText(const std::uint8_t* header) {
+    switch (cellKind(header)) {
+    case CellKind::Empty:
+        return QStringLiteral("Пусто.");
+    case CellKind::Unlisted:
+        return {};
+    case CellKind::Data:
+        break;
+    }
+    // Only the three known variants are listed; the rule that turns others into R1K does not
+    // apply here.
+    const QString variant = variantName(header[kVariantByte]);
+    if (variant.isEmpty())
+        return {};
+    const int number = header[kNumberHigh] << 8 | header[kNumberLow];
+    return QStringLiteral("%1 (Версия: %2)").arg(number).arg(variant);
+}
+
+QString chipAddressText(int chip) {
+    return QStringLiteral("Addr=%1").arg(
+        QString::number(chipAddress(chip), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+QString CardScan::summaryText() const {
+    if (!found())
+        return QStringLiteral("Карты не обнаружено.");
+    const int count = int(cells.size());
+    return QStringLiteral("Обнаружена карта ZK %1-%2").arg(count).arg(count * kSizePerCell);
+}
+
+const ScannedCell* CardScan::cell(int chip) const {
+    for (const ScannedCell& scanned : cells)
+        if (scanned.chip == chip)
+            return &scanned;
+    return nullptr;
+}
+
+std::vector<ScannedCell> CardScan::listed() const {
+    std::vector<ScannedCell> items;
+    for (const ScannedCell& scanned : cells)
+        if (!scanned.itemText.isEmpty())
+            items.push_back(scanned);
+    return items;
+}
+
+CardScan scanCard(CardBus& bus) {
+    CardScan scan;
+    bus.raiseLines(BusPause::BeforeScan);
+    for (int chip = kFirstChip; chip <= kLastChip; ++chip) {
+        std::array<std::uint8_t, kScanBytes + 1> header{};
+        bus.readCell(chip, kScanBytes, header.data());
+        const CellKind kind = cellKind(header.data());
+        if (kind != CellKind::Unlisted)
+            scan.cells.push_back({chip, kind, cellItemText(header.data())});
+    }
+    return scan;
+}
+
+} // namespace kelvo

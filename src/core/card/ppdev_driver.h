@@ -1,0 +1,33 @@
+#pragma once
+
+#include "port_driver.h"
+
+namespace kelvo {
+
+// A parallel port through the Linux ppdev driver (/dev/parportN). Registration claims the port
+// for this program; unregistration releases it and closes the device.
+class PpdevDriver : public PortDriver {
+public:
+    explicit PpdevDriver(const QString& devicePath);
+    ~PpdevDriver() override;
+
+    std::uint32_t version() override { return kPpdevVersion; }
+    bool registerPorts() override;
+    void unregisterPorts() override;
+    std::uint8_t readByte(PortRegister port) override;
+    void writeByte(PortRegister port, std::uint8_t value) override;
+    void pause(BusPause pause) override;
+    QString failure() const override { return failure_; }
+
+    // ppdev offers everything the reader needs.
+    static constexpr std::uint32_t kPpdevVersion = 503;
+
+private:
+    void fail(const char* step);
+
+    QString devicePath_;
+    int fd_ = -1;
+    QString failure_;
+};
+
+} // namespace kelvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "card/port_driver.h"
+#include "eeprom_chip.h"
+
+namespace kelvo {
+
+// A memory card in its reader, at the level of the port's line levels: a folder of chip images
+// chip2.bin .. chip7.bin, 32768 bytes each. A missing file is a chip that is not there: it
+// never pulls the data line low, so its bytes read 0xFF. What the bus writes goes into the
+// file, checked up to the disk. The chips are loaded when the ports are registered.
+class SimulatedCard : public PortDriver {
+public:
+    explicit SimulatedCard(const QString& folder);
+    ~SimulatedCard() override;
+
+    std::uint32_t version() override { return kMinimumDriverVersion; }
+    bool registerPorts() override;
+    void unregisterPorts() override;
+    std::uint8_t readByte(PortRegister port) override;
+    void writeByte(PortRegister port, std::uint8_t value) override;
+    // The simulated lines need no time to settle.
+    void pause(BusPause) override {}
+    QString failure() const override { return failure_; }
+
+    // Port reads and writes since the ports were registered.
+    long long operations() const { return operations_; }
+
+    // The file of a chip's image in a card folder.
+    static QString chipFileName(const QString& folder, int chip);
+
+private:
+    bool loadChip(int chip);
+    bool storeBytes(int chip, const std::vector<std::pair<int, std::uint8_t>>& bytes);
+
+    QString folder_;
+    std::vector<std::unique_ptr<EepromChip>> chips_;
+    std::uint8_t lines_ = 0x0F;
+    bool registered_ = false;
+    long long operations_ = 0;
+    QString failure_;
+};
+
+} // namespace kelvo

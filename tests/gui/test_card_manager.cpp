@@ -1,0 +1,365 @@
+// The card manager and the card button, on card folders: the list and its chips, reading on
+// the request worker with a cancel, the clearing questions, and what the import does to the
+// archive in memory.
+#include <atomic>
+#include <functional>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "dialogs/card_manager_dialog.h"
+#include "link/meter_link.h"
+#include "link/serial_port_backend.h"
+#include "program_windows_fixture.h"
+#include "protocol/archive_kind.h"
+#include "scripted_dialogs.h"
+#include "sim/simulated_card.h"
+#include "support/archive_samples.h"
+#include "support/card_samples.h"
+#include "views/archive_table_window.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+// The program's windows with KELVO_CARD naming a card folder of `cells`.
+struct CardGui {
+    explicit CardGui(const std::map<int, CellImage>& cells) {
+        writeCard(card.path(), cells);
+        saved = qgetenv("KELVO_CARD");
+        qputenv("KELVO_CARD", card.path().toLocal8Bit());
+        startProgramWindows(link);
+    }
+    ~CardGui() {
+        destroyProgramWindows(ui);
+        qputenv("KELVO_CARD", saved);
+    }
+    CardManagerDialog* manager() const { return ui.cardManager; }
+    QStringList items() const {
+        QStringList texts;
+        for (int row = 0; row < manager()->cellList->count(); ++row)
+            texts << manager()->cellList->item(row)->text();
+        return texts;
+    }
+
+    QTemporaryDir card;
+    QByteArray saved;
+    MeterLink link{std::make_unique<SerialPortBackend>()};
+    ScriptedDialogs dialogs;
+};
+
+// Steps for the user while a modal window runs: each action runs once its condition holds,
+// in order.
+class UserScript : public QObject {
+public:
+    using Step = std::pair<std::function<bool()>, std::function<void()>>;
+    explicit UserScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            while (next_ < steps_.size() && steps_[next_].first())
+                steps_[next_++].second();
+        });
+        timer_.start(5);
+    }
+    bool finished() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+bool managerReady() {
+    return ui.cardManager->isVisible() && ui.cardManager->cellList->count() > 0;
+}
+
+// A simulated card whose reads stop at one port operation until the test lets them go on.
+struct ReadGate {
+    long long holdAt = 5000;
+    std::atomic<bool> reached{false};
+    QSemaphore go;
+};
+
+class GatedCard : public SimulatedCard {
+public:
+    GatedCard(const QString& folder, ReadGate& gate) : SimulatedCard(folder), gate_(gate) {}
+    std::uint8_t readByte(PortRegister port) override {
+        if (!gate_.reached && operations() >= gate_.holdAt) {
+            gate_.reached = true;
+            gate_.go.acquire();
+        }
+        return SimulatedCard::readByte(port);
+    }
+
+private:
+    ReadGate& gate_;
+};
+
+// A cell of 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5.
+CellImage twoDayCell(int number) {
+    CellImage cell = dataCell(number, 0xFF);
+    int slot = 0;
+    for (int hour = 0; hour < 24; ++hour)
+        putRecord(cell, slot++, QDate(2007, 2, 1), hour);
+    for (int hour = 0; hour < 6; ++hour)
+        putRecord(cell, slot++, QDate(2007, 2, 2), hour);
+    return cell;
+}
+
+} // namespace
+
+class CardManagerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showingScansTheCard() {
+        CardGui gui(threeCellCard());
+        CardManagerDialog* manager = gui.manager();
+        for (const char* name : {"Label1", "pName", "devList", "getDataBtn", "Button1", "Button2",
+                                 "Button3", "toDayData", "pb1"})
+            QVERIFY2(manager->findChild<QWidget*>(name), name);
+        manager->show();
+        QCOMPARE(manager->scanLabel->text(), QStringLiteral("Обнаружена карта ZK 3-96"));
+        QCOMPARE(manager->portLabel->text(), QStringLiteral("Порт 0x378"));
+        QCOMPARE(gui.items(), (QStringList{"1234 (Версия: R1K)", "515 (Версия: R2K)", "Пусто."}));
+        QVERIFY(!manager->clearCellButton->isEnabled());
+        QVERIFY(manager->readProgress->isHidden());
+        // "Пусто." cannot be cleared again; a data cell can.
+        manager->cellList->setCurrentRow(2);
+        QVERIFY(!manager->clearCellButton->isEnabled());
+        manager->cellList->setCurrentRow(0);
+        QVERIFY(manager->clearCellButton->isEnabled());
+        QVERIFY(gui.dialogs.messages.empty());
+
+        // The next showing scans again and finds what changed in between.
+        manager->hide();
+        writeCard(gui.card.path(), {{5, dataCell(4242, 0xA8)}});
+        manager->show();
+        QCOMPARE(gui.items().last(), QStringLiteral("4242 (Версия: R3K)"));
+        manager->hide();
+    }
+
+    void titleBarIsPainted() {
+        CardGui gui(threeCellCard());
+        const QImage picture = gui.manager()->grab().toImage();
+        const int w = picture.width();
+        QCOMPARE(picture.pixelColor(0, 10), QColor(Qt::black));    // frame
+        QCOMPARE(picture.pixelColor(w / 2, 1), QColor(Qt::black)); // a ruled line
+        // Between the lines the bar runs from black on the left to almost white on the right
+        // (the ends are clear of the caption's text).
+        QVERIFY(picture.pixelColor(2, 2).value() < 10);
+        QVERIFY(picture.pixelColor(w - 3, 2).value() > 240);
+    }
+
+    void readingAnItemReadsItsOwnChip_data() {
+        QTest::addColumn<bool>("gap");
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("second of three cells") << false << 3 << "Addr=A6";
+        QTest::newRow("an unlisted cell before it") << true << 4 << "Addr=A8";
+    }
+    void readingAnItemReadsItsOwnChip() {
+        QFETCH(bool, gap);
+        QFETCH(int, chip);
+        QFETCH(QString, address);
+        std::map<int, CellImage> cells{{2, twoDayCell(1234)}, {3, twoDayCell(515)}};
+        if (gap)
+            cells = {{2, twoDayCell(1234)}, {3, CellImage(kCellBytes, 0xFF)}, {4, twoDayCell(515)}};
+        CardGui gui(cells);
+        CardManagerDialog* manager = gui.manager();
+        manager->show();
+        manager->cellList->setCurrentRow(1);
+        manager->readButton->click();
+        QCOMPARE(manager->scanLabel->text(), address);
+        QVERIFY(manager->readProgress->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->isVisible(), kTimeoutMs);
+        QVERIFY(manager->cellRead());
+        QCOMPARE(cellBytes(manager->cellImage()), chipFile(gui.card.path(), chip));
+    }
+
+    void clearingACellAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("OK") << int(QMessageBox::Ok) << true;
+    }
+    void clearingACellAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(bool, cleared);
+        // Chip 3 is not listed: the second item is chip 4.
+        CardGui gui({{2, dataCell(1234, 0xFF)}, {3, dataCell(0, 0xFF)}, {4, dataCell(515, 0xAA)}});
+        const QByteArray before = chipFile(gui.card.path(), 4);
+        CardManagerDialog* manager = gui.manager();
+        manager->show();
+        manager->cellList->setCurrentRow(1);
+        gui.dialogs.answers.push_back(QMessageBox::StandardButton(answer));
+        manager->clearCellButton->click();
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        const MessageRequest& asked = gui.dialogs.messages.front().request;
+        QCOMPARE(asked.text, QStringLiteral("Вы действительно хотите удалить\nданные из ячейки?"));
+        QCOMPARE(asked.caption, QStringLiteral("Удаление данных!"));
+        QCOMPARE(asked.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        const QByteArray after = chipFile(gui.card.path(), 4);
+        QCOMPARE(int(quint8(after.at(0))), cleared ? 0xAA : int(quint8(before.at(0))));
+        QCOMPARE(after.mid(1), before.mid(1));
+        QCOMPARE(chipFile(gui.card.path(), 3), cellBytes(dataCell(0, 0xFF)));
+        QCOMPARE(gui.items().last(),
+                 cleared ? QStringLiteral("Пусто.") : QStringLiteral("515 (Версия: R2K)"));
+        manager->hide();
+    }
+
+    void clearingTheCardClearsExactlyTheListedCells() {
+        std::map<int, CellImage> cells = threeCellCard();
+        cells[5] = dataCell(4660, 0x55); // counted, not listed
+        cells[7] = dataCell(99, 0xFF);   // no meter number: not listed
+        CardGui gui(cells);
+        CardManagerDialog* manager = gui.manager();
+        manager->show();
+        manager->clearCardButton->click();
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages.front().request.text,
+                 QStringLiteral("Вы действительно хотите удалить\nданные из всех ячеек карты?"));
+        for (int chip : {2, 3, 4})
+            QCOMPARE(int(quint8(chipFile(gui.card.path(), chip).at(0))), 0xAA);
+        QCOMPARE(chipFile(gui.card.path(), 5), cellBytes(cells[5]));
+        QCOMPARE(chipFile(gui.card.path(), 7), cellBytes(cells[7]));
+        QCOMPARE(gui.items(), (QStringList{"Пусто.", "Пусто.", "Пусто."}));
+        manager->hide();
+    }
+
+    void unusableReaderIsTheDriverMessage() {
+        CardGui gui(threeCellCard());
+        qputenv("KELVO_CARD", "/nonexistent/kelvo-card");
+        gui.manager()->show();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.dialogs.messages.size(), std::size_t(1), kTimeoutMs);
+        const MessageRequest& shown = gui.dialogs.messages.front().request;
+        QVERIFY2(
+            shown.text.startsWith(QStringLiteral("Невозможно активировать\nдрайвер устройства")),
+            qPrintable(shown.text));
+        QCOMPARE(shown.caption, QString());
+        QCOMPARE(gui.manager()->cellList->count(), 0);
+        gui.manager()->hide();
+    }
+
+    void cardButtonImportsTheReadCell_data() {
+        QTest::addColumn<bool>("toDaily");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("hourly") << false << int(kCardData) << 30
+                                << QStringList{"01.02.2007", "02.02.2007"};
+        QTest::newRow("to daily") << true << int(kAllDaily) << 2 << QStringList{};
+    }
+    void cardButtonImportsTheReadCell() {
+        QFETCH(bool, toDaily);
+        QFETCH(int, kind);
+        QFETCH(int, records);
+        QFETCH(QStringList, dates);
+        CardGui gui({{2, twoDayCell(1234)}});
+        CardManagerDialog* manager = gui.manager();
+        UserScript user({{managerReady, [&] {
+                              manager->toDailyBox->setChecked(toDaily);
+                              manager->cellList->setCurrentRow(0);
+                              manager->readButton->click();
+                          }}});
+        ui.main->cardAction->trigger();
+        QVERIFY(user.finished());
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), kind);
+        QCOMPARE(int(session().records().size()), records);
+        QCOMPARE(session().hourlyDates(), dates);
+        QVERIFY(!session().dataSaved());
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано %1 строк.").arg(records));
+        QCOMPARE(ui.main->dayCombo->isEnabled(), !toDaily);
+        QCOMPARE(ui.main->previousDayAction->isEnabled(), !toDaily);
+        // Hourly: the first date's 24 rows; daily: one row per day.
+        QCOMPARE(ui.archiveTable->grid->rowCount(), toDaily ? 2 : 24);
+    }
+
+    void closingWithoutReadingKeepsTheArchive_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved archive") << true;
+        QTest::newRow("unsaved archive") << false;
+    }
+    void closingWithoutReadingKeepsTheArchive() {
+        QFETCH(bool, saved);
+        CardGui gui(threeCellCard());
+        session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, saved);
+        UserScript user({{managerReady, [&] { gui.manager()->closeButton->click(); }}});
+        ui.main->cardAction->trigger();
+        QVERIFY(user.finished());
+        QCOMPARE(session().dataSaved(), saved);
+        QCOMPARE(session().records().size(), std::size_t(3));
+        QCOMPARE(session().header().meterNumber, 4321);
+        // The button still chose kind 7 and its date controls.
+        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), int(kCardData));
+        QVERIFY(ui.main->dayCombo->isEnabled());
+    }
+
+    void cancelledReadImportsNothing() {
+        CardGui gui({{2, twoDayCell(1234)}});
+        session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, false);
+        CardManagerDialog* manager = gui.manager();
+        ReadGate gate;
+        // What the window showed on the way; checked once the modal window is gone, so that a
+        // failed check never leaves the read waiting at the gate.
+        QString whileReading;
+        QString whileCancelling;
+        bool cancelEnabled = true;
+        bool openAfterCancel = false;
+        bool readAfterCancel = true;
+        bool gaugeAfterCancel = true;
+        UserScript user({
+            {managerReady,
+             [&] {
+                 manager->driverFactory = [&gate](const CardReader& reader) {
+                     return std::make_unique<GatedCard>(reader.path, gate);
+                 };
+                 manager->cellList->setCurrentRow(0);
+                 manager->readButton->click();
+             }},
+            {[&] { return gate.reached.load(); },
+             [&] {
+                 whileReading = manager->closeButton->text();
+                 manager->closeButton->click();
+                 // The read's end reaches the window only after this step.
+                 gate.go.release();
+                 whileCancelling = manager->closeButton->text();
+                 cancelEnabled = manager->closeButton->isEnabled();
+             }},
+            {[&] { return !manager->readRunning(); },
+             [&] {
+                 openAfterCancel = manager->isVisible();
+                 readAfterCancel = manager->cellRead();
+                 gaugeAfterCancel = manager->readProgress->isVisible();
+                 // The next "Закрыть" closes it.
+                 manager->closeButton->click();
+             }},
+        });
+        ui.main->cardAction->trigger();
+        QVERIFY(user.finished());
+        QCOMPARE(whileReading, QStringLiteral("Отмена"));
+        QCOMPARE(whileCancelling, QStringLiteral("Отмена..."));
+        QVERIFY(!cancelEnabled);
+        QVERIFY(openAfterCancel);
+        QVERIFY(!readAfterCancel);
+        QVERIFY(!gaugeAfterCancel);
+        QVERIFY(!manager->cellRead());
+        QVERIFY(!session().dataSaved());
+        QCOMPARE(session().records().size(), std::size_t(3));
+        QCOMPARE(session().header().meterNumber, 4321);
+    }
+};
+
+QTEST_MAIN(CardManagerTest)
+#include "test_card_manager.moc"
