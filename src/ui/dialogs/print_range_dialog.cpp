@@ -59,6 +59,9 @@ PrintRangeDialog::PrintRangeDialog(QWidget* parent) : QDialog(parent) {
         newButton(hourlyPage, QStringLiteral("Button3"), QStringLiteral("Выделить все "));
     untickAllButton =
         newButton(hourlyPage, QStringLiteral("Button4"), QStringLiteral("Убрать выделение"));
+    // Enter prints, whichever of these buttons had the focus.
+    tickAllButton->setAutoDefault(false);
+    untickAllButton->setAutoDefault(false);
     auto* hourlyButtons = new QVBoxLayout;
     hourlyButtons->addWidget(tickAllButton);
     hourlyButtons->addWidget(untickAllButton);
