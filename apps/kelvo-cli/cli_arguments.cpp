@@ -54,6 +54,12 @@ bool dateOption(const Arguments& args, const QString& name, QDate& date, QString
     return false;
 }
 
+int fileArgumentError(const Arguments& args) {
+    return usageError(args.positional.isEmpty()
+                          ? QStringLiteral("не указан файл")
+                          : QStringLiteral("лишний аргумент %1").arg(args.positional.value(1)));
+}
+
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
     std::fprintf(stderr,

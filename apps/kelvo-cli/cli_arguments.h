@@ -35,6 +35,9 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
 // with the usage message otherwise.
 bool dateOption(const Arguments& args, const QString& name, QDate& date, QString& error);
 
+// The usage error of a command that takes one file and got none or more: see usageError.
+int fileArgumentError(const Arguments& args);
+
 // Prints "kelvo-cli: message" and the usage on stderr; returns kExitUsage.
 int usageError(const QString& message);
 

@@ -42,9 +42,7 @@ int runChart(const QStringList& words) {
     if (!parseArguments(words, options, args, error))
         return usageError(error);
     if (args.positional.size() != 1)
-        return usageError(args.positional.isEmpty()
-                              ? QStringLiteral("не указан файл")
-                              : QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
+        return fileArgumentError(args);
     bool ok = false;
     const int quantity = args.value(QStringLiteral("quantity")).toInt(&ok);
     if (!args.has(QStringLiteral("quantity")) || !ok || quantity < 0 || quantity >= kChartKinds)

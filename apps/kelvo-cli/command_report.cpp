@@ -59,9 +59,7 @@ int runReport(const QStringList& words) {
     if (!parseArguments(words, options, args, error))
         return usageError(error);
     if (args.positional.size() != 1)
-        return usageError(args.positional.isEmpty()
-                              ? QStringLiteral("не указан файл")
-                              : QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
+        return fileArgumentError(args);
     const QString pdf = args.value(QStringLiteral("pdf"));
     if (pdf.isEmpty())
         return usageError(QStringLiteral("нужен параметр --pdf"));

@@ -13,9 +13,7 @@ int runShow(const QStringList& words) {
     if (!parseArguments(words, {{QStringLiteral("header"), false}}, args, error))
         return usageError(error);
     if (args.positional.size() != 1)
-        return usageError(args.positional.isEmpty()
-                              ? QStringLiteral("не указан файл")
-                              : QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
+        return fileArgumentError(args);
     if (args.has(QStringLiteral("header"))) {
         MeterHeader header;
         if (!loadArchiveHeader(args.positional.first(), header, error)) {

@@ -14,38 +14,39 @@ namespace kelvo {
 // its totals. The daily R2K and R3K and all hourly forms are such reports; a layout gives the
 // places, sizes and fonts of one form.
 struct GroupedFormLayout {
-    const char* title;
-    QMarginsF margins; // left, top, right, bottom
-    double width;      // of the bands
-    const char* cellFamily;
+    const char* title = "";
+    QMarginsF margins{10, 10, 5, 15}; // left, top, right, bottom
+    double width = 195;               // of the bands
+    const char* cellFamily = kArial;
 
-    double headingHeight;
-    ReportFont headingFont; // the address line and the group's text
-    bool dateCaption;       // the group's text follows "Дата:" (the hourly forms)
-    double groupTextY;
-    double groupTextX;
-    double groupTextWidth;
-    bool memosAndHours;     // the meter's current readings and operating hours (daily R2K)
-    double circuitCaptionY; // "Контур 1" and "Контур 2"; below zero: none
-    ReportFont circuitFont;
-    double columnHeaderTop; // the headers reach down to the heading's bottom
+    double headingHeight = 34.1;
+    ReportFont headingFont{kArial, 8, true}; // the address line and the group's text
+    bool dateCaption = false;                // the group's text follows "Дата:" (hourly forms)
+    double groupTextY = 12.2;
+    double groupTextX = 0;
+    double groupTextWidth = 195;
+    bool memosAndHours = false;    // the meter's current readings and operating hours
+    double circuitCaptionY = 19.3; // "Контур 1" and "Контур 2"; below zero: none
+    ReportFont circuitFont{kArial, 8, true};
+    double columnHeaderTop = 23.5; // the headers reach down to the heading's bottom
 
     ColumnLayouts columns;
-    const char* firstHeader; // "Дата" or "Время"
-    int fieldStart;          // where the fields begin in a line: 0 daily, behind the date hourly
+    const char* firstHeader = "Дата"; // or "Время"
+    int fieldStart = 0; // where the fields begin in a line: 0 daily, behind the date hourly
 
-    ReportFont totalsCaptionFont;
-    ReportFont totalsFont;
-    const char* rangesCaption;
-    const char* averagesCaption;
-    double rangesY;
-    double averagesY;
+    ReportFont totalsCaptionFont{kArial, 8, true};
+    ReportFont totalsFont{kArial, 8, true};
+    const char* rangesCaption = "Итоговые значения за отчетный период:";
+    const char* averagesCaption = "Средние значения  за отчетный период:";
+    double rangesY = 6.3;
+    double averagesY = 18.0;
     TotalsCellLayouts totals;
 
-    bool footerBand; // the support line and the page number in a footer; else the page
-                     // number alone at the foot of every page
-    double footerHeight;
-    double footerPageX;
+    // The support line and the page number in a footer; else the page number alone at the
+    // foot of every page.
+    bool footerBand = false;
+    double footerHeight = 0;
+    double footerPageX = 0;
 };
 
 // What a grouped report shows: the heading texts, the groups' texts and the rows' lines.
