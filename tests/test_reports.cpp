@@ -273,6 +273,29 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("65.00")));
     }
 
+    void aDayWithoutLinesPrintsEmptyTotals() {
+        GroupedReportContent content;
+        content.groups = QStringList{QStringLiteral("01.03.2007"), QStringLiteral("02.03.2007")};
+        content.rowsByGroup = true;
+        content.rows =
+            QStringList{";01.03.2007;0:00;10.00 ;60.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
+                        ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
+        const std::unique_ptr<BandReport> built =
+            buildGroupedReport(*hourlyForm(kVariantR1K), content);
+        QString error;
+        const QString pdf = folder_.filePath("empty-day.pdf");
+        QVERIFY2(writeReportPdf(*built, pdf, QStringLiteral("t"), error), qPrintable(error));
+        const QStringList pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
+        // Nothing of the first day's rows or totals is carried into the second day.
+        const QString second = simplified(pages[1]);
+        QVERIFY2(second.contains(QStringLiteral("Дата: 02.03.2007")), qPrintable(second));
+        QVERIFY(second.contains(QStringLiteral("Итоговые значения за сутки: Средние значения за "
+                                               "сутки: ??? ???")));
+        QVERIFY(!second.contains(QStringLiteral("24.50")));
+        QVERIFY(!second.contains(QStringLiteral("0:00")));
+    }
+
     void currentReadingsOfAFreshReading_data() {
         QTest::addColumn<QString>("variant");
         QTest::addColumn<int>("exitCode");
