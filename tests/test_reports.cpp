@@ -64,7 +64,7 @@ class ReportsTest : public QObject {
         QFile::remove(pdf);
         const CliRun run = runCli(QStringList{QStringLiteral("report")} + arguments +
                                   QStringList{QStringLiteral("--pdf"), pdf});
-        if (run.exitCode != 0 || !run.out.isEmpty() || !run.err.trimmed().endsWith(pdf)) {
+        if (run.exitCode != 0 || !run.out.isEmpty() || run.err != pdf + QLatin1Char('\n')) {
             qWarning() << run.exitCode << run.out << run.err;
             return {};
         }

@@ -59,6 +59,19 @@ bool commandDraws(int argc, char** argv) {
     return false;
 }
 
+QtMessageHandler qtDefaultMessages = nullptr;
+
+// Without a login session (a service, a root shell) Qt's drawing notes on stderr that it
+// made a runtime folder of its own. The command's stderr carries its messages and the path it
+// wrote: that note is not one of them.
+void dropRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    qtDefaultMessages(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,8 +84,10 @@ int main(int argc, char** argv) {
     // A command that draws needs the GUI's application object, on a platform that needs no
     // display; the others stay on the plain one.
     const bool draws = commandDraws(argc, argv);
-    if (draws)
+    if (draws) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtDefaultMessages = qInstallMessageHandler(dropRuntimeFolderNote);
+    }
     const std::unique_ptr<QCoreApplication> app =
         draws ? std::make_unique<QApplication>(argc, argv)
               : std::make_unique<QCoreApplication>(argc, argv);
