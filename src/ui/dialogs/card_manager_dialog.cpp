@@ -241,23 +241,24 @@ void CardManagerDialog::clearSelectedCell() {
     const int chip = selectedChip();
     if (chip == 0 || !readerKnown_ || readRunning_ || !confirmed(this, kClearCellQuestion))
         return;
-    QString failure;
-    {
-        ActiveReader reader(reader_, driverFactory);
-        if (!reader.active()) {
-            showDriverMessage(reader.failure());
-            return;
-        }
-        clearCell(reader, chip, failure);
-    }
-    scan();
-    if (!failure.isEmpty())
-        showFailure(failure);
+    clearWithReader([chip] { return QList<int>{chip}; });
 }
 
 void CardManagerDialog::clearCard() {
     if (!readerKnown_ || readRunning_)
         return;
+    clearWithReader([this] {
+        QList<int> chips;
+        if (!confirmed(this, kClearCardQuestion))
+            return chips;
+        // Exactly the listed cells, whatever lies between them.
+        for (int row = 0; row < cellList->count(); ++row)
+            chips << cellList->item(row)->data(kChipRole).toInt();
+        return chips;
+    });
+}
+
+void CardManagerDialog::clearWithReader(const std::function<QList<int>()>& chipsToClear) {
     QString failure;
     {
         ActiveReader reader(reader_, driverFactory);
@@ -265,10 +266,9 @@ void CardManagerDialog::clearCard() {
             showDriverMessage(reader.failure());
             return;
         }
-        if (confirmed(this, kClearCardQuestion)) {
-            // Exactly the listed cells, whatever lies between them.
-            for (int row = 0; row < cellList->count() && failure.isEmpty(); ++row)
-                clearCell(reader, cellList->item(row)->data(kChipRole).toInt(), failure);
+        for (int chip : chipsToClear()) {
+            if (!clearCell(reader, chip, failure))
+                break;
         }
     }
     scan();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QDialog>
@@ -50,6 +51,9 @@ public:
     void readSelectedCell();
     void clearSelectedCell();
     void clearCard();
+    // Clears the chips that `chipsToClear` gives once the reader is active (none: nothing is
+    // cleared), stopping at the first failure, and lists the card anew.
+    void clearWithReader(const std::function<QList<int>()>& chipsToClear);
     // "Закрыть", or the cancel of a running read.
     void closeOrCancel();
     // Escape: the same as "Закрыть".
