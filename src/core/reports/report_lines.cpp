@@ -7,49 +7,34 @@
 namespace kelvo {
 namespace {
 
-using F = ReportField;
+constexpr ReportField kHeat1{&ArchiveRecord::heat1, 12};
+constexpr ReportField kHeat2{&ArchiveRecord::heat2, 12};
+constexpr ReportField kTemp1{&ArchiveRecord::temp1, 5};
+constexpr ReportField kTemp2{&ArchiveRecord::temp2, 5};
+constexpr ReportField kTemp3{&ArchiveRecord::temp3, 5};
+constexpr ReportField kTemp4{&ArchiveRecord::temp4, 5};
+constexpr ReportField kVolume1{&ArchiveRecord::volume1, 12};
+constexpr ReportField kVolume2{&ArchiveRecord::volume2, 12};
+constexpr ReportField kVolume3{&ArchiveRecord::volume3, 12};
+constexpr ReportField kVolume4{&ArchiveRecord::volume4, 12};
+constexpr ReportField kAmbient{&ArchiveRecord::ambientTemp, 0};
+constexpr ReportField kBattery{&ArchiveRecord::batteryVolts, 5};
 
-constexpr ReportField kFieldsR1K[] = {F::Heat1,   F::Temp1,   F::Temp2,   F::Volume1, F::Volume2,
-                                      F::Volume3, F::Volume4, F::Ambient, F::Battery};
-constexpr ReportField kFieldsR2K[] = {F::Heat1, F::Temp1, F::Temp2,   F::Volume1, F::Volume2,
-                                      F::Heat2, F::Temp3, F::Volume3, F::Ambient, F::Battery};
-constexpr ReportField kFieldsR3K[] = {F::Heat1,   F::Temp1,   F::Temp2,   F::Volume1,
-                                      F::Volume2, F::Heat2,   F::Temp3,   F::Temp4,
-                                      F::Volume3, F::Volume4, F::Ambient, F::Battery};
+constexpr ReportField kFieldsR1K[] = {kHeat1,   kTemp1,   kTemp2,   kVolume1, kVolume2,
+                                      kVolume3, kVolume4, kAmbient, kBattery};
+constexpr ReportField kFieldsR2K[] = {kHeat1, kTemp1, kTemp2,   kVolume1, kVolume2,
+                                      kHeat2, kTemp3, kVolume3, kAmbient, kBattery};
+constexpr ReportField kFieldsR3K[] = {kHeat1, kTemp1, kTemp2,   kVolume1, kVolume2, kHeat2,
+                                      kTemp3, kTemp4, kVolume3, kVolume4, kAmbient, kBattery};
 
-QString fieldText(const ArchiveRecord& r, ReportField field) {
-    switch (field) {
-    case F::Heat1:
-        return fixedText(r.heat1, 12, 2);
-    case F::Heat2:
-        return fixedText(r.heat2, 12, 2);
-    case F::Temp1:
-        return fixedText(r.temp1, 5, 2);
-    case F::Temp2:
-        return fixedText(r.temp2, 5, 2);
-    case F::Temp3:
-        return fixedText(r.temp3, 5, 2);
-    case F::Temp4:
-        return fixedText(r.temp4, 5, 2);
-    case F::Volume1:
-        return fixedText(r.volume1, 12, 2);
-    case F::Volume2:
-        return fixedText(r.volume2, 12, 2);
-    case F::Volume3:
-        return fixedText(r.volume3, 12, 2);
-    case F::Volume4:
-        return fixedText(r.volume4, 12, 2);
-    case F::Ambient:
-        return wholeText(r.ambientTemp);
-    case F::Battery:
-        return fixedText(r.batteryVolts, 5, 2);
-    }
-    return {};
+QString fieldText(const ArchiveRecord& r, const ReportField& field) {
+    const float value = r.*field.value;
+    return field.precision == 0 ? wholeText(value) : fixedText(value, field.precision, 2);
 }
 
 QString valuesText(const ArchiveRecord& record, ReportFields fields) {
     QString text;
-    for (ReportField field : fields)
+    for (const ReportField& field : fields)
         text += fieldText(record, field) + QStringLiteral(" ;");
     return text;
 }

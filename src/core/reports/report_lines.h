@@ -10,20 +10,12 @@
 
 namespace kelvo {
 
-// The values a report line can carry, each in its own number form.
-enum class ReportField {
-    Heat1,
-    Heat2,
-    Temp1,
-    Temp2,
-    Temp3,
-    Temp4,
-    Volume1,
-    Volume2,
-    Volume3,
-    Volume4,
-    Ambient, // a whole number, cut towards zero
-    Battery,
+// One value a report line carries: which of the record's values, and its number form, fixed
+// `precision`/2 (12/2 for totals, 5/2 for temperatures and the battery), or a whole number cut
+// towards zero when `precision` is 0 (the ambient temperature).
+struct ReportField {
+    float ArchiveRecord::*value;
+    int precision;
 };
 
 using ReportFields = std::span<const ReportField>;
