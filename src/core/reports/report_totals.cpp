@@ -13,7 +13,6 @@ void ColumnTotals::startGroup() {
     for (Column& column : columns_)
         column = Column{column.kind};
     firstRow_ = true;
-    anyRow_ = false;
 }
 
 QString ColumnTotals::takeCell(int column, const QString& text) {
@@ -32,7 +31,6 @@ QString ColumnTotals::takeCell(int column, const QString& text) {
             c.minimum = std::min(c.minimum, value);
             c.maximum = std::max(c.maximum, value);
         }
-        anyRow_ = true;
         break;
     case ColumnTotal::Average:
         if (value == 0)
@@ -50,7 +48,7 @@ void ColumnTotals::rowPrinted() {
 
 QString ColumnTotals::rangeText(int column) const {
     const Column& c = columns_.at(column);
-    return anyRow_ ? fixedText(c.maximum - c.minimum, 12, 2) : QString();
+    return firstRow_ ? QString() : fixedText(c.maximum - c.minimum, 12, 2);
 }
 
 QString ColumnTotals::averageText(int column) const {

@@ -26,7 +26,7 @@ public:
     // The row has printed; its values count from now on.
     void rowPrinted();
 
-    // "1234.50" (12/2); empty while the group has no row.
+    // "1234.50" (12/2); empty while no row of the group has printed.
     QString rangeText(int column) const;
     // "65.00" (5/2); "???" while the column has no value that is not zero.
     QString averageText(int column) const;
@@ -42,8 +42,7 @@ private:
         int count = 0;
     };
     QList<Column> columns_;
-    bool firstRow_ = true;
-    bool anyRow_ = false;
+    bool firstRow_ = true; // no row of the group has printed yet
 };
 
 } // namespace kelvo
