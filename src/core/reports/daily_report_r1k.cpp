@@ -77,17 +77,6 @@ ReportBand summaryBand(const std::shared_ptr<ColumnTotals>& totals) {
     return band;
 }
 
-ReportBand footerBand() {
-    ReportBand band;
-    band.kind = BandKind::PageFooter;
-    band.height = kFooterHeight;
-    ReportCell page =
-        labelCell(QRectF(kFooterPageX, 0, kWidth - kFooterPageX, 0), {}, kRegular8, kRight);
-    page.kind = CellKind::PageNumber;
-    band.cells << labelCell(QRectF(0, 0, kFooterPageX, 0), supportLine(), kRegular8) << page;
-    return band;
-}
-
 } // namespace
 
 std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) {
@@ -118,7 +107,7 @@ std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) 
     addRowCells(report->band(rowsIndex), rowsIndex, columns, 0, kRegular8, totals);
 
     report->addBand(summaryBand(totals));
-    report->addBand(footerBand());
+    report->addBand(supportFooterBand(kFooterHeight, kWidth, kFooterPageX, kTahoma));
     return report;
 }
 

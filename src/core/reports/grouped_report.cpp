@@ -85,18 +85,6 @@ ReportBand totalsBand(const GroupedFormLayout& form) {
     return band;
 }
 
-ReportBand footerBand(const GroupedFormLayout& form) {
-    ReportBand band;
-    band.kind = BandKind::PageFooter;
-    band.height = form.footerHeight;
-    const ReportFont font{form.cellFamily, 8};
-    ReportCell page =
-        labelCell(QRectF(form.footerPageX, 0, form.width - form.footerPageX, 0), {}, font, kRight);
-    page.kind = CellKind::PageNumber;
-    band.cells << labelCell(QRectF(0, 0, form.footerPageX, 0), supportLine(), font) << page;
-    return band;
-}
-
 } // namespace
 
 std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
@@ -149,7 +137,8 @@ std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
     };
 
     if (form.footerBand)
-        report->addBand(footerBand(form));
+        report->addBand(
+            supportFooterBand(form.footerHeight, form.width, form.footerPageX, form.cellFamily));
     else
         report->pageCells << pageNumberCell();
     return report;

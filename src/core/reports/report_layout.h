@@ -38,6 +38,10 @@ void addColumnHeaders(ReportBand& band, ColumnLayouts columns, const char* first
 // The framed column numbers "1", "2", ... over the columns.
 void addColumnNumbers(ReportBand& band, ColumnLayouts columns, double top, double height,
                       ReportFont font);
+// A page footer of `height`: the support line at the left and the page number right-aligned
+// from `pageX` to the band's `width`, 8 pt.
+ReportBand supportFooterBand(double height, double width, double pageX, const char* family);
+
 // The framed cells of a row: cell k shows field k of the band's current line, counted from
 // `fieldStart`, and counts into `totals`.
 void addRowCells(ReportBand& band, int listBand, ColumnLayouts columns, int fieldStart,
