@@ -1,6 +1,5 @@
 // The reports as they come out: kelvo-cli report and current --pdf, read back with pdftotext.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,26 +11,13 @@
 #include "storage/device_description.h"
 #include "storage/header_image.h"
 #include "support/archive_samples.h"
+#include "support/pdf_pages.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
 
 namespace {
-
-// The text of each page of a PDF, laid out as on the page.
-QStringList pdfPages(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        return {};
-    QStringList pages =
-        QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // Blanks of the layout collapsed, so that a test does not depend on columns' widths.
 QString simplified(const QString& text) {

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -25,6 +24,7 @@
 #include "scripted_dialogs.h"
 #include "storage/device_description.h"
 #include "support/archive_samples.h"
+#include "support/pdf_pages.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -76,10 +76,7 @@ MeterHeader headerOf(std::uint8_t variant, int kind) {
 }
 
 QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    pdftotext.waitForFinished(60000);
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    return pdfPages(path).join(QLatin1Char(' ')).simplified();
 }
 
 } // namespace
