@@ -33,3 +33,29 @@ LinkMessage linkMessage(LinkStatus status, const PortOpenResult& port) {
 }
 
 } // namespace kelvo
+
+namespace kelvo {
+
+StatusMessage statusMessage(const Status& status) {
+    switch (status.code()) {
+    case StatusCode::Ok:
+    case StatusCode::Cancelled:
+        return {};
+    case StatusCode::PortUnavailable:
+        return {status.cause(), kHardwareCaption};
+    case StatusCode::PortLost:
+        return {QStringLiteral("Связь с портом %1 потеряна: устройство отключено.")
+                    .arg(status.cause()),
+                kConnectionCaption};
+    case StatusCode::NoAnswer:
+        return {kConnectionMessage, kConnectionCaption};
+    case StatusCode::CardUnavailable:
+    case StatusCode::CardFailed:
+        return {status.cause(), QString()};
+    case StatusCode::StorageFailed:
+        return {status.cause(), QStringLiteral("Ошибка.")};
+    }
+    return {};
+}
+
+} // namespace kelvo

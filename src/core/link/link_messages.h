@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/status.h"
 #include "link_status.h"
 #include "port_backend.h"
 
