@@ -154,15 +154,21 @@ private slots:
     }
 
     // A loaded file is a saved archive, but loading it does not change whether the archive in
-    // memory before it was saved.
+    // memory before it was saved. Another meter's file asks before an unsaved archive goes.
     void fileReplacesTheArchiveAndKeepsTheSavedMark() {
         ArchiveSession session;
         giveUnsavedArchive(session);
-        StoredArchive file;
-        file.header = sampleHeader(55, 5);
-        file.records = sampleRecords(48, true);
-        file.hourlyDates = {"01.03.2007", "02.03.2007"};
-        session.takeFile(std::move(file));
+        const auto file = [] {
+            StoredArchive stored;
+            stored.header = sampleHeader(55, 5);
+            stored.records = sampleRecords(48, true);
+            stored.hourlyDates = {"01.03.2007", "02.03.2007"};
+            return stored;
+        };
+        QCOMPARE(session.takeFile(file()), ArchiveSession::TakeOver::NeedsConsent);
+        QCOMPARE(session.header().meterNumber, 1234);
+        QCOMPARE(session.takeFile(file(), true), ArchiveSession::TakeOver::Archive);
+        QCOMPARE(session.archiveKind(), 5);
         QCOMPARE(session.header().meterNumber, 55);
         QCOMPARE(session.records().size(), std::size_t(48));
         QCOMPARE(session.hourlyDates().size(), 2);

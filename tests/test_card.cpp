@@ -388,7 +388,9 @@ private slots:
     void importListsDatesAsTheyFirstOccurAndSorts() {
         ArchiveSession session;
         QSignalSpy saved(&session, &ArchiveSession::dataSavedChanged);
-        QCOMPARE(session.importCardCell(twoDayCell(), false, kReadTime), int(kCardData));
+        QCOMPARE(session.importCardCell(twoDayCell(), false, kReadTime),
+                 ArchiveSession::TakeOver::Archive);
+        QCOMPARE(session.archiveKind(), int(kCardData));
         QCOMPARE(session.hourlyDates(), (QStringList{"02.02.2007", "01.02.2007"}));
         QCOMPARE(session.records().size(), std::size_t(30));
         QCOMPARE(session.records().front()->dateText, QStringLiteral("01.02.2007"));
@@ -401,7 +403,9 @@ private slots:
 
     void conversionKeepsTheLastHourOfEachDay() {
         ArchiveSession session;
-        QCOMPARE(session.importCardCell(twoDayCell(), true, kReadTime), int(kAllDaily));
+        QCOMPARE(session.importCardCell(twoDayCell(), true, kReadTime),
+                 ArchiveSession::TakeOver::Archive);
+        QCOMPARE(session.archiveKind(), int(kAllDaily));
         QCOMPARE(int(session.header().archiveKind), int(kAllDaily));
         QVERIFY(session.hourlyDates().isEmpty());
         QCOMPARE(session.records().size(), std::size_t(2));

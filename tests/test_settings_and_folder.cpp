@@ -124,24 +124,24 @@ private slots:
         QVERIFY(!writeLayoutSettings(dir.filePath("missing/config.kvc"), s));
     }
 
-    void enterDataFolderCreatesItOnce() {
-        CurrentFolderGuard guard;
+    void dataFolderUnderBaseIsMadeOnceAndNeverEntered() {
         QTemporaryDir base;
-        QVERIFY(enterDataFolder(base.path()));
+        const QString before = QDir::currentPath();
+        const DataFolder folder = DataFolder::underBase(base.path());
         const QString keldata = QDir(base.path()).filePath("KELDATA");
-        QCOMPARE(QDir::currentPath(), QFileInfo(keldata).canonicalFilePath());
-        QVERIFY(writeBytes("marker", "x"));
-        QVERIFY(enterDataFolder(base.path()));
+        QCOMPARE(folder.path(), keldata);
+        QVERIFY(QFileInfo(keldata).isDir());
+        QVERIFY(writeBytes(folder.filePath("marker"), "x"));
+        QCOMPARE(DataFolder::underBase(base.path()), folder);
         QVERIFY(QFileInfo::exists(QDir(keldata).filePath("marker")));
+        QCOMPARE(QDir::currentPath(), before);
     }
 
-    void enterDataFolderFailsWhereNoFolderCanBe() {
-        CurrentFolderGuard guard;
+    // Where no data folder can be, the windows go on in the folder they started in.
+    void dataFolderUnderBaseFallsBackToTheBase() {
         QTemporaryDir base;
         QVERIFY(writeBytes(QDir(base.path()).filePath("KELDATA"), "a file"));
-        const QString before = QDir::currentPath();
-        QVERIFY(!enterDataFolder(base.path()));
-        QCOMPARE(QDir::currentPath(), before);
+        QCOMPARE(DataFolder::underBase(base.path()).path(), QDir(base.path()).absolutePath());
     }
 
     void resolveNeverCreatesOrMoves() {

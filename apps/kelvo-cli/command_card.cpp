@@ -81,8 +81,8 @@ int readChip(const ReaderScan& found, int chip, const Arguments& args, StopSigna
         return kExitFailure;
     }
     ArchiveSession session;
-    const int kind = session.importCardCell(image, args.has(QStringLiteral("daily")),
-                                            QDateTime::currentDateTime());
+    session.importCardCell(image, args.has(QStringLiteral("daily")), QDateTime::currentDateTime());
+    const int kind = session.archiveKind();
     std::printf("%s\n", kRecordColumns);
     printRecords(session.records());
     std::fflush(stdout);

@@ -52,7 +52,7 @@ void waitForRequestEnd() {
     if (!ui.main->requestRunning())
         return;
     QEventLoop loop;
-    QObject::connect(&ui.main->runner(), &RequestRunner::stateChanged, &loop, [&] {
+    QObject::connect(&ui.main->session().runner(), &RequestRunner::stateChanged, &loop, [&] {
         if (!ui.main->requestRunning())
             loop.quit();
     });
@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
-    MeterLink link(std::make_unique<SerialPortBackend>());
-    ArchiveSession session;
-    ui = createProgramWindows(link, session);
+    ArchiveSession session(DataFolder::underBase(QDir::currentPath()),
+                           std::make_unique<SerialPortBackend>());
+    ui = createProgramWindows(session);
     ui.main->show();
     idleStall(5);
     longestStallMs(hours);

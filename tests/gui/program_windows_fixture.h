@@ -4,6 +4,9 @@
 // starts them.
 #include <memory>
 
+#include <QDir>
+
+#include "link/port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "session/archive_session.h"
@@ -11,10 +14,12 @@
 inline kelvo::ProgramWindows ui;
 inline std::unique_ptr<kelvo::ArchiveSession> uiSession;
 
-// A fresh session, and every window over `link`.
-inline void startProgramWindows(kelvo::MeterLink& link) {
-    uiSession = std::make_unique<kelvo::ArchiveSession>();
-    ui = kelvo::createProgramWindows(link, *uiSession);
+// A fresh session whose requests go through `backend`, with its data folder where the
+// program would make it, and every window.
+inline void startProgramWindows(std::unique_ptr<kelvo::PortBackend> backend) {
+    uiSession = std::make_unique<kelvo::ArchiveSession>(
+        kelvo::DataFolder::underBase(QDir::currentPath()), std::move(backend));
+    ui = kelvo::createProgramWindows(*uiSession);
 }
 
 inline kelvo::ArchiveSession& session() {

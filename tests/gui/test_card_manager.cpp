@@ -41,7 +41,7 @@ struct CardGui {
         writeCard(card.path(), cells);
         saved = qgetenv("KELVO_CARD");
         qputenv("KELVO_CARD", card.path().toLocal8Bit());
-        startProgramWindows(link);
+        startProgramWindows(std::make_unique<SerialPortBackend>());
     }
     ~CardGui() {
         destroyProgramWindows(ui);
@@ -57,7 +57,6 @@ struct CardGui {
 
     QTemporaryDir card;
     QByteArray saved;
-    MeterLink link{std::make_unique<SerialPortBackend>()};
     ScriptedDialogs dialogs;
 };
 

@@ -49,7 +49,7 @@ MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1
 struct Gui {
     explicit Gui(MeterImages memory, FaultPlan faults = {}) : meter(std::move(memory), faults) {
         port->attach(meter);
-        startProgramWindows(link);
+        startProgramWindows(std::unique_ptr<PortBackend>(port));
     }
     ~Gui() { destroyProgramWindows(ui); }
 
@@ -68,7 +68,7 @@ struct Gui {
     void cancelDuringBlock(int block) {
         port->beforeRead = [this, block](int) {
             if (meter.blocksSent() == block)
-                link.requestCancel();
+                session().link().requestCancel();
         };
     }
     void useOtherMeter(MeterImages memory) {
@@ -77,7 +77,6 @@ struct Gui {
 
     SimulatedMeter meter;
     ScriptedBackend* port = new ScriptedBackend;
-    MeterLink link{std::unique_ptr<PortBackend>(port)};
     ScriptedDialogs dialogs;
 };
 
@@ -125,9 +124,8 @@ private slots:
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));
         qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
-        MeterLink link(std::make_unique<SerialPortBackend>());
         ScriptedDialogs dialogs;
-        startProgramWindows(link);
+        startProgramWindows(std::make_unique<SerialPortBackend>());
         ui.main->archiveKindCombo->setCurrentIndex(0);
         ui.main->readArchive();
         QVERIFY(ui.main->requestRunning());
@@ -237,7 +235,7 @@ private slots:
         QCOMPARE(gui.dialogs.messages[0].request.text, text);
         QCOMPARE(gui.dialogs.messages[0].request.caption, caption);
         QCOMPARE(int(session().records().size()), records);
-        QCOMPARE(ui.main->runner().state(), RequestRunner::State::Failed);
+        QCOMPARE(session().runner().state(), RequestRunner::State::Failed);
         QVERIFY(!ui.transfer->isVisible());
         QVERIFY(ui.main->mainToolBar->isEnabled());
     }
@@ -277,7 +275,7 @@ private slots:
         std::atomic<bool> seen = false;
         gui.port->beforeRead = [&](int) {
             // Holds the request at its first archive block until the test has looked.
-            while (gui.meter.blocksSent() == 3 && !seen && !gui.link.cancelRequested())
+            while (gui.meter.blocksSent() == 3 && !seen && !session().link().cancelRequested())
                 QThread::msleep(5);
         };
         ui.main->archiveKindCombo->setCurrentIndex(0);
@@ -342,25 +340,35 @@ private slots:
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 7 строк."));
     }
 
-    void headerOnlyReadOfAnotherMeter_data() {
+    // A read of another meter, of its header alone or of its archive, asks before the unsaved
+    // archive in memory goes.
+    void readOfAnotherMeter_data() {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("dropArchive");
-        QTest::newRow("keep the unsaved archive") << false;
-        QTest::newRow("drop it") << true;
+        QTest::newRow("header only: keep the unsaved archive") << 6 << false;
+        QTest::newRow("header only: drop it") << 6 << true;
+        QTest::newRow("archive: keep the unsaved archive") << 0 << false;
+        QTest::newRow("archive: drop it") << 0 << true;
     }
-    void headerOnlyReadOfAnotherMeter() {
+    void readOfAnotherMeter() {
+        QFETCH(int, kind);
         QFETCH(bool, dropArchive);
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
         gui.useOtherMeter(images(0xAA, 3, 0, 99));
         gui.dialogs.answers.push_back(dropArchive ? QMessageBox::Ok : QMessageBox::Cancel);
-        QVERIFY(gui.request(6));
+        QVERIFY(gui.request(kind));
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(session().records().size(), std::size_t(dropArchive ? 0 : 7));
+        QCOMPARE(gui.dialogs.messages[0].request.text,
+                 QStringLiteral("В памяти архив другого прибора, он не сохранен в файл.\n"
+                                "Удалить его из памяти?"));
+        const std::size_t taken = kind == 6 ? 0 : 3;
+        QCOMPARE(session().records().size(), dropArchive ? taken : std::size_t(7));
         QCOMPARE(session().header().meterNumber, dropArchive ? 99 : 1234);
-        QCOMPARE(session().dataSaved(), dropArchive);
+        QCOMPARE(session().dataSaved(), dropArchive && kind == 6);
         QCOMPARE(ui.main->variantLabel->text(),
                  dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
-        QCOMPARE(int(session().header().archiveKind), dropArchive ? 6 : 0);
+        QCOMPARE(int(session().header().archiveKind), dropArchive ? kind : 0);
     }
 
     // No caption or value is cut: every text fits its cell, and the current readings window

@@ -33,15 +33,13 @@ std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
 
 // The windows over simulated meters on the named ports.
 struct Gui {
-    explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {})
-        : link(std::make_unique<SimulatedBackend>(std::move(ports))) {
-        startProgramWindows(link);
+    explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {}) {
+        startProgramWindows(std::make_unique<SimulatedBackend>(std::move(ports)));
     }
     ~Gui() { destroyProgramWindows(ui); }
     bool waitIdle() {
         return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
     }
-    MeterLink link;
     ScriptedDialogs dialogs;
 };
 

@@ -86,7 +86,6 @@ class PrintWindowsTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> base_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<MeterLink> link_;
     QString startFolder_;
 
 private slots:
@@ -96,14 +95,12 @@ private slots:
         base_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(base_->path()));
         dialogs_ = std::make_unique<ScriptedDialogs>();
-        link_ = std::make_unique<MeterLink>(std::make_unique<ScriptedBackend>());
-        startProgramWindows(*link_);
+        startProgramWindows(std::make_unique<ScriptedBackend>());
     }
 
     void cleanup() {
         destroyProgramWindows(ui);
         dialogs_.reset();
-        link_.reset();
         QDir::setCurrent(startFolder_);
         base_.reset();
     }
@@ -113,7 +110,8 @@ private slots:
         DeviceDescription description;
         setDescriptionTexts(description, QStringLiteral("ул. Мира, 1"), QStringLiteral("ТСЖ"));
         QString error;
-        QVERIFY(writeDescription(QDir::current().filePath("1234.info"), description, error));
+        QVERIFY(writeDescription(session().dataFolder().filePath("1234.info"), description,
+                                 error));
         session().replaceArchive(headerOf(kVariantR2K, 0), sampleRecords(10), {}, true);
         PrintRangeDialog* dialog = ui.printRange;
 

@@ -166,8 +166,7 @@ private slots:
     }
 
     void windowsAreCreatedOnceInTheirOrder() {
-        MeterLink link(std::make_unique<test::ScriptedBackend>());
-        startProgramWindows(link);
+        startProgramWindows(std::make_unique<test::ScriptedBackend>());
         const QList<QWidget*> forms = ui.inCreationOrder();
 
         struct Expected {
@@ -384,7 +383,7 @@ private slots:
         ui = program.windows();
         // A request that runs until it is cancelled.
         bool done = false;
-        QVERIFY(ui.main->runner().start(
+        QVERIFY(session().runner().start(
             [](MeterLink& link) {
                 link.waitMs(600000);
                 return LinkStatus::Cancelled;

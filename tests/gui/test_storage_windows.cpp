@@ -126,7 +126,6 @@ class StorageWindowsTest : public QObject {
     QTemporaryDir userSettings_;
     std::unique_ptr<QTemporaryDir> base_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    std::unique_ptr<MeterLink> link_;
 
     QString dataFolder() const { return QDir(base_->path()).filePath(QStringLiteral("KELDATA")); }
     QString dataPath(const QString& name) const { return QDir(dataFolder()).filePath(name); }
@@ -151,8 +150,7 @@ class StorageWindowsTest : public QObject {
 
     // The program's windows, started in the test's base folder as the program starts.
     void start() {
-        link_ = std::make_unique<MeterLink>(std::make_unique<ScriptedBackend>());
-        startProgramWindows(*link_);
+        startProgramWindows(std::make_unique<ScriptedBackend>());
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
     }
@@ -184,28 +182,27 @@ private slots:
         QVERIFY(QDir::setCurrent(base_->path()));
         dialogs_ = std::make_unique<ScriptedDialogs>();
         setRemovableFolder({});
-        currentDeviceDescription() = DeviceDescription();
     }
 
     void cleanup() {
         destroyProgramWindows(ui);
         dialogs_.reset();
-        link_.reset();
         QDir::setCurrent(startFolder_);
         base_.reset();
     }
 
-    void startEntersTheDataFolderAndLeavesItAtTheEnd_data() {
+    void startUsesTheDataFolderAndNeverChangesTheCurrentFolder_data() {
         QTest::addColumn<bool>("present");
         QTest::newRow("first start: made") << false;
         QTest::newRow("entered") << true;
     }
-    void startEntersTheDataFolderAndLeavesItAtTheEnd() {
+    void startUsesTheDataFolderAndNeverChangesTheCurrentFolder() {
         QFETCH(bool, present);
         if (present)
             putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
         start();
-        QCOMPARE(canonical(QDir::currentPath()), canonical(dataFolder()));
+        QCOMPARE(canonical(session().dataFolder().path()), canonical(dataFolder()));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
         QCOMPARE(ui.main->archiveTree->topLevelItemCount(), present ? 1 : 0);
         QVERIFY(messages().empty());
         destroyProgramWindows(ui);
@@ -342,13 +339,13 @@ private slots:
         QCOMPARE(ui.main->dayCombo->count(), 2);
         QCOMPARE(ui.archiveTable->grid->rowCount(), 24);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Загружено 30 строк из файла c.kvd."));
-        QCOMPARE(descriptionAddress(currentDeviceDescription()), QStringLiteral("Мира 5"));
+        QCOMPARE(descriptionAddress(session().description()), QStringLiteral("Мира 5"));
 
-        // Another meter without a description keeps the one shown before.
+        // The description is always the archive's own meter's: none for a meter without one.
         doubleClick(treeNode(QStringLiteral("Ч 06.03.2007")));
         QCOMPARE(session().header().meterNumber, 77);
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 7);
-        QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
+        QCOMPARE(descriptionOwner(session().description()), QString());
 
         doubleClick(treeNode(QStringLiteral("1234")));
         QCOMPARE(session().header().meterNumber, 77);
@@ -502,7 +499,8 @@ private slots:
         QCOMPARE(bytes.size(), 1400);
         QCOMPARE(bytes.left(addressBytes.size() + 1), addressBytes + '\0');
         QCOMPARE(bytes.mid(200, 7), QByteArray("\xC8\xE2\xE0\xED\xEE\xE2\x00", 7));
-        QCOMPARE(descriptionOwner(currentDeviceDescription()), QStringLiteral("Иванов"));
+        QCOMPARE(descriptionOwner(DataFolder(dataFolder()).description(77)),
+                 QStringLiteral("Иванов"));
 
         // Opened again, the dialog shows what the file holds.
         {
@@ -550,7 +548,8 @@ private slots:
         QCOMPARE(label, QStringLiteral("Путь к папке с данными"));
         QCOMPARE(canonical(before), canonical(dataFolder()));
         QCOMPARE(canonical(after), canonical(other));
-        QCOMPARE(canonical(QDir::currentPath()), canonical(other));
+        QCOMPARE(canonical(session().dataFolder().path()), canonical(other));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
         QCOMPARE(treeWhileOpen, (QStringList{"555", "  С 05.03.2007 9:07:33"}));
         QVERIFY(!ui.settings->isVisible());
     }

@@ -1,6 +1,5 @@
 #include "report_assembly.h"
 
-#include <QDir>
 #include <QHash>
 
 #include "common/date_text.h"
@@ -12,7 +11,7 @@
 #include "report_headings.h"
 #include "report_lines.h"
 #include "report_selection.h"
-#include "storage/device_description.h"
+#include "storage/data_folder.h"
 
 namespace kelvo {
 namespace {
@@ -76,11 +75,9 @@ AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& date
 } // namespace
 
 ReportDescription archiveDescription(const QString& dataFolder, std::int32_t meterNumber) {
-    DeviceDescription description;
-    const QString path =
-        QDir(dataFolder).filePath(descriptionFileName(QString::number(meterNumber)));
-    if (dataFolder.isEmpty() || !readDescription(path, description))
+    if (dataFolder.isEmpty())
         return {};
+    const DeviceDescription description = DataFolder(dataFolder).description(meterNumber);
     return {descriptionAddress(description), descriptionOwner(description)};
 }
 

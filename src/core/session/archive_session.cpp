@@ -1,22 +1,69 @@
 #include "archive_session.h"
 
 #include "common/read_time.h"
+#include "link/meter_link.h"
+#include "link/request_runner.h"
+#include "link/serial_port_backend.h"
 #include "protocol/archive_kind.h"
 #include "protocol/sort_records.h"
 
 namespace kelvo {
 
-ArchiveSession::ArchiveSession(QObject* parent) : QObject(parent) {
+ArchiveSession::ArchiveSession(DataFolder folder, std::unique_ptr<PortBackend> backend,
+                               QObject* parent)
+    : QObject(parent), dataFolder_(std::move(folder)) {
+    if (!backend)
+        backend = std::make_unique<SerialPortBackend>();
+    link_ = std::make_unique<MeterLink>(std::move(backend));
+    runner_ = std::make_unique<RequestRunner>(*link_);
     header_.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
 }
 
-ArchiveSession::~ArchiveSession() = default;
+ArchiveSession::~ArchiveSession() {
+    // A request still running would hand its result to a session that is gone.
+    runner_->stopAndWait();
+}
 
 void ArchiveSession::setPortName(const QString& portName) {
     if (portName == portName_)
         return;
     portName_ = portName;
     emit portNameChanged(portName_);
+}
+
+void ArchiveSession::setArchiveKind(int kind) {
+    if (kind == archiveKind_)
+        return;
+    archiveKind_ = kind;
+    emit archiveKindChanged(kind);
+}
+
+bool ArchiveSession::chooseDay(int index) {
+    if (index < 0 || index >= hourlyDates_.size())
+        return false;
+    dayIndex_ = index;
+    emit dayChanged(index);
+    return true;
+}
+
+void ArchiveSession::setDataFolder(const DataFolder& folder) {
+    if (folder == dataFolder_)
+        return;
+    dataFolder_ = folder;
+    emit dataFolderChanged();
+}
+
+DeviceDescription ArchiveSession::description() const {
+    return dataFolder_.description(header_.meterNumber);
+}
+
+bool ArchiveSession::requestRunning() const {
+    return runner_->isRunning();
+}
+
+bool ArchiveSession::dropsUnsavedOtherMeter(const MeterHeader& incoming) const {
+    return !dataSaved_ && classifyHeaderOnlyRead(header_, incoming, !records_.empty()) ==
+                              HeaderOnlyCase::OtherMeter;
 }
 
 ArchiveSession::TakeOver ArchiveSession::takeReading(ArchiveReading& reading, int kind,
@@ -27,6 +74,10 @@ ArchiveSession::TakeOver ArchiveSession::takeReading(ArchiveReading& reading, in
     if (!reading.archiveRead)
         return takeFreshHeader(reading.header, reading.header, kind, reading.readTime,
                                consentToDrop);
+    // The meter is known only once its header came: the question comes before anything of
+    // the archive in memory goes.
+    if (!consentToDrop && dropsUnsavedOtherMeter(reading.header))
+        return TakeOver::NeedsConsent;
     setDataSaved(false);
     setHeader(reading.header);
     if (reading.datesReplaced)
@@ -78,18 +129,27 @@ ArchiveSession::TakeOver ArchiveSession::takeHeaderBlocks(const HeaderBlocks& bl
     return takeFreshHeader(fresh, refreshed, kind, readTime, consentToDrop);
 }
 
-void ArchiveSession::takeFile(StoredArchive archive) {
+ArchiveSession::TakeOver ArchiveSession::takeFile(StoredArchive archive, bool consentToDrop) {
+    if (!consentToDrop && dropsUnsavedOtherMeter(archive.header))
+        return TakeOver::NeedsConsent;
+    // The table is laid out by the kind, so the kind is the file's before its records come.
+    setArchiveKind(archive.header.archiveKind);
     setHeader(archive.header);
     setHourlyDates(archive.hourlyDates);
     setRecords(std::move(archive.records));
+    return TakeOver::Archive;
 }
 
 void ArchiveSession::markSaved() {
     setDataSaved(true);
 }
 
-int ArchiveSession::importCardCell(const CellImage& cell, bool toDaily, const QDateTime& readTime) {
+ArchiveSession::TakeOver ArchiveSession::importCardCell(const CellImage& cell, bool toDaily,
+                                                        const QDateTime& readTime,
+                                                        bool consentToDrop) {
     CardCellContents contents = decodeCardCell(cell, header_);
+    if (!consentToDrop && dropsUnsavedOtherMeter(contents.header))
+        return TakeOver::NeedsConsent;
     sortRecords(contents.records);
     const int kind = toDaily ? kAllDaily : kCardData;
     if (toDaily) {
@@ -97,11 +157,12 @@ int ArchiveSession::importCardCell(const CellImage& cell, bool toDaily, const QD
         contents.hourlyDates.clear();
     }
     stampRead(contents.header, kind, readTime);
+    setArchiveKind(kind);
     setDataSaved(false);
     setHeader(contents.header);
     setHourlyDates(contents.hourlyDates);
     setRecords(std::move(contents.records));
-    return kind;
+    return TakeOver::Archive;
 }
 
 void ArchiveSession::replaceArchive(const MeterHeader& header, RecordList records,
@@ -124,6 +185,8 @@ void ArchiveSession::setRecords(RecordList records) {
 
 void ArchiveSession::setHourlyDates(const QStringList& dates) {
     hourlyDates_ = dates;
+    // A new list shows its first day; the table follows with the records.
+    dayIndex_ = dates.isEmpty() ? -1 : 0;
     emit hourlyDatesChanged();
 }
 

@@ -4,11 +4,29 @@
 
 namespace kelvo {
 
-bool enterDataFolder(const QString& baseFolder) {
+DataFolder::DataFolder(const QString& path)
+    : path_(path.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(path))) {}
+
+DataFolder DataFolder::underBase(const QString& baseFolder) {
     const QDir base(baseFolder);
-    if (QDir::setCurrent(base.absoluteFilePath(kDataFolderName)))
-        return true;
-    return base.mkdir(kDataFolderName) && QDir::setCurrent(base.absoluteFilePath(kDataFolderName));
+    const QString folder = base.absoluteFilePath(kDataFolderName);
+    if (QFileInfo(folder).isDir() || base.mkdir(kDataFolderName))
+        return DataFolder(folder);
+    return DataFolder(base.absolutePath());
+}
+
+QString DataFolder::filePath(const QString& name) const {
+    return QDir(path_).absoluteFilePath(name);
+}
+
+QString DataFolder::descriptionPath(const QString& meterText) const {
+    return filePath(descriptionFileName(meterText));
+}
+
+DeviceDescription DataFolder::description(int meterNumber) const {
+    DeviceDescription description;
+    readDescription(descriptionPath(QString::number(meterNumber)), description);
+    return description;
 }
 
 QString resolveDataFolder(const QString& given) {
@@ -18,12 +36,6 @@ QString resolveDataFolder(const QString& given) {
 
 bool makeDataFolder(const QString& path) {
     return QDir().mkpath(path);
-}
-
-StartFolder::StartFolder() : path_(QDir::currentPath()) {}
-
-StartFolder::~StartFolder() {
-    QDir::setCurrent(path_);
 }
 
 } // namespace kelvo

@@ -49,11 +49,6 @@ TextFit putSlotText(DeviceDescription& d, qsizetype offset, qsizetype slotSize,
 
 } // namespace
 
-DeviceDescription& currentDeviceDescription() {
-    static DeviceDescription current;
-    return current;
-}
-
 QString descriptionAddress(const DeviceDescription& description) {
     return slotText(description, kAddressOffset, kAddressSlotSize);
 }

@@ -17,10 +17,6 @@ struct DeviceDescription {
     std::array<std::uint8_t, kDescriptionSize> image{};
 };
 
-// The one description the reports print: the one of the meter last opened from the tree or in
-// the description dialog.
-DeviceDescription& currentDeviceDescription();
-
 QString descriptionAddress(const DeviceDescription& description);
 QString descriptionOwner(const DeviceDescription& description);
 

@@ -56,10 +56,9 @@ void MeterDescriptionDialog::cancelEdit() {
     reject();
 }
 
-void MeterDescriptionDialog::editDescription(const QString& meterText) {
+void MeterDescriptionDialog::editDescription(const QString& meterText, const QString& fileName) {
     setWindowTitle(QStringLiteral("Описание прибора №") + meterText);
-    const QString fileName = descriptionFileName(meterText);
-    DeviceDescription& current = currentDeviceDescription();
+    DeviceDescription current;
     addressEdit->clear();
     ownerEdit->clear();
     if (readDescription(fileName, current)) {

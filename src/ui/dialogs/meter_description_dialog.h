@@ -21,10 +21,9 @@ public:
     QPushButton* saveButton;
     QPushButton* cancelButton;
 
-    // Shows the description of the meter of the tree's meter node `meterText` (its number) and
-    // saves it on "Сохранить". Its file, when there is one, becomes the current description
-    // whatever the user then does; a save makes the dialog's texts the current description.
-    void editDescription(const QString& meterText);
+    // Shows the description of the meter `meterText` (its number) from its file `fileName` and
+    // saves it there on "Сохранить".
+    void editDescription(const QString& meterText, const QString& fileName);
 
     void saveDescription();
     void cancelEdit();

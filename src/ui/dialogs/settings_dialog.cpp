@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
@@ -135,8 +136,8 @@ void SettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void SettingsDialog::showCurrentFolder() {
-    // The data folder is the current folder, whatever the list showed when it last closed.
-    showListFolder(QDir::currentPath());
+    // The list opens on the data folder, whatever it showed when it last closed.
+    showListFolder(dataFolder_);
     dataFolderEdit->setText(QDir::toNativeSeparators(directory_));
     removableEdit->setText(QDir::toNativeSeparators(removableFolder()));
     showPortDevices();
@@ -204,11 +205,13 @@ void SettingsDialog::folderLoaded(const QString& loaded) {
 void SettingsDialog::openListEntry(const QModelIndex& index) {
     const QString path = folders_->filePath(index);
     // A folder that cannot be entered leaves everything as it was.
-    if (path.isEmpty() || path == directory_ || !QDir::setCurrent(path))
+    const QFileInfo folder(path);
+    if (path.isEmpty() || path == directory_ || !folder.isDir() || !folder.isExecutable())
         return;
-    showListFolder(QDir::currentPath());
+    dataFolder_ = folder.absoluteFilePath();
+    showListFolder(dataFolder_);
     folderListChanged();
-    emit dataFolderChanged();
+    emit dataFolderChosen(dataFolder_);
 }
 
 void SettingsDialog::folderListChanged() {

@@ -22,7 +22,7 @@ public:
     QTabWidget* pages;
     QLabel* dataFolderCaption;
     // The folders from the root down to the list's folder, with its subfolders; opening one
-    // makes it the list's folder and the process's current folder, which is the data folder.
+    // makes it the list's folder and the data folder.
     QTreeView* folderList;
     QLineEdit* dataFolderEdit;
     QLineEdit* removableEdit;
@@ -33,6 +33,8 @@ public:
 
     // The list's folder.
     QString directory() const { return directory_; }
+    // The data folder the dialog opens on.
+    void setDataFolder(const QString& path) { dataFolder_ = path; }
 
     void showCurrentFolder();
     void folderListChanged();
@@ -43,8 +45,8 @@ public:
     void savePortDevices();
 
 signals:
-    // The data folder is another one now.
-    void dataFolderChanged();
+    // The user opened `path` as the data folder.
+    void dataFolderChosen(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +60,7 @@ private:
 
     QFileSystemModel* folders_;
     QString directory_;
+    QString dataFolder_;
     bool revealPending_ = false;
 };
 

@@ -7,15 +7,17 @@
 #include <QStatusBar>
 
 #include "dialogs/about_box.h"
+#include "dialogs/settings_dialog.h"
 #include "dialogs/transfer_dialog.h"
 #include "help/user_guide_window.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
+#include "session/archive_session.h"
 
 namespace kelvo {
 
-MainWindow::MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent)
-    : QMainWindow(parent), session_(session), runner_(std::make_unique<RequestRunner>(link)) {
+MainWindow::MainWindow(ArchiveSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("Form1"));
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -34,11 +36,19 @@ MainWindow::MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent
 
 MainWindow::~MainWindow() {
     // A request still running would hand its result to a window that is gone.
-    runner_->stopAndWait();
+    session_.runner().stopAndWait();
+}
+
+void MainWindow::setWindows(const ProgramWindows& windows) {
+    windows_ = windows;
+    // Operations on the tree's nodes name files of the data folder: a new folder needs a new
+    // tree at once, which the session's change brings.
+    connect(windows_.settings, &SettingsDialog::dataFolderChosen, this,
+            [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
 }
 
 bool MainWindow::requestRunning() const {
-    return runner_->isRunning();
+    return session_.requestRunning();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -46,8 +56,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (runner_->isRunning())
-        runner_->stopAndWait();
+    if (session_.requestRunning())
+        session_.runner().stopAndWait();
     QMainWindow::closeEvent(event);
 }
 
@@ -68,7 +78,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::hideIdleTransferDialog() {
     // The transfer runs on its own thread: hiding the dialog now would take away the only
     // "Отмена" of a request that may last minutes.
-    if (windows_.transfer && !runner_->isRunning())
+    if (windows_.transfer && !session_.requestRunning())
         windows_.transfer->hide();
 }
 

@@ -5,11 +5,10 @@
 
 #include <QMainWindow>
 
-#include "link/link_status.h"
-#include "link/port_backend.h"
+#include "common/status.h"
 #include "main/program_windows.h"
 #include "protocol/header_reader.h"
-#include "storage/data_folder.h"
+#include "session/archive_session.h"
 
 class QAction;
 class QActionGroup;
@@ -28,31 +27,24 @@ class QTreeWidgetItem;
 
 namespace kelvo {
 
-class ArchiveSession;
-class MeterLink;
-class RequestRunner;
-
 // Width of a column of the left bands: room for a file node's kind, date and time.
 constexpr int kLeftBandWidth = 240;
-struct ArchiveReading;
 
 // The main window: the frame of the program with its menus, tool bars, the left bands, the
 // status bar and the client area that holds the data window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Shows `session` and changes it; requests to the meter go over `link`.
-    MainWindow(MeterLink& link, ArchiveSession& session, QWidget* parent = nullptr);
+    // Shows `session` and asks the user for it.
+    explicit MainWindow(ArchiveSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The windows this window shows; given once, right after they are all created.
-    void setWindows(const ProgramWindows& windows) { windows_ = windows; }
+    void setWindows(const ProgramWindows& windows);
     // Puts the data window's splitter where the settings file had it, once it is shown.
     void applyShownLayout();
 
     ArchiveSession& session() const { return session_; }
-    // The one worker of the requests to the meter.
-    RequestRunner& runner() const { return *runner_; }
     bool requestRunning() const;
 
     // The one line of the status bar.
@@ -113,7 +105,7 @@ public:
     void readFromCard();
     void readCurrentValues();
     void showCurrentReadings();
-    void dayChosen();
+    void dayChosen(int index);
     void showPreviousDay();
     void showNextDay();
     void fillDataTable();
@@ -145,12 +137,15 @@ private:
     void connectPrintCommands();
     // Checks port n (1..4; 0: none).
     void markPort(int port);
-    // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every
-    // command of the window off; `done` runs here once it has ended.
-    bool startRequest(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done,
-                      bool quiet = false);
+    // Starts a request of the session with the transfer dialog up (unless `quiet`) and every
+    // command of the window off until requestFinished().
+    bool runRequest(const std::function<bool()>& start, bool quiet = false);
+    void requestFinished(const ArchiveSession::RequestOutcome& outcome);
+    void finishMeterSearch(const ArchiveSession::RequestOutcome& outcome);
+    void showArchiveArriving();
+    // Marks the port the session uses.
+    void showPortName(const QString& portName);
     void setCommandsEnabled(bool enabled);
-    void finishArchiveRequest(int kind, ArchiveReading& reading);
     // Kind 7: the card manager, then the import of the cell it read.
     void importCardCell();
     // Hands the header blocks of a request to the dump window as they arrive.
@@ -159,12 +154,13 @@ private:
     bool confirmDropOfOtherMeter();
     void showHourlyDates();
     void showRecordCount();
-    // The message of a request that ended with `status`, if it needs one.
-    void showLinkFailure(LinkStatus status, const PortOpenResult& port);
+    // The message of an operation that ended with `status`, if it needs one.
+    void showFailure(const Status& status);
 
     ArchiveSession& session_;
     ProgramWindows windows_;
-    std::unique_ptr<RequestRunner> runner_;
+    // The status line of the table while a search borrows the line.
+    QString tableStatus_;
 
     QLabel* statusLine_ = nullptr;
 
@@ -202,7 +198,6 @@ private:
     // The selected node when it is a file node, else null.
     QTreeWidgetItem* selectedFileNode() const;
 
-    StartFolder startFolder_;
     int pendingSplitterTop_ = 0;
 };
 

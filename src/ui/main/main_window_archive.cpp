@@ -21,8 +21,11 @@ void MainWindow::connectCommands() {
     connect(cardAction, &QAction::triggered, this, &MainWindow::readFromCard);
     connect(showIntegratorsButton, &QToolButton::clicked, this, &MainWindow::showCurrentReadings);
     // Only the user's choice runs the handlers; the program sets the selectors silently.
+    // The selector shows the session's kind, and whatever sets the selector sets the kind.
+    connect(archiveKindCombo, &QComboBox::currentIndexChanged, &session_,
+            &ArchiveSession::setArchiveKind);
     connect(archiveKindCombo, &QComboBox::activated, this, &MainWindow::archiveKindChosen);
-    connect(dayCombo, &QComboBox::activated, this, &MainWindow::dayChosen);
+    connect(dayCombo, &QComboBox::activated, &session_, &ArchiveSession::chooseDay);
     connect(previousDayAction, &QAction::triggered, this, &MainWindow::showPreviousDay);
     connect(nextDayAction, &QAction::triggered, this, &MainWindow::showNextDay);
     connectPortCommands();
@@ -33,6 +36,13 @@ void MainWindow::connectCommands() {
     });
     connect(&session_, &ArchiveSession::hourlyDatesChanged, this, &MainWindow::showHourlyDates);
     connect(&session_, &ArchiveSession::recordsChanged, this, &MainWindow::fillDataTable);
+    connect(&session_, &ArchiveSession::archiveKindChanged, archiveKindCombo,
+            &QComboBox::setCurrentIndex);
+    connect(&session_, &ArchiveSession::dayChanged, this, &MainWindow::dayChosen);
+    connect(&session_, &ArchiveSession::portNameChanged, this, &MainWindow::showPortName);
+    connect(&session_, &ArchiveSession::archiveArriving, this, &MainWindow::showArchiveArriving);
+    connect(&session_, &ArchiveSession::requestFinished, this, &MainWindow::requestFinished);
+    connect(&session_, &ArchiveSession::dataFolderChanged, this, &MainWindow::rebuildTree);
 }
 
 void MainWindow::archiveKindChosen(int index) {
@@ -42,29 +52,24 @@ void MainWindow::archiveKindChosen(int index) {
     nextDayAction->setEnabled(navigation);
 }
 
-void MainWindow::dayChosen() {
+void MainWindow::dayChosen(int index) {
+    dayCombo->setCurrentIndex(index);
     fillDataTable();
 }
 
 void MainWindow::showPreviousDay() {
-    if (dayCombo->currentIndex() > 0) {
-        dayCombo->setCurrentIndex(dayCombo->currentIndex() - 1);
-        fillDataTable();
-    }
+    session_.chooseDay(session_.dayIndex() - 1);
 }
 
 void MainWindow::showNextDay() {
-    if (dayCombo->currentIndex() < dayCombo->count() - 1) {
-        dayCombo->setCurrentIndex(dayCombo->currentIndex() + 1);
-        fillDataTable();
-    }
+    session_.chooseDay(session_.dayIndex() + 1);
 }
 
 void MainWindow::fillDataTable() {
     const RecordList& records = session_.records();
-    windows_.archiveTable->showTable(
-        buildDataTable(records, session_.header().variantCode, archiveKindCombo->currentIndex(),
-                       dayCombo->currentText(), windows_.archiveTable->table()));
+    windows_.archiveTable->showTable(buildDataTable(records, session_.header().variantCode,
+                                                    session_.archiveKind(), session_.chosenDay(),
+                                                    windows_.archiveTable->table()));
     copyPageAction->setEnabled(!records.empty());
     copyAllAction->setEnabled(!records.empty());
 }
@@ -87,7 +92,7 @@ void MainWindow::showHourlyDates() {
     const QStringList& dates = session_.hourlyDates();
     dayCombo->clear();
     dayCombo->addItems(dates);
-    dayCombo->setCurrentIndex(dates.isEmpty() ? -1 : 0);
+    dayCombo->setCurrentIndex(session_.dayIndex());
 }
 
 void MainWindow::showRecordCount() {

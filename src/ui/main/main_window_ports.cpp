@@ -42,7 +42,12 @@ void MainWindow::markPort(int port) {
 
 void MainWindow::selectPort(int port) {
     session_.setPortName(comPortNames().value(port - 1));
-    markPort(port);
+    // Choosing the checked port again keeps it checked.
+    showPortName(session_.portName());
+}
+
+void MainWindow::showPortName(const QString& portName) {
+    markPort(int(comPortNames().indexOf(portName)) + 1);
 }
 
 void MainWindow::probePorts() {
@@ -63,46 +68,34 @@ void MainWindow::popUpPortMenu() {
 }
 
 void MainWindow::findMeter() {
-    auto result = std::make_shared<SearchResult>();
     // The status line describes the table: the search only borrows it.
-    const QString tableStatus = statusText();
-    setStatusText(kSearchCaption);
-    startRequest(
-        [result](MeterLink& link) {
-            *result = searchMeter(link, comPortNames());
-            if (result->cancelled)
-                return LinkStatus::Cancelled;
-            return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
-        },
-        [this, result, tableStatus] {
-            setStatusText(tableStatus);
-            // The ports that would not open, in the order they were tried, then
-            // what the search found.
-            for (const PortOpenResult& port : result->unavailablePorts)
-                showLinkFailure(LinkStatus::PortUnavailable, port);
-            if (result->portNumber > 0) {
-                selectPort(result->portNumber);
-                showMessage(this, searchFoundMessage(result->portNumber), kSearchCaption,
-                            QMessageBox::Warning);
-                return;
-            }
-            // Nothing found: the port the user chose stays chosen, so the next read does not go
-            // to a port that merely came last in the search.
-            showMessage(this, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
-        },
-        true);
+    tableStatus_ = statusText();
+    if (runRequest([this] { return session_.startMeterSearch(comPortNames()); }, true))
+        setStatusText(kSearchCaption);
+}
+
+void MainWindow::finishMeterSearch(const ArchiveSession::RequestOutcome& outcome) {
+    setStatusText(tableStatus_);
+    // The ports that would not open, in the order they were tried, then what the search found.
+    for (const Status& port : outcome.unavailablePorts)
+        showFailure(port);
+    if (outcome.foundPort > 0) {
+        showMessage(this, searchFoundMessage(outcome.foundPort), kSearchCaption,
+                    QMessageBox::Warning);
+        return;
+    }
+    showMessage(this, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
 }
 
 void MainWindow::copyPage() {
     QApplication::clipboard()->setText(pageCopyText(windows_.archiveTable->gridRows(),
-                                                    archiveKindCombo->currentIndex(),
-                                                    dayCombo->currentText()));
+                                                    session_.archiveKind(), session_.chosenDay()));
     showMessage(this, kCopiedMessage, QString());
 }
 
 void MainWindow::copyAllRecords() {
     QApplication::clipboard()->setText(allRecordsCopyText(
-        session_.records(), session_.header().variantCode, archiveKindCombo->currentIndex()));
+        session_.records(), session_.header().variantCode, session_.archiveKind()));
     showMessage(this, kCopiedMessage, QString());
 }
 

@@ -2,7 +2,6 @@
 #include "main_window.h"
 
 #include <QAction>
-#include <QDir>
 
 #include "dialog_seam.h"
 #include "dialogs/print_range_dialog.h"
@@ -42,9 +41,9 @@ void MainWindow::printReport() {
         choice.from = dialog.from();
         choice.to = dialog.to();
     }
-    // The data folder is the current folder of the windows.
     const AssembledReport assembled = assembleArchiveReport(
-        records, header, archiveDescription(QDir::currentPath(), header.meterNumber), choice);
+        records, header, archiveDescription(session_.dataFolder().path(), header.meterNumber),
+        choice);
     if (!assembled.report) {
         showMessage(this, assembled.error, QString(), QMessageBox::Information);
         return;

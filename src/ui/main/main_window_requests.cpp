@@ -36,19 +36,16 @@ const QString kR3kNoCurrentValues =
 
 } // namespace
 
-bool MainWindow::startRequest(std::function<LinkStatus(MeterLink&)> work,
-                              std::function<void()> done, bool quiet) {
-    if (runner_->isRunning())
+bool MainWindow::runRequest(const std::function<bool()>& start, bool quiet) {
+    if (session_.requestRunning())
         return false;
-    windows_.transfer->link()->setProgress(1, 0);
+    session_.link().setProgress(1, 0);
+    if (!start())
+        return false;
     setCommandsEnabled(false);
-    const bool started = runner_->start(std::move(work), [this, done = std::move(done)] {
-        setCommandsEnabled(true);
-        done();
-    });
-    if (started && !quiet)
+    if (!quiet)
         windows_.transfer->show();
-    return started;
+    return true;
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
@@ -59,13 +56,13 @@ void MainWindow::setCommandsEnabled(bool enabled) {
     treeBand->setEnabled(enabled);
 }
 
-void MainWindow::showLinkFailure(LinkStatus status, const PortOpenResult& port) {
-    const LinkMessage message = linkMessage(status, port);
+void MainWindow::showFailure(const Status& status) {
+    const StatusMessage message = statusMessage(status);
     if (message.isEmpty())
         return;
     // The hardware message is the port's own report; the others are warnings about the line.
     const QMessageBox::Icon icon =
-        status == LinkStatus::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
+        status == StatusCode::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
     showMessage(this, message.text, message.caption, icon);
 }
 
@@ -86,7 +83,7 @@ DumpSink MainWindow::dumpSink() {
 }
 
 void MainWindow::readArchive() {
-    const int kind = archiveKindCombo->currentIndex();
+    const int kind = session_.archiveKind();
     if (kind < 0) {
         archiveKindCombo->showPopup();
         showRecordCount();
@@ -97,27 +94,16 @@ void MainWindow::readArchive() {
         importCardCell();
         return;
     }
-    ArchiveRequest request;
-    request.kind = kind;
-    request.portName = session_.portName();
-    request.today = QDate::currentDate();
+    std::optional<DateInterval> interval;
     // The interval is asked before the port is touched: a cancelled dialog changes nothing.
     if (kind == kDailyInterval) {
         windows_.dateInterval->exec();
         if (!windows_.dateInterval->requested)
             return;
-        request.from = windows_.dateInterval->fromDate->date();
-        request.to = windows_.dateInterval->toDate->date();
+        interval = DateInterval{windows_.dateInterval->fromDate->date(),
+                                windows_.dateInterval->toDate->date()};
     }
-    request.onHeaderBlock = dumpSink();
-    auto reading = std::make_shared<ArchiveReading>();
-    const MeterHeader current = session_.header();
-    startRequest(
-        [request, current, reading](MeterLink& link) {
-            *reading = runArchiveRequest(link, request, current);
-            return reading->result;
-        },
-        [this, kind, reading] { finishArchiveRequest(kind, *reading); });
+    runRequest([&] { return session_.startArchiveRead(interval, dumpSink()); });
 }
 
 void MainWindow::readFromCard() {
@@ -132,65 +118,65 @@ void MainWindow::importCardCell() {
     // Closed without a read: the archive in memory stays, saved or not as it was.
     if (!manager->cellRead())
         return;
-    // The table is built for the kind the selector shows, so it shows the new kind first.
-    const int kind = manager->toDaily() ? kAllDaily : kCardData;
-    archiveKindCombo->setCurrentIndex(kind);
-    archiveKindChosen(kind);
-    windows_.sortingNotice->show();
-    windows_.sortingNotice->repaint();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    session_.importCardCell(manager->cellImage(), manager->toDaily(), QDateTime::currentDateTime());
-    QGuiApplication::restoreOverrideCursor();
-    windows_.sortingNotice->hide();
+    const auto import = [&](bool consent) {
+        windows_.sortingNotice->show();
+        windows_.sortingNotice->repaint();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const ArchiveSession::TakeOver taken = session_.importCardCell(
+            manager->cellImage(), manager->toDaily(), QDateTime::currentDateTime(), consent);
+        QGuiApplication::restoreOverrideCursor();
+        windows_.sortingNotice->hide();
+        return taken;
+    };
+    if (import(false) == ArchiveSession::TakeOver::NeedsConsent &&
+        (!confirmDropOfOtherMeter() || import(true) != ArchiveSession::TakeOver::Archive))
+        return;
+    archiveKindChosen(session_.archiveKind());
     showRecordCount();
 }
 
-void MainWindow::finishArchiveRequest(int kind, ArchiveReading& reading) {
-    windows_.memoryDump->setDumpBytes(reading.dumpBytes);
-    // The records came sorted from the worker; the notice covers the table's rebuild.
-    if (reading.archiveRead) {
-        windows_.sortingNotice->show();
-        windows_.sortingNotice->repaint();
-    }
-    ArchiveSession::TakeOver taken = session_.takeReading(reading, kind);
-    windows_.sortingNotice->hide();
-    if (taken == ArchiveSession::TakeOver::NeedsConsent && confirmDropOfOtherMeter())
-        taken = session_.takeReading(reading, kind, true);
-    // What came of a request that broke off is shown first, then why it broke off.
-    showLinkFailure(reading.result, reading.port);
-    if (taken == ArchiveSession::TakeOver::Header || taken == ArchiveSession::TakeOver::Archive)
-        showRecordCount();
+void MainWindow::readCurrentValues() {
+    runRequest([&] { return session_.startCurrentValuesRead(dumpSink()); });
 }
 
-void MainWindow::readCurrentValues() {
-    auto blocks = std::make_shared<HeaderBlocks>();
-    const QString port = session_.portName();
-    const int kind = std::max(archiveKindCombo->currentIndex(), 0);
-    startRequest(
-        [=, onBlock = dumpSink()](MeterLink& link) {
-            *blocks = readHeaderBlocks(link, port, onBlock);
-            return blocks->result;
-        },
-        [=, this] {
-            windows_.memoryDump->setDumpBytes(blocks->dumpBytes);
-            if (blocks->result != LinkStatus::Ok) {
-                showLinkFailure(blocks->result, blocks->port);
-                return;
-            }
-            const QDateTime readTime = QDateTime::currentDateTime();
-            ArchiveSession::TakeOver taken = session_.takeHeaderBlocks(*blocks, kind, readTime);
-            if (taken == ArchiveSession::TakeOver::NeedsConsent) {
-                if (!confirmDropOfOtherMeter())
-                    return;
-                session_.takeHeaderBlocks(*blocks, kind, readTime, true);
-            }
+void MainWindow::requestFinished(const ArchiveSession::RequestOutcome& outcome) {
+    setCommandsEnabled(true);
+    windows_.sortingNotice->hide();
+    if (outcome.kind == ArchiveSession::RequestOutcome::Kind::Search) {
+        finishMeterSearch(outcome);
+        return;
+    }
+    windows_.memoryDump->setDumpBytes(outcome.dumpBytes);
+    ArchiveSession::TakeOver taken = outcome.taken;
+    if (taken == ArchiveSession::TakeOver::NeedsConsent)
+        taken = session_.takePending(confirmDropOfOtherMeter());
+    const bool tookOver =
+        taken == ArchiveSession::TakeOver::Header || taken == ArchiveSession::TakeOver::Archive;
+    if (outcome.kind == ArchiveSession::RequestOutcome::Kind::Archive) {
+        // What came of a request that broke off is shown first, then why it broke off.
+        showFailure(outcome.status);
+        if (tookOver)
             showRecordCount();
-            if (session_.header().variantCode == kVariantR3K) {
-                showMessage(this, kR3kNoCurrentValues, QString());
-                return;
-            }
-            showCurrentReadings();
-        });
+        return;
+    }
+    if (!outcome.status.ok()) {
+        showFailure(outcome.status);
+        return;
+    }
+    if (!tookOver)
+        return;
+    showRecordCount();
+    if (session_.header().variantCode == kVariantR3K) {
+        showMessage(this, kR3kNoCurrentValues, QString());
+        return;
+    }
+    showCurrentReadings();
+}
+
+void MainWindow::showArchiveArriving() {
+    // The records came sorted from the worker; the notice covers the table's rebuild.
+    windows_.sortingNotice->show();
+    windows_.sortingNotice->repaint();
 }
 
 void MainWindow::showCurrentReadings() {

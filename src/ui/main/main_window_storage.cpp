@@ -46,15 +46,13 @@ void MainWindow::connectStorageCommands() {
 }
 
 void MainWindow::startStorage() {
-    // Without a data folder the program goes on in the folder it was started in.
-    enterDataFolder(startFolder_.path());
     rebuildTree();
     readLayoutSettingsFile();
 }
 
 void MainWindow::readLayoutSettingsFile() {
     LayoutSettings settings;
-    if (!readLayoutSettings(kSettingsFileName, settings))
+    if (!readLayoutSettings(session_.dataFolder().filePath(kSettingsFileName), settings))
         return;
     // The first band always opens the first column, so only the tree's break changes anything.
     // The splitter's place needs the data window shown: it is applied then.
@@ -74,7 +72,7 @@ void MainWindow::writeLayoutSettingsFile() {
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
     QString error;
-    if (!writeLayoutSettings(kSettingsFileName, settings, &error))
+    if (!writeLayoutSettings(session_.dataFolder().filePath(kSettingsFileName), settings, &error))
         showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
 }
 
@@ -97,30 +95,25 @@ void MainWindow::saveToFile() {
         showMessage(this, kNothingToSaveMessage, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
-    const QString dataFolder = QDir::currentPath();
     FileRequest request;
     request.owner = this;
-    request.directory =
-        QDir(dataFolder)
-            .filePath(proposedFileName(session_.header(), archiveKindCombo->currentIndex()));
+    request.directory = session_.dataFolder().filePath(session_.proposedFileName());
     request.filter = kDataFileFilter;
     request.defaultSuffix = kDataFileSuffix;
     const QString fileName = dialogs().saveFileName(request);
     if (fileName.isEmpty())
         return;
-    QString error;
-    if (!saveArchive(fileName, dataFolder, session_.header(), session_.records(), error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status saved = session_.save(fileName); !saved.ok()) {
+        showFailure(saved);
         return;
     }
-    session_.markSaved();
     rebuildTree();
 }
 
 void MainWindow::openFile() {
     FileRequest request;
     request.owner = this;
-    request.directory = QDir::currentPath();
+    request.directory = session_.dataFolder().path();
     request.filter = kDataFileFilter;
     const QString fileName = dialogs().openFileName(request);
     if (!fileName.isEmpty())
@@ -128,21 +121,21 @@ void MainWindow::openFile() {
 }
 
 bool MainWindow::loadDataFile(const QString& fileName) {
-    StoredArchive archive;
-    QString error;
-    if (!loadArchive(fileName, archive, error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    Result<ArchiveSession::TakeOver> loaded = session_.load(fileName);
+    if (loaded.ok() && loaded.value == ArchiveSession::TakeOver::NeedsConsent) {
+        if (!confirmDropOfOtherMeter())
+            return false;
+        loaded = session_.load(fileName, true);
+    }
+    if (!loaded.ok()) {
+        showFailure(loaded.status);
         return false;
     }
-    // Set as the program sets it, before the table is laid out for it: the user's change
-    // handler does not run.
-    archiveKindCombo->setCurrentIndex(archive.header.archiveKind);
-    const bool hourly = isHourlyKind(archive.header.archiveKind);
-    session_.takeFile(std::move(archive));
     // The status line describes the table, which now shows the file.
     setStatusText(QStringLiteral("Загружено %1 строк из файла %2.")
                       .arg(session_.records().size())
                       .arg(QFileInfo(fileName).fileName()));
+    const bool hourly = isHourlyKind(session_.archiveKind());
     dayCombo->setEnabled(hourly);
     previousDayAction->setEnabled(hourly);
     nextDayAction->setEnabled(hourly);
@@ -150,10 +143,7 @@ bool MainWindow::loadDataFile(const QString& fileName) {
 }
 
 void MainWindow::showSettings() {
-    // Operations on the tree's nodes name files of the data folder: a new folder needs a new
-    // tree at once.
-    connect(windows_.settings, &SettingsDialog::dataFolderChanged, this, &MainWindow::rebuildTree,
-            Qt::UniqueConnection);
+    windows_.settings->setDataFolder(session_.dataFolder().path());
     windows_.settings->exec();
 }
 

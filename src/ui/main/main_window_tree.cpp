@@ -9,9 +9,9 @@
 
 #include "dialog_seam.h"
 #include "dialogs/meter_description_dialog.h"
+#include "session/archive_session.h"
 #include "storage/archive_tree.h"
 #include "storage/data_file_io.h"
-#include "storage/device_description.h"
 #include "storage/removable_folder.h"
 #include "storage/tree_operations.h"
 
@@ -62,7 +62,7 @@ void MainWindow::rebuildTree() {
             folded.insert(archiveTree->topLevelItem(i)->text(0));
     }
     archiveTree->clear();
-    for (const TreeMeterNode& meter : scanArchiveTree(QDir::currentPath()).meters()) {
+    for (const TreeMeterNode& meter : scanArchiveTree(session_.dataFolder().path()).meters()) {
         auto* meterNode = new QTreeWidgetItem(archiveTree, {meter.text});
         for (const TreeFileNode& file : meter.files) {
             auto* fileNode = new QTreeWidgetItem(meterNode, {file.text});
@@ -80,11 +80,8 @@ QTreeWidgetItem* MainWindow::selectedFileNode() const {
 }
 
 void MainWindow::openTreeFile() {
-    const QTreeWidgetItem* node = selectedFileNode();
-    if (!node || !loadDataFile(fileNameOf(node)))
-        return;
-    // A meter without a description keeps the one shown before.
-    readDescription(descriptionFileName(node->parent()->text(0)), currentDeviceDescription());
+    if (const QTreeWidgetItem* node = selectedFileNode())
+        loadDataFile(fileNameOf(node));
 }
 
 void MainWindow::showTreeMenu(const QPoint& pos) {
@@ -108,7 +105,9 @@ void MainWindow::enableTreeMenu() {
 
 void MainWindow::editMeterDescription() {
     if (const QTreeWidgetItem* node = selectedFileNode())
-        windows_.meterDescription->editDescription(node->parent()->text(0));
+        windows_.meterDescription->editDescription(
+            node->parent()->text(0),
+            session_.dataFolder().descriptionPath(node->parent()->text(0)));
 }
 
 void MainWindow::copyToRemovable() {
@@ -129,7 +128,7 @@ void MainWindow::copyToRemovable() {
         if (!setRemovableFolder(target, &error))
             showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
     }
-    if (copyDataFile(QDir::currentPath(), fileName, target))
+    if (copyDataFile(session_.dataFolder().path(), fileName, target))
         showMessage(this, kCopyDoneMessage, kCopyDoneCaption, QMessageBox::Warning);
     else
         showMessage(this, kCopyFailedMessage, kRecordErrorCaption, QMessageBox::Warning);
@@ -143,7 +142,7 @@ void MainWindow::deleteTreeFile() {
     if (showMessage(this, kDeleteQuestion, kDeleteQuestionCaption, QMessageBox::Warning,
                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (deleteDataFile(QDir::currentPath(), fileName))
+    if (deleteDataFile(session_.dataFolder().path(), fileName))
         rebuildTree();
     else
         showMessage(this, kDeleteFailedMessage, kRecordErrorCaption, QMessageBox::Warning);

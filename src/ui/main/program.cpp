@@ -1,10 +1,10 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 
-#include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
 #include "main/main_window.h"
@@ -26,12 +26,12 @@ Program::Program(const QStringList& programArguments) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts_);
 
-    // Before the windows enter the data folder: a relative path means the starting folder.
+    // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
     setChosenPortDevices(readUserSettings().portDevices);
-    link_ = std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>());
-    session_ = std::make_unique<ArchiveSession>();
-    windows_ = createProgramWindows(*link_, *session_);
+    session_ = std::make_unique<ArchiveSession>(DataFolder::underBase(QDir::currentPath()),
+                                                std::make_unique<SerialPortBackend>());
+    windows_ = createProgramWindows(*session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
     windows_.main->show();

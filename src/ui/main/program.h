@@ -12,7 +12,6 @@
 namespace kelvo {
 
 class ArchiveSession;
-class MeterLink;
 
 // One run of the program: the link to the meter and every window, from start-up until the
 // object is destroyed. The application object must exist first.
@@ -27,7 +26,6 @@ public:
 
 private:
     QTranslator qtTexts_;
-    std::unique_ptr<MeterLink> link_;
     std::unique_ptr<ArchiveSession> session_;
     ProgramWindows windows_;
 };

@@ -15,6 +15,7 @@
 #include "main/main_window.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
+#include "session/archive_session.h"
 #include "views/archive_table_window.h"
 
 namespace kelvo {
@@ -36,19 +37,19 @@ QList<QWidget*> ProgramWindows::inCreationOrder() const {
             settings,   meterDescription, userGuide};
 }
 
-ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session) {
+ProgramWindows createProgramWindows(ArchiveSession& session) {
     ProgramWindows windows;
     // The main window comes first: the other windows are created after it has set up the
     // state they share.
-    windows.main = new MainWindow(link, session);
+    windows.main = new MainWindow(session);
     MainWindow* owner = windows.main;
-    windows.transfer = new TransferDialog(&link, &owner->runner(), owner);
+    windows.transfer = new TransferDialog(&session.link(), &session.runner(), owner);
     windows.currentReadings = new CurrentReadingsDialog(owner);
     windows.dateInterval = new DateIntervalDialog(owner);
     windows.archiveTable = new ArchiveTableWindow;
     placeDataWindow(owner, windows.archiveTable);
     windows.printRange = new PrintRangeDialog(owner);
-    windows.cardManager = new CardManagerDialog(owner->runner(), owner);
+    windows.cardManager = new CardManagerDialog(session.runner(), owner);
     windows.sortingNotice = new SortingNotice(owner);
     windows.aboutBox = new AboutBox(owner);
     windows.memoryDump = new MemoryDumpWindow(owner);

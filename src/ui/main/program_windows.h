@@ -15,7 +15,6 @@ class MainWindow;
 class MemoryDumpWindow;
 class MeterDescriptionDialog;
 class ArchiveSession;
-class MeterLink;
 class PrintRangeDialog;
 class SettingsDialog;
 class SortingNotice;
@@ -44,8 +43,8 @@ struct ProgramWindows {
 
 // Creates every window once, in its fixed order with the main window first, and hands the main
 // window the ones it shows. The data window goes into the main window's client area; all the
-// others stay hidden. The windows show `session` and talk to the meter over `link`.
-ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session);
+// others stay hidden. The windows show `session`.
+ProgramWindows createProgramWindows(ArchiveSession& session);
 
 // Destroys the windows (the main window takes the others with it) and forgets them.
 void destroyProgramWindows(ProgramWindows& windows);

@@ -1,0 +1,49 @@
+// The session's files: saving the archive into its data folder and loading a data file.
+#include "archive_session.h"
+
+#include "storage/data_file_io.h"
+#include "storage/proposed_name.h"
+
+namespace kelvo {
+
+QString ArchiveSession::proposedFileName() const {
+    return kelvo::proposedFileName(header_, archiveKind_);
+}
+
+Status ArchiveSession::save(const QString& fileName) {
+    if (records_.empty())
+        return {StatusCode::StorageFailed, kNothingToSaveMessage};
+    QString error;
+    if (!saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_, records_, error))
+        return {StatusCode::StorageFailed, error};
+    markSaved();
+    return {};
+}
+
+Result<QString> ArchiveSession::saveAsNew() {
+    if (records_.empty())
+        return {{StatusCode::StorageFailed, kNothingToSaveMessage}, {}};
+    if (!makeDataFolder(dataFolder_.path()))
+        return {{StatusCode::StorageFailed,
+                 QStringLiteral("Не удалось создать папку данных %1").arg(dataFolder_.path())},
+                {}};
+    Result<QString> saved;
+    QString error;
+    if (!saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_, saved.value,
+                          error)) {
+        saved.status = {StatusCode::StorageFailed, error};
+        return saved;
+    }
+    markSaved();
+    return saved;
+}
+
+Result<ArchiveSession::TakeOver> ArchiveSession::load(const QString& fileName, bool consentToDrop) {
+    StoredArchive archive;
+    QString error;
+    if (!loadArchive(dataFolder_.filePath(fileName), archive, error))
+        return {{StatusCode::StorageFailed, error}, TakeOver::Nothing};
+    return {{}, takeFile(std::move(archive), consentToDrop)};
+}
+
+} // namespace kelvo

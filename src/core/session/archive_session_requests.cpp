@@ -1,0 +1,139 @@
+// The session's requests to the meter: each runs on the session's worker and ends on the
+// session's thread, where its result is taken over in one step.
+#include "archive_session.h"
+
+#include "link/link_messages.h"
+#include "link/meter_link.h"
+#include "link/request_runner.h"
+#include "protocol/device_search.h"
+
+namespace kelvo {
+namespace {
+
+Status linkStatus(LinkStatus status, const PortOpenResult& port) {
+    switch (status) {
+    case LinkStatus::Ok:
+        return {};
+    case LinkStatus::PortUnavailable:
+        return {StatusCode::PortUnavailable, hardwareMessage(port)};
+    case LinkStatus::PortLost:
+        return {StatusCode::PortLost, port.portName};
+    case LinkStatus::NoAnswer:
+        return {StatusCode::NoAnswer};
+    case LinkStatus::Cancelled:
+        return {StatusCode::Cancelled};
+    }
+    return {StatusCode::NoAnswer};
+}
+
+} // namespace
+
+bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interval,
+                                      DumpSink onHeaderBlock) {
+    if (runner_->isRunning() || pending_)
+        return false;
+    ArchiveRequest request;
+    request.kind = archiveKind_;
+    request.portName = portName_;
+    request.today = QDate::currentDate();
+    if (interval) {
+        request.from = interval->from;
+        request.to = interval->to;
+    }
+    request.onHeaderBlock = std::move(onHeaderBlock);
+    auto reading = std::make_shared<ArchiveReading>();
+    const MeterHeader current = header_;
+    const int kind = archiveKind_;
+    return runner_->start(
+        [request, current, reading](MeterLink& link) {
+            *reading = runArchiveRequest(link, request, current);
+            return reading->result;
+        },
+        [this, kind, reading] { finishArchiveRead(std::move(*reading), kind); });
+}
+
+void ArchiveSession::finishArchiveRead(ArchiveReading reading, int kind) {
+    RequestOutcome outcome;
+    outcome.kind = RequestOutcome::Kind::Archive;
+    outcome.status = linkStatus(reading.result, reading.port);
+    outcome.dumpBytes = reading.dumpBytes;
+    outcome.archiveCame = reading.archiveRead;
+    if (reading.archiveRead)
+        emit archiveArriving();
+    outcome.taken = takeReading(reading, kind);
+    if (outcome.taken == TakeOver::NeedsConsent)
+        pending_ = PendingReading{std::move(reading), {}, false, kind, {}};
+    emit requestFinished(outcome);
+}
+
+bool ArchiveSession::startCurrentValuesRead(DumpSink onHeaderBlock) {
+    if (runner_->isRunning() || pending_)
+        return false;
+    auto blocks = std::make_shared<HeaderBlocks>();
+    const QString port = portName_;
+    const int kind = std::max(archiveKind_, 0);
+    return runner_->start(
+        [blocks, port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
+            *blocks = readHeaderBlocks(link, port, onHeaderBlock);
+            return blocks->result;
+        },
+        [this, blocks, kind] { finishCurrentValuesRead(*blocks, kind); });
+}
+
+void ArchiveSession::finishCurrentValuesRead(const HeaderBlocks& blocks, int kind) {
+    RequestOutcome outcome;
+    outcome.kind = RequestOutcome::Kind::CurrentValues;
+    outcome.status = linkStatus(blocks.result, blocks.port);
+    outcome.dumpBytes = blocks.dumpBytes;
+    const QDateTime readTime = QDateTime::currentDateTime();
+    outcome.taken = takeHeaderBlocks(blocks, kind, readTime);
+    if (outcome.taken == TakeOver::NeedsConsent)
+        pending_ = PendingReading{{}, blocks, true, kind, readTime};
+    emit requestFinished(outcome);
+}
+
+bool ArchiveSession::startMeterSearch(const QStringList& portNames) {
+    if (runner_->isRunning() || pending_)
+        return false;
+    auto result = std::make_shared<SearchResult>();
+    return runner_->start(
+        [result, portNames](MeterLink& link) {
+            *result = searchMeter(link, portNames);
+            if (result->cancelled)
+                return LinkStatus::Cancelled;
+            return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
+        },
+        [this, result, portNames] {
+            RequestOutcome outcome;
+            outcome.kind = RequestOutcome::Kind::Search;
+            outcome.status = result->cancelled        ? Status(StatusCode::Cancelled)
+                             : result->portNumber > 0 ? Status()
+                                                      : Status(StatusCode::NoAnswer);
+            outcome.foundPort = result->portNumber;
+            for (const PortOpenResult& port : result->unavailablePorts)
+                outcome.unavailablePorts.append(linkStatus(LinkStatus::PortUnavailable, port));
+            // Nothing found: the port the user chose stays chosen, so the next read does not
+            // go to a port that merely came last in the search.
+            if (result->portNumber > 0)
+                setPortName(portNames.value(result->portNumber - 1));
+            emit requestFinished(outcome);
+        });
+}
+
+ArchiveSession::TakeOver ArchiveSession::takePending(bool consentToDrop) {
+    if (!pending_)
+        return TakeOver::Nothing;
+    PendingReading pending = std::move(*pending_);
+    pending_.reset();
+    if (!consentToDrop)
+        return TakeOver::Nothing;
+    if (pending.headerOnly)
+        return takeHeaderBlocks(pending.blocks, pending.kind, pending.readTime, true);
+    return takeReading(pending.reading, pending.kind, true);
+}
+
+void ArchiveSession::cancelRequest() {
+    runner_->cancel();
+}
+
+} // namespace kelvo
