@@ -127,19 +127,18 @@ void MainWindow::readFromCard() {
 }
 
 void MainWindow::importCardCell() {
-    CardManagerDialog* manager = windows_.cardManager;
-    manager->exec();
+    const std::optional<CardCellRead> read = windows_.cardManager->askCell();
     // Closed without a read: the archive in memory stays, saved or not as it was.
-    if (!manager->cellRead())
+    if (!read)
         return;
     // The table is built for the kind the selector shows, so it shows the new kind first.
-    const int kind = manager->toDaily() ? kAllDaily : kCardData;
+    const int kind = read->toDaily ? kAllDaily : kCardData;
     archiveKindCombo->setCurrentIndex(kind);
     archiveKindChosen(kind);
     windows_.sortingNotice->show();
     windows_.sortingNotice->repaint();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    session_.importCardCell(manager->cellImage(), manager->toDaily(), QDateTime::currentDateTime());
+    session_.importCardCell(read->image, read->toDaily, QDateTime::currentDateTime());
     QGuiApplication::restoreOverrideCursor();
     windows_.sortingNotice->hide();
     showRecordCount();

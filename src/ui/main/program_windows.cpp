@@ -48,7 +48,7 @@ ProgramWindows createProgramWindows(MeterLink& link, ArchiveSession& session) {
     windows.archiveTable = new ArchiveTableWindow;
     placeDataWindow(owner, windows.archiveTable);
     windows.printRange = new PrintRangeDialog(owner);
-    windows.cardManager = new CardManagerDialog(owner->runner(), owner);
+    windows.cardManager = new CardManagerDialog(owner);
     windows.sortingNotice = new SortingNotice(owner);
     windows.aboutBox = new AboutBox(owner);
     windows.memoryDump = new MemoryDumpWindow(owner);
