@@ -8,8 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "card/card_access.h"
-#include "sim/card_drivers.h"
+#include "card/bus_card_device.h"
 #include "sim/card_images.h"
 #include "sim/simulated_card.h"
 
@@ -35,21 +34,18 @@ int main(int argc, char** argv) {
     long long operations = 0;
     bool intact = true;
     for (int round = 0; round < rounds; ++round) {
-        SimulatedCard* driver = nullptr;
-        ActiveReader reader(cardReaderAt(card.path()), [&driver](const CardReader& at) {
-            auto made = std::make_unique<SimulatedCard>(at.path);
-            driver = made.get();
-            return made;
-        });
-        if (!reader.active()) {
-            std::fprintf(stderr, "%s\n", qPrintable(reader.failure()));
+        auto made = std::make_unique<SimulatedCard>(card.path());
+        SimulatedCard* driver = made.get();
+        BusCardDevice device(std::move(made));
+        const Status activated = device.activate();
+        if (!activated.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(activated.cause()));
             return 1;
         }
-        CellImage cell(kCellSize);
+        CellImage cell;
         QElapsedTimer timer;
         timer.start();
-        reader.bus().raiseLines(BusPause::BeforeTransaction);
-        reader.bus().readCell(2, kCellSize, cell.data());
+        device.readCell(2, cell, {});
         bestMs = std::min(bestMs, double(timer.nsecsElapsed()) / 1e6);
         operations = driver->operations();
         intact = intact && cell.size() == expected.size() &&

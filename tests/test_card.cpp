@@ -1,5 +1,6 @@
-// The memory card without windows: the bus line by line on a scripted port, the simulated
-// card's chips, the scan, the choice of reader and the import of a cell into the session.
+// The memory card without windows: the bus line by line on a scripted port, a card folder read
+// as images and as chips on a simulated bus, the scan, the choice of reader and the import of a
+// cell into the session.
 #include <deque>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "card/card_access.h"
 #include "card/card_bus.h"
+#include "card/card_image_folder.h"
 #include "card/card_readers.h"
 #include "card/card_scan.h"
 #include "common/read_time.h"
@@ -16,9 +18,8 @@
 #include "protocol/meter_float.h"
 #include "protocol/record_decoder.h"
 #include "session/archive_session.h"
-#include "sim/card_drivers.h"
 #include "sim/card_images.h"
-#include "sim/simulated_card.h"
+#include "support/card_devices.h"
 #include "support/card_samples.h"
 
 using namespace kelvo;
@@ -32,12 +33,10 @@ constexpr int kRead = -1; // a status read in a recorded sequence
 // A port that records what the bus does and answers status reads with a fixed data line.
 class ScriptedDriver : public PortDriver {
 public:
-    std::uint32_t driverVersion = 503;
     bool dataLineHigh = true;
     int registrations = 0;
     std::vector<int> sequence; // written levels, kRead for each status read
 
-    std::uint32_t version() override { return driverVersion; }
     bool registerPorts() override {
         ++registrations;
         return true;
@@ -59,8 +58,8 @@ const std::vector<int> kReceiveBit{0x0D, 0x0F, kRead, 0x0D};
 
 const QDateTime kReadTime(QDate(2026, 12, 12), QTime(10, 30));
 
-ReaderScan scanFolder(const QString& folder) {
-    return scanReaders({cardReaderAt(folder)}, makeCardDriver);
+ReaderScan scanFolder(const QString& folder, bool lineLevel) {
+    return scanReaders({cardReaderAt(folder)}, cardDeviceFactory(lineLevel));
 }
 
 QStringList itemTexts(const CardScan& scan) {
@@ -70,12 +69,21 @@ QStringList itemTexts(const CardScan& scan) {
     return texts;
 }
 
-CellImage readWholeCell(const QString& folder, int chip) {
-    ActiveReader reader(cardReaderAt(folder), makeCardDriver);
-    CellImage cell(kCellBytes);
-    if (reader.active())
-        reader.bus().readCell(chip, kCellBytes, cell.data());
-    return cell;
+CellImage readWholeCell(const QString& folder, int chip, bool lineLevel) {
+    const Result<CellImage> read =
+        readCardCell(cardReaderAt(folder), chip, cardDeviceFactory(lineLevel), {});
+    return read.ok() ? read.value : CellImage();
+}
+
+Status clearChips(const QString& folder, const QList<int>& chips, bool lineLevel) {
+    return clearCardCells(cardReaderAt(folder), chips, cardDeviceFactory(lineLevel));
+}
+
+// Each test of a _data function with this column runs on both ways to the card.
+void addDeviceRows() {
+    addCardDeviceColumn();
+    for (bool lineLevel : {false, true})
+        QTest::newRow(cardDeviceName(lineLevel)) << lineLevel;
 }
 
 // A cell of 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5, the second day first.
@@ -126,27 +134,13 @@ private slots:
         QCOMPARE(driver.sequence, expected);
     }
 
-    void driverOlderThan503IsRefused_data() {
-        QTest::addColumn<int>("version");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("502") << 502 << false;
-        QTest::newRow("503") << 503 << true;
-    }
-    void driverOlderThan503IsRefused() {
-        QFETCH(int, version);
-        QFETCH(bool, accepted);
-        ScriptedDriver driver;
-        driver.driverVersion = std::uint32_t(version);
-        QCOMPARE(activateDriver(driver), accepted);
-        // A refused driver is never asked for the port.
-        QCOMPARE(driver.registrations, accepted ? 1 : 0);
-    }
-
+    void chipsAnswerToTheirOwnAddresses_data() { addDeviceRows(); }
     void chipsAnswerToTheirOwnAddresses() {
+        QFETCH(bool, lineLevel);
         QCOMPARE(int(chipAddress(2)), 0xA4);
         QCOMPARE(int(chipAddress(7)), 0xAE);
         QCOMPARE(chipAddressText(3), QStringLiteral("Addr=A6"));
-        // Every chip's cell comes back whole through the simulated bus, each from its file.
+        // Every chip's cell comes back whole, each from its file.
         QTemporaryDir card;
         std::map<int, CellImage> cells;
         for (int chip = 2; chip <= 7; ++chip) {
@@ -157,32 +151,40 @@ private slots:
         }
         writeCard(card.path(), cells);
         for (int chip = 2; chip <= 7; ++chip)
-            QVERIFY2(readWholeCell(card.path(), chip) == cells[chip],
+            QVERIFY2(readWholeCell(card.path(), chip, lineLevel) == cells[chip],
                      qPrintable(QString::number(chip)));
     }
 
+    void missingChipReadsAsAllOnes_data() { addDeviceRows(); }
     void missingChipReadsAsAllOnes() {
+        QFETCH(bool, lineLevel);
         QTemporaryDir card;
         writeCard(card.path(), {{2, dataCell(1, 0xFF)}});
-        QVERIFY(readWholeCell(card.path(), 5) == CellImage(kCellBytes, 0xFF));
+        QVERIFY(readWholeCell(card.path(), 5, lineLevel) == CellImage(kCellBytes, 0xFF));
     }
 
     void scanListsCellsWithTheirChips_data() {
+        addCardDeviceColumn();
         QTest::addColumn<int>("cellsCase");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("three cells")
-            << 0 << "Обнаружена карта ZK 3-96"
-            << QStringList{"2 1234 (Версия: R1K)", "3 515 (Версия: R2K)", "4 Пусто."};
-        QTest::newRow("byte 62 = 0x55 counted, not listed")
-            << 1 << "Обнаружена карта ZK 2-64" << QStringList{"3 3077 (Версия: R3K)"};
-        QTest::newRow("unlisted cell between listed ones")
-            << 2 << "Обнаружена карта ZK 2-64"
-            << QStringList{"2 1234 (Версия: R1K)", "4 515 (Версия: R2K)"};
-        QTest::newRow("no meter number, never written")
-            << 3 << "Карты не обнаружено." << QStringList{};
+        for (bool lineLevel : {false, true}) {
+            const char* device = cardDeviceName(lineLevel);
+            QTest::addRow("%s: three cells", device)
+                << lineLevel << 0 << "Обнаружена карта ZK 3-96"
+                << QStringList{"2 1234 (Версия: R1K)", "3 515 (Версия: R2K)", "4 Пусто."};
+            QTest::addRow("%s: byte 62 = 0x55 counted, not listed", device)
+                << lineLevel << 1 << "Обнаружена карта ZK 2-64"
+                << QStringList{"3 3077 (Версия: R3K)"};
+            QTest::addRow("%s: unlisted cell between listed ones", device)
+                << lineLevel << 2 << "Обнаружена карта ZK 2-64"
+                << QStringList{"2 1234 (Версия: R1K)", "4 515 (Версия: R2K)"};
+            QTest::addRow("%s: no meter number, never written", device)
+                << lineLevel << 3 << "Карты не обнаружено." << QStringList{};
+        }
     }
     void scanListsCellsWithTheirChips() {
+        QFETCH(bool, lineLevel);
         QFETCH(int, cellsCase);
         QFETCH(QString, summary);
         QFETCH(QStringList, items);
@@ -196,54 +198,60 @@ private slots:
         };
         QTemporaryDir card;
         writeCard(card.path(), cases[cellsCase]);
-        const ReaderScan found = scanFolder(card.path());
-        QVERIFY(found.activated);
+        const ReaderScan found = scanFolder(card.path(), lineLevel);
+        QVERIFY(found.status.ok());
         QCOMPARE(found.scan.summaryText(), summary);
         QCOMPARE(itemTexts(found.scan), items);
         QCOMPARE(found.reader.portText, QStringLiteral("Порт 0x378"));
     }
 
+    void clearingWritesTheMarkerIntoTheChipFile_data() { addDeviceRows(); }
     void clearingWritesTheMarkerIntoTheChipFile() {
+        QFETCH(bool, lineLevel);
         QTemporaryDir card;
         writeCard(card.path(), threeCellCard());
         const QByteArray before = chipFile(card.path(), 3);
-        {
-            ActiveReader reader(cardReaderAt(card.path()), makeCardDriver);
-            QVERIFY(reader.active());
-            QString failure;
-            QVERIFY(clearCell(reader, 3, failure));
-            // A chip that is not there takes nothing, and no file appears for it.
-            QVERIFY(clearCell(reader, 6, failure));
-            QCOMPARE(failure, QString());
-        }
+        // A chip that is not there takes nothing, and no file appears for it.
+        const Status cleared = clearChips(card.path(), {3, 6}, lineLevel);
+        QVERIFY2(cleared.ok(), qPrintable(cleared.cause()));
         const QByteArray after = chipFile(card.path(), 3);
         QCOMPARE(int(quint8(after[0])), 0xAA);
         QCOMPARE(after.mid(1), before.mid(1));
         QVERIFY(!QFile::exists(chipPath(card.path(), 6)));
-        QCOMPARE(itemTexts(scanFolder(card.path()).scan),
+        QCOMPARE(itemTexts(scanFolder(card.path(), lineLevel).scan),
                  (QStringList{"2 1234 (Версия: R1K)", "3 Пусто.", "4 Пусто."}));
     }
 
+    void clearingAChipWhoseFileWentAwayReportsIt_data() { addDeviceRows(); }
     void clearingAChipWhoseFileWentAwayReportsIt() {
+        QFETCH(bool, lineLevel);
         QTemporaryDir card;
         writeCard(card.path(), threeCellCard());
-        ActiveReader reader(cardReaderAt(card.path()), makeCardDriver);
-        QVERIFY(reader.active());
+        std::unique_ptr<CardDevice> device =
+            cardDeviceFactory(lineLevel)(cardReaderAt(card.path()));
+        QVERIFY(device->activate().ok());
         QVERIFY(QFile::remove(chipPath(card.path(), 2)));
-        QString failure;
-        QVERIFY(!clearCell(reader, 2, failure));
-        QVERIFY2(failure.contains(QStringLiteral("chip2.bin")), qPrintable(failure));
+        const Status cleared = device->clearCell(2);
+        QCOMPARE(cleared.code(), StatusCode::CardFailed);
+        QVERIFY2(cleared.cause().contains(QStringLiteral("chip2.bin")),
+                 qPrintable(cleared.cause()));
         QVERIFY(!QFile::exists(chipPath(card.path(), 2)));
     }
 
     void unusableCardFolderIsTheDriverFailure_data() {
+        addCardDeviceColumn();
         QTest::addColumn<int>("chipBytes");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("short chip file") << 1000 << "1000 байт";
-        QTest::newRow("long chip file") << kCellBytes + 1 << "32769 байт";
-        QTest::newRow("vanished folder") << -1 << "не найдена";
+        for (bool lineLevel : {false, true}) {
+            const char* device = cardDeviceName(lineLevel);
+            QTest::addRow("%s: short chip file", device) << lineLevel << 1000 << "1000 байт";
+            QTest::addRow("%s: long chip file", device)
+                << lineLevel << kCellBytes + 1 << "32769 байт";
+            QTest::addRow("%s: vanished folder", device) << lineLevel << -1 << "не найдена";
+        }
     }
     void unusableCardFolderIsTheDriverFailure() {
+        QFETCH(bool, lineLevel);
         QFETCH(int, chipBytes);
         QFETCH(QString, cause);
         QTemporaryDir card;
@@ -258,27 +266,66 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(chipBytes, char(0x11)));
         }
-        const ReaderScan found = scanReaders({reader}, makeCardDriver);
-        QVERIFY(!found.activated);
-        QVERIFY2(found.failure.contains(cause), qPrintable(found.failure));
+        const ReaderScan found = scanReaders({reader}, cardDeviceFactory(lineLevel));
+        QCOMPARE(found.status.code(), StatusCode::CardUnavailable);
+        QVERIFY2(found.status.cause().contains(cause), qPrintable(found.status.cause()));
         if (chipBytes >= 0)
             QCOMPARE(chipFile(folder, 2), cellBytes(threeCellCard().at(2)));
     }
 
+    void readersAreTriedInTurn_data() {
+        QTest::addColumn<QStringList>("readers"); // "card", "blank" (no card) or "missing"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("found"); // the reader the scan keeps
+        QTest::newRow("unusable, then the card")
+            << QStringList{"missing", "card"} << int(StatusCode::Ok) << "card";
+        QTest::newRow("the card first")
+            << QStringList{"card", "blank"} << int(StatusCode::Ok) << "card";
+        QTest::newRow("no card, then unusable")
+            << QStringList{"blank", "missing"} << int(StatusCode::Ok) << "blank";
+        QTest::newRow("none usable")
+            << QStringList{"missing", "missing"} << int(StatusCode::CardUnavailable) << "";
+    }
+    void readersAreTriedInTurn() {
+        QFETCH(QStringList, readers);
+        QFETCH(int, code);
+        QFETCH(QString, found);
+        QTemporaryDir withCard;
+        QTemporaryDir blank;
+        writeCard(withCard.path(), threeCellCard());
+        const QMap<QString, QString> paths{{"card", withCard.path()},
+                                           {"blank", blank.path()},
+                                           {"missing", withCard.path() + "/missing"}};
+        QList<CardReader> tried;
+        for (const QString& reader : readers)
+            tried << cardReaderAt(paths.value(reader));
+        // A folder that is not there is a parallel port device that cannot be opened.
+        const ReaderScan scan = scanReaders(tried, openCardDevice);
+        QCOMPARE(int(scan.status.code()), code);
+        QCOMPARE(scan.reader.path, paths.value(found));
+        if (code != int(StatusCode::Ok))
+            QVERIFY2(scan.status.cause().contains(QStringLiteral("не найден")),
+                     qPrintable(scan.status.cause()));
+    }
+
+    void cancelledReadEndsTheTransactionCleanly_data() { addDeviceRows(); }
     void cancelledReadEndsTheTransactionCleanly() {
+        QFETCH(bool, lineLevel);
         QTemporaryDir card;
         writeCard(card.path(), threeCellCard());
-        ActiveReader reader(cardReaderAt(card.path()), makeCardDriver);
-        QVERIFY(reader.active());
-        CellImage cell(kCellBytes, 0);
+        std::unique_ptr<CardDevice> device =
+            cardDeviceFactory(lineLevel)(cardReaderAt(card.path()));
+        QVERIFY(device->activate().ok());
+        CellImage cell;
         int told = 0;
-        QVERIFY(!reader.bus().readCell(3, kCellBytes, cell.data(), [&](int index) {
+        const Status read = device->readCell(3, cell, [&](int index) {
             told = index + 1;
             return index < 99;
-        }));
+        });
+        QCOMPARE(read.code(), StatusCode::Cancelled);
         QCOMPARE(told, 100);
         // The card answers the next transaction as if nothing had happened.
-        QCOMPARE(scanCard(reader.bus()).summaryText(), QStringLiteral("Обнаружена карта ZK 3-96"));
+        QCOMPARE(scanCard(*device).summaryText(), QStringLiteral("Обнаружена карта ZK 3-96"));
     }
 
     void readerChoice() {
@@ -320,8 +367,8 @@ private slots:
         const QString device = qEnvironmentVariable("KELVO_CARD_DEVICE");
         if (device.isEmpty())
             QSKIP("KELVO_CARD_DEVICE names no parallel port");
-        const ReaderScan found = scanReaders({cardReaderAt(device)}, makeCardDriver);
-        QVERIFY2(found.activated, qPrintable(found.failure));
+        const ReaderScan found = scanReaders({cardReaderAt(device)}, openCardDevice);
+        QVERIFY2(found.status.ok(), qPrintable(found.status.cause()));
         QVERIFY(found.reader.portText.startsWith(QStringLiteral("Порт ")));
         qInfo("%s, %s", qPrintable(found.scan.summaryText()), qPrintable(found.reader.portText));
     }

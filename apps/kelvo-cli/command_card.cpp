@@ -1,16 +1,16 @@
 // kelvo-cli card: the memory card in its reader (a parallel port or a card folder).
-#include <atomic>
 #include <cstdio>
+#include <functional>
 
 #include <QDateTime>
+#include <QEventLoop>
 
-#include "card/card_access.h"
+#include "card/card_session.h"
 #include "cli_output.h"
 #include "commands.h"
 #include "record_lines.h"
 #include "save_reading.h"
 #include "session/archive_session.h"
-#include "sim/card_drivers.h"
 
 namespace kelvo::cli {
 namespace {
@@ -58,53 +58,63 @@ int printScan(const ReaderScan& found) {
     return found.scan.found() ? kExitOk : kExitFailure;
 }
 
-int readChip(const ReaderScan& found, int chip, const Arguments& args, StopSignals& stop) {
-    const ScannedCell* cell = found.scan.cell(chip);
-    if (!cell || cell->kind != CellKind::Data)
+// Starts an operation of the session and waits for its result, which `finished` carries.
+template <class T>
+T awaitResult(CardSession& session, void (CardSession::*finished)(const T&),
+              const std::function<bool()>& start) {
+    T result{};
+    QEventLoop loop;
+    QObject::connect(&session, finished, &loop, [&](const T& value) {
+        result = value;
+        loop.quit();
+    });
+    if (start())
+        loop.exec();
+    return result;
+}
+
+// Exit 1 with the message of a failed card operation.
+int cardFailure(const Status& status) {
+    if (status == StatusCode::CardUnavailable)
+        return driverUnavailable(status.cause());
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(status.cause())));
+    return kExitFailure;
+}
+
+int readChip(CardSession& session, int chip, const Arguments& args, StopSignals& stop) {
+    const ScannedCell* cell = session.lastScan().scan.cell(chip);
+    if (!cell || cell->kind != CardCellKind::Data)
         return noDataIn(chip);
-    ActiveReader reader(found.reader, makeCardDriver);
-    if (!reader.active())
-        return driverUnavailable(reader.failure());
-    std::atomic<bool> stopped{false};
-    stop.setHandler([&stopped] { stopped = true; });
-    CellImage image(kCellSize);
-    reader.bus().raiseLines(BusPause::BeforeTransaction);
-    const bool completed =
-        reader.bus().readCell(chip, kCellSize, image.data(), [&stopped](int) { return !stopped; });
+    const CellReadResult read = awaitResult(session, &CardSession::cellRead, [&] {
+        const bool started = session.readCell(chip);
+        // Only now: the read clears what a stop before it asked for.
+        stop.setHandler([&session] { session.cancel(); });
+        return started;
+    });
     stop.setHandler({});
-    if (!completed) {
+    if (read.status == StatusCode::Cancelled) {
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;
     }
-    if (!reader.failure().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(escapedText(reader.failure())));
-        return kExitFailure;
-    }
-    ArchiveSession session;
-    session.importCardCell(image, args.has(QStringLiteral("daily")), QDateTime::currentDateTime());
-    const int kind = session.archiveKind();
+    if (!read.ok())
+        return cardFailure(read.status);
+    ArchiveSession archive;
+    archive.importCardCell(read.value, args.has(QStringLiteral("daily")),
+                           QDateTime::currentDateTime());
+    const int kind = archive.archiveKind();
     std::printf("%s\n", kRecordColumns);
-    printRecords(session.records());
+    printRecords(archive.records());
     std::fflush(stdout);
-    std::fprintf(stderr, "Считано %d строк.\n", int(session.records().size()));
+    std::fprintf(stderr, "Считано %d строк.\n", int(archive.records().size()));
     if (!args.has(QStringLiteral("save")))
         return kExitOk;
-    return saveReading(session.header(), session.records(), kind,
+    return saveReading(archive.header(), archive.records(), kind,
                        args.value(QStringLiteral("data-dir")));
 }
 
-int clearChips(const ReaderScan& found, const QList<int>& chips) {
-    ActiveReader reader(found.reader, makeCardDriver);
-    if (!reader.active())
-        return driverUnavailable(reader.failure());
-    for (int chip : chips) {
-        QString failure;
-        if (!clearCell(reader, chip, failure)) {
-            std::fprintf(stderr, "%s\n", qPrintable(escapedText(failure)));
-            return kExitFailure;
-        }
-    }
-    return kExitOk;
+int finishClear(CardSession& session, const std::function<bool()>& start) {
+    const Status cleared = awaitResult(session, &CardSession::cleared, start);
+    return cleared.ok() ? kExitOk : cardFailure(cleared);
 }
 
 bool isListed(const CardScan& scan, int chip) {
@@ -143,23 +153,21 @@ int runCard(const QStringList& words, StopSignals& stop) {
     if (action == QLatin1String("clear-all") && !args.has(QStringLiteral("yes")))
         return usageError(QStringLiteral("очистка всей карты требует --yes"));
 
-    const ReaderScan found =
-        scanReaders(cardReadersToTry(args.value(kReaderOption)), makeCardDriver);
-    if (!found.activated)
-        return driverUnavailable(found.failure);
+    CardSession session;
+    const ReaderScan found = awaitResult(session, &CardSession::scanned,
+                                         [&] { return session.scan(args.value(kReaderOption)); });
+    if (!found.status.ok())
+        return driverUnavailable(found.status.cause());
     if (action == QLatin1String("scan"))
         return printScan(found);
     if (action == QLatin1String("read"))
-        return readChip(found, chip, args, stop);
+        return readChip(session, chip, args, stop);
     if (action == QLatin1String("clear")) {
         if (!isListed(found.scan, chip))
             return noDataIn(chip);
-        return clearChips(found, {chip});
+        return finishClear(session, [&] { return session.clearCell(chip); });
     }
-    QList<int> listed;
-    for (const ScannedCell& cell : found.scan.listed())
-        listed << cell.chip;
-    return clearChips(found, listed);
+    return finishClear(session, [&] { return session.clearCard(); });
 }
 
 } // namespace kelvo::cli

@@ -2,9 +2,8 @@
 
 #include <QDir>
 
-#include "card/card_bus.h"
+#include "card/card_image_folder.h"
 #include "protocol/variant.h"
-#include "simulated_card.h"
 #include "storage/safe_write.h"
 
 namespace kelvo {
@@ -15,12 +14,12 @@ CellImage meterCell(const ImageOptions& options) {
 
 CellImage clearedCell() {
     CellImage cell(kCellSize, 0xFF);
-    cell[0] = 0xAA;
+    cell[0] = kClearedCellMarker;
     return cell;
 }
 
 bool writeCardCell(const QString& folder, int chip, const CellImage& cell, QString& error) {
-    const QString path = SimulatedCard::chipFileName(folder, chip);
+    const QString path = CardImageFolder::chipFileName(folder, chip);
     const WriteResult written = writeFileSafely(
         path, QByteArray(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size())),
         WriteMode::Replace);

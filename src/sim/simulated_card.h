@@ -5,21 +5,21 @@
 
 #include <QString>
 
+#include "card/card_image_folder.h"
 #include "card/port_driver.h"
 #include "eeprom_chip.h"
 
 namespace kelvo {
 
-// A memory card in its reader, at the level of the port's line levels: a folder of chip images
-// chip2.bin .. chip7.bin, 32768 bytes each. A missing file is a chip that is not there: it
-// never pulls the data line low, so its bytes read 0xFF. What the bus writes goes into the
-// file, checked up to the disk. The chips are loaded when the ports are registered.
+// A memory card in its reader, at the level of the port's line levels: EEPROM chips on the
+// two-wire bus over the images of a card folder. A chip whose image is missing never pulls the
+// data line low, so its bytes read 0xFF. What the bus writes goes into the image's file,
+// checked up to the disk. The chips are loaded when the ports are registered.
 class SimulatedCard : public PortDriver {
 public:
     explicit SimulatedCard(const QString& folder);
     ~SimulatedCard() override;
 
-    std::uint32_t version() override { return kMinimumDriverVersion; }
     bool registerPorts() override;
     void unregisterPorts() override;
     std::uint8_t readByte(PortRegister port) override;
@@ -31,14 +31,8 @@ public:
     // Port reads and writes since the ports were registered.
     long long operations() const { return operations_; }
 
-    // The file of a chip's image in a card folder.
-    static QString chipFileName(const QString& folder, int chip);
-
 private:
-    bool loadChip(int chip);
-    bool storeBytes(int chip, const std::vector<std::pair<int, std::uint8_t>>& bytes);
-
-    QString folder_;
+    CardImageFolder images_;
     std::vector<std::unique_ptr<EepromChip>> chips_;
     std::uint8_t lines_ = 0x0F;
     bool registered_ = false;

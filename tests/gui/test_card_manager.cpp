@@ -1,7 +1,6 @@
 // The card manager and the card button, on card folders: the list and its chips, reading on
-// the request worker with a cancel, the clearing questions, and what the import does to the
-// archive in memory.
-#include <atomic>
+// the card session's worker with a cancel, the clearing questions, and what the import does to
+// the archive in memory.
 #include <functional>
 
 #include <QAction>
@@ -11,7 +10,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +21,8 @@
 #include "program_windows_fixture.h"
 #include "protocol/archive_kind.h"
 #include "scripted_dialogs.h"
-#include "sim/simulated_card.h"
 #include "support/archive_samples.h"
+#include "support/card_devices.h"
 #include "support/card_samples.h"
 #include "views/archive_table_window.h"
 
@@ -34,6 +32,35 @@ using namespace kelvo::test;
 namespace {
 
 constexpr int kTimeoutMs = 60000;
+
+// A widget of the manager by its name.
+template <class Widget> Widget* part(const char* name) {
+    auto* found = ui.cardManager->findChild<Widget*>(QLatin1String(name));
+    if (!found)
+        qFatal("the card manager has no %s", name);
+    return found;
+}
+QLabel* scanLabel() {
+    return part<QLabel>("Label1");
+}
+QListWidget* cellList() {
+    return part<QListWidget>("devList");
+}
+QPushButton* readButton() {
+    return part<QPushButton>("getDataBtn");
+}
+QPushButton* clearCellButton() {
+    return part<QPushButton>("Button2");
+}
+QPushButton* clearCardButton() {
+    return part<QPushButton>("Button3");
+}
+QPushButton* closeButton() {
+    return part<QPushButton>("Button1");
+}
+QProgressBar* readProgress() {
+    return part<QProgressBar>("pb1");
+}
 
 // The program's windows with KELVO_CARD naming a card folder of `cells`.
 struct CardGui {
@@ -50,8 +77,8 @@ struct CardGui {
     CardManagerDialog* manager() const { return ui.cardManager; }
     QStringList items() const {
         QStringList texts;
-        for (int row = 0; row < manager()->cellList->count(); ++row)
-            texts << manager()->cellList->item(row)->text();
+        for (int row = 0; row < cellList()->count(); ++row)
+            texts << cellList()->item(row)->text();
         return texts;
     }
 
@@ -81,30 +108,15 @@ private:
 };
 
 bool managerReady() {
-    return ui.cardManager->isVisible() && ui.cardManager->cellList->count() > 0;
+    return ui.cardManager->isVisible() && cellList()->count() > 0;
 }
 
-// A simulated card whose reads stop at one port operation until the test lets them go on.
-struct ReadGate {
-    long long holdAt = 5000;
-    std::atomic<bool> reached{false};
-    QSemaphore go;
-};
-
-class GatedCard : public SimulatedCard {
-public:
-    GatedCard(const QString& folder, ReadGate& gate) : SimulatedCard(folder), gate_(gate) {}
-    std::uint8_t readByte(PortRegister port) override {
-        if (!gate_.reached && operations() >= gate_.holdAt) {
-            gate_.reached = true;
-            gate_.go.acquire();
-        }
-        return SimulatedCard::readByte(port);
-    }
-
-private:
-    ReadGate& gate_;
-};
+// Shows the manager and waits for its scan to list the card.
+void showScanned(CardManagerDialog* manager) {
+    manager->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!manager->session().isRunning() && cellList()->isEnabled(),
+                             kTimeoutMs);
+}
 
 // A cell of 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5.
 CellImage twoDayCell(int number) {
@@ -128,23 +140,23 @@ private slots:
         for (const char* name : {"Label1", "pName", "devList", "getDataBtn", "Button1", "Button2",
                                  "Button3", "toDayData", "pb1"})
             QVERIFY2(manager->findChild<QWidget*>(name), name);
-        manager->show();
-        QCOMPARE(manager->scanLabel->text(), QStringLiteral("Обнаружена карта ZK 3-96"));
-        QCOMPARE(manager->portLabel->text(), QStringLiteral("Порт 0x378"));
+        showScanned(manager);
+        QCOMPARE(scanLabel()->text(), QStringLiteral("Обнаружена карта ZK 3-96"));
+        QCOMPARE(part<QLabel>("pName")->text(), QStringLiteral("Порт 0x378"));
         QCOMPARE(gui.items(), (QStringList{"1234 (Версия: R1K)", "515 (Версия: R2K)", "Пусто."}));
-        QVERIFY(!manager->clearCellButton->isEnabled());
-        QVERIFY(manager->readProgress->isHidden());
+        QVERIFY(!clearCellButton()->isEnabled());
+        QVERIFY(readProgress()->isHidden());
         // "Пусто." cannot be cleared again; a data cell can.
-        manager->cellList->setCurrentRow(2);
-        QVERIFY(!manager->clearCellButton->isEnabled());
-        manager->cellList->setCurrentRow(0);
-        QVERIFY(manager->clearCellButton->isEnabled());
+        cellList()->setCurrentRow(2);
+        QVERIFY(!clearCellButton()->isEnabled());
+        cellList()->setCurrentRow(0);
+        QVERIFY(clearCellButton()->isEnabled());
         QVERIFY(gui.dialogs.messages.empty());
 
         // The next showing scans again and finds what changed in between.
         manager->hide();
         writeCard(gui.card.path(), {{5, dataCell(4242, 0xA8)}});
-        manager->show();
+        showScanned(manager);
         QCOMPARE(gui.items().last(), QStringLiteral("4242 (Версия: R3K)"));
         manager->hide();
     }
@@ -177,14 +189,23 @@ private slots:
             cells = {{2, twoDayCell(1234)}, {3, CellImage(kCellBytes, 0xFF)}, {4, twoDayCell(515)}};
         CardGui gui(cells);
         CardManagerDialog* manager = gui.manager();
-        manager->show();
-        manager->cellList->setCurrentRow(1);
-        manager->readButton->click();
-        QCOMPARE(manager->scanLabel->text(), address);
-        QVERIFY(manager->readProgress->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!manager->isVisible(), kTimeoutMs);
-        QVERIFY(manager->cellRead());
-        QCOMPARE(cellBytes(manager->cellImage()), chipFile(gui.card.path(), chip));
+        // What the window showed as the read began; checked once the modal window is gone.
+        QString labelWhileReading;
+        bool gaugeWhileReading = false;
+        UserScript user({{managerReady, [&] {
+                              cellList()->setCurrentRow(1);
+                              readButton()->click();
+                              labelWhileReading = scanLabel()->text();
+                              gaugeWhileReading = readProgress()->isVisible();
+                          }}});
+        const std::optional<CardCellRead> read = manager->askCell();
+        QVERIFY(user.finished());
+        QCOMPARE(labelWhileReading, address);
+        QVERIFY(gaugeWhileReading);
+        QVERIFY(!manager->isVisible());
+        QVERIFY(read.has_value());
+        QVERIFY(!read->toDaily);
+        QCOMPARE(cellBytes(read->image), chipFile(gui.card.path(), chip));
     }
 
     void clearingACellAsksFirst_data() {
@@ -200,10 +221,12 @@ private slots:
         CardGui gui({{2, dataCell(1234, 0xFF)}, {3, dataCell(0, 0xFF)}, {4, dataCell(515, 0xAA)}});
         const QByteArray before = chipFile(gui.card.path(), 4);
         CardManagerDialog* manager = gui.manager();
-        manager->show();
-        manager->cellList->setCurrentRow(1);
+        showScanned(manager);
+        cellList()->setCurrentRow(1);
         gui.dialogs.answers.push_back(QMessageBox::StandardButton(answer));
-        manager->clearCellButton->click();
+        clearCellButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->session().isRunning() && cellList()->isEnabled(),
+                                 kTimeoutMs);
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         const MessageRequest& asked = gui.dialogs.messages.front().request;
         QCOMPARE(asked.text, QStringLiteral("Вы действительно хотите удалить\nданные из ячейки?"));
@@ -224,8 +247,10 @@ private slots:
         cells[7] = dataCell(99, 0xFF);   // no meter number: not listed
         CardGui gui(cells);
         CardManagerDialog* manager = gui.manager();
-        manager->show();
-        manager->clearCardButton->click();
+        showScanned(manager);
+        clearCardButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager->session().isRunning() && cellList()->count() == 3,
+                                 kTimeoutMs);
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(gui.dialogs.messages.front().request.text,
                  QStringLiteral("Вы действительно хотите удалить\nданные из всех ячеек карты?"));
@@ -247,7 +272,7 @@ private slots:
             shown.text.startsWith(QStringLiteral("Невозможно активировать\nдрайвер устройства")),
             qPrintable(shown.text));
         QCOMPARE(shown.caption, QString());
-        QCOMPARE(gui.manager()->cellList->count(), 0);
+        QCOMPARE(cellList()->count(), 0);
         gui.manager()->hide();
     }
 
@@ -268,9 +293,9 @@ private slots:
         CardGui gui({{2, twoDayCell(1234)}});
         CardManagerDialog* manager = gui.manager();
         UserScript user({{managerReady, [&] {
-                              manager->toDailyBox->setChecked(toDaily);
-                              manager->cellList->setCurrentRow(0);
-                              manager->readButton->click();
+                              part<QCheckBox>("toDayData")->setChecked(toDaily);
+                              cellList()->setCurrentRow(0);
+                              readButton()->click();
                           }}});
         ui.main->cardAction->trigger();
         QVERIFY(user.finished());
@@ -294,7 +319,7 @@ private slots:
         QFETCH(bool, saved);
         CardGui gui(threeCellCard());
         session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, saved);
-        UserScript user({{managerReady, [&] { gui.manager()->closeButton->click(); }}});
+        UserScript user({{managerReady, [&] { closeButton()->click(); }}});
         ui.main->cardAction->trigger();
         QVERIFY(user.finished());
         QCOMPARE(session().dataSaved(), saved);
@@ -314,35 +339,34 @@ private slots:
         // failed check never leaves the read waiting at the gate.
         QString whileReading;
         QString whileCancelling;
+        QString afterCancel;
         bool cancelEnabled = true;
         bool openAfterCancel = false;
-        bool readAfterCancel = true;
         bool gaugeAfterCancel = true;
         UserScript user({
             {managerReady,
              [&] {
-                 manager->driverFactory = [&gate](const CardReader& reader) {
-                     return std::make_unique<GatedCard>(reader.path, gate);
-                 };
-                 manager->cellList->setCurrentRow(0);
-                 manager->readButton->click();
+                 // The scan is over: the read runs on chips on a simulated bus, held midway.
+                 manager->session().setDeviceFactory(gatedFactory(true, gate));
+                 cellList()->setCurrentRow(0);
+                 readButton()->click();
              }},
             {[&] { return gate.reached.load(); },
              [&] {
-                 whileReading = manager->closeButton->text();
-                 manager->closeButton->click();
+                 whileReading = closeButton()->text();
+                 closeButton()->click();
                  // The read's end reaches the window only after this step.
                  gate.go.release();
-                 whileCancelling = manager->closeButton->text();
-                 cancelEnabled = manager->closeButton->isEnabled();
+                 whileCancelling = closeButton()->text();
+                 cancelEnabled = closeButton()->isEnabled();
              }},
-            {[&] { return !manager->readRunning(); },
+            {[&] { return !manager->session().isRunning() && closeButton()->isEnabled(); },
              [&] {
                  openAfterCancel = manager->isVisible();
-                 readAfterCancel = manager->cellRead();
-                 gaugeAfterCancel = manager->readProgress->isVisible();
+                 afterCancel = scanLabel()->text();
+                 gaugeAfterCancel = readProgress()->isVisible();
                  // The next "Закрыть" closes it.
-                 manager->closeButton->click();
+                 closeButton()->click();
              }},
         });
         ui.main->cardAction->trigger();
@@ -351,9 +375,8 @@ private slots:
         QCOMPARE(whileCancelling, QStringLiteral("Отмена..."));
         QVERIFY(!cancelEnabled);
         QVERIFY(openAfterCancel);
-        QVERIFY(!readAfterCancel);
+        QCOMPARE(afterCancel, QStringLiteral("Чтение прервано."));
         QVERIFY(!gaugeAfterCancel);
-        QVERIFY(!manager->cellRead());
         QVERIFY(!session().dataSaved());
         QCOMPARE(session().records().size(), std::size_t(3));
         QCOMPARE(session().header().meterNumber, 4321);

@@ -1,52 +1,84 @@
 #include "card_access.h"
 
+#include "bus_card_device.h"
+#include "card_image_folder.h"
+#include "ppdev_driver.h"
+
 namespace kelvo {
+namespace {
 
-ActiveReader::ActiveReader(const CardReader& reader, const CardDriverFactory& factory)
-    : reader_(reader), driver_(factory(reader)) {
-    if (!driver_)
-        return;
-    active_ = activateDriver(*driver_);
-    if (active_)
-        bus_ = std::make_unique<CardBus>(*driver_);
+// A device activated for one operation and released when the operation ends.
+class ActiveDevice {
+public:
+    ActiveDevice(const CardReader& reader, const CardDeviceFactory& factory)
+        : device_(factory(reader)) {
+        status_ = device_ ? device_->activate() : Status(StatusCode::CardUnavailable);
+    }
+    ~ActiveDevice() {
+        if (status_.ok())
+            device_->release();
+    }
+    ActiveDevice(const ActiveDevice&) = delete;
+    ActiveDevice& operator=(const ActiveDevice&) = delete;
+
+    const Status& status() const { return status_; }
+    CardDevice& operator*() { return *device_; }
+    CardDevice* operator->() { return device_.get(); }
+
+private:
+    std::unique_ptr<CardDevice> device_;
+    Status status_;
+};
+
+} // namespace
+
+std::unique_ptr<CardDevice> openCardDevice(const CardReader& reader) {
+    if (reader.isFolder)
+        return std::make_unique<CardImageFolder>(reader.path);
+    return std::make_unique<BusCardDevice>(std::make_unique<PpdevDriver>(reader.path));
 }
 
-ActiveReader::~ActiveReader() {
-    close();
-}
-
-void ActiveReader::close() {
-    if (active_)
-        driver_->unregisterPorts();
-    active_ = false;
-}
-
-QString ActiveReader::failure() const {
-    return driver_ ? driver_->failure() : QString();
-}
-
-ReaderScan scanReaders(const QList<CardReader>& readers, const CardDriverFactory& factory) {
+ReaderScan scanReaders(const QList<CardReader>& readers, const CardDeviceFactory& factory) {
     ReaderScan result;
+    bool activated = false;
     for (const CardReader& reader : readers) {
-        ActiveReader active(reader, factory);
-        if (!active.active()) {
-            result.failure = active.failure();
+        ActiveDevice device(reader, factory);
+        if (!device.status().ok()) {
+            if (!activated)
+                result.status = device.status();
             continue;
         }
-        result.activated = true;
+        activated = true;
+        result.status = Status();
         result.reader = reader;
-        result.scan = scanCard(active.bus());
+        result.scan = scanCard(*device);
         if (result.scan.found())
             break;
     }
     return result;
 }
 
-bool clearCell(ActiveReader& reader, int chip, QString& failure) {
-    reader.bus().raiseLines(BusPause::BeforeTransaction);
-    reader.bus().markCellEmpty(chip);
-    failure = reader.failure();
-    return failure.isEmpty();
+Result<CellImage> readCardCell(const CardReader& reader, int chip, const CardDeviceFactory& factory,
+                               const CellProgress& progress) {
+    Result<CellImage> read;
+    ActiveDevice device(reader, factory);
+    read.status = device.status();
+    if (read.status.ok())
+        read.status = device->readCell(chip, read.value, progress);
+    return read;
+}
+
+Status clearCardCells(const CardReader& reader, const QList<int>& chips,
+                      const CardDeviceFactory& factory) {
+    ActiveDevice device(reader, factory);
+    if (!device.status().ok())
+        return device.status();
+    for (int chip : chips) {
+        const Status cleared = device->clearCell(chip);
+        if (!cleared.ok())
+            return cleared;
+    }
+    return {};
 }
 
 } // namespace kelvo

@@ -5,52 +5,43 @@
 
 #include <QList>
 
-#include "card_bus.h"
+#include "card_device.h"
 #include "card_readers.h"
 #include "card_scan.h"
-#include "port_driver.h"
+#include "common/status.h"
 
 namespace kelvo {
 
-// Makes the driver of a reader (a ppdev port or a simulated card); not yet registered.
-using CardDriverFactory = std::function<std::unique_ptr<PortDriver>(const CardReader& reader)>;
+// Makes the device of a reader; not yet activated. A test may give one of its own.
+using CardDeviceFactory = std::function<std::unique_ptr<CardDevice>(const CardReader& reader)>;
 
-// One user operation on the card: the reader's driver is active from construction until the
-// object goes, and the bus runs on it in between.
-class ActiveReader {
-public:
-    ActiveReader(const CardReader& reader, const CardDriverFactory& factory);
-    ~ActiveReader();
-    ActiveReader(const ActiveReader&) = delete;
-    ActiveReader& operator=(const ActiveReader&) = delete;
+// The device of a reader: the images of a card folder, or the bus on a ppdev port.
+std::unique_ptr<CardDevice> openCardDevice(const CardReader& reader);
 
-    bool active() const { return active_; }
-    // Ends the operation before the object goes: the port is free again at once.
-    void close();
-    const CardReader& reader() const { return reader_; }
-    CardBus& bus() { return *bus_; }
-    // Why the driver could not be activated or a transfer failed; empty when nothing failed.
-    QString failure() const;
-
-private:
-    CardReader reader_;
-    std::unique_ptr<PortDriver> driver_;
-    std::unique_ptr<CardBus> bus_;
-    bool active_ = false;
-};
+// What the user sees when no reader can be used; the cause follows it.
+inline const QString kDriverUnavailableMessage =
+    QStringLiteral("Невозможно активировать\nдрайвер устройства");
 
 struct ReaderScan {
-    bool activated = false; // some reader could be used
-    QString failure;        // why the last reader that failed could not be used
-    CardReader reader;      // the reader with the card, else the last one tried
+    // CardUnavailable with the cause of the last reader that failed when none could be used.
+    Status status{StatusCode::CardUnavailable};
+    CardReader reader; // the reader with the card, else the last one that could be used
     CardScan scan;
 };
 
+// The operations on the card, each on a reader of its own from activation to release: the
+// port is free again as soon as one ends. They block; CardSession runs them on a worker.
+
 // Scans each reader in turn until one finds a card; readers that cannot be activated are
 // skipped.
-ReaderScan scanReaders(const QList<CardReader>& readers, const CardDriverFactory& factory);
+ReaderScan scanReaders(const QList<CardReader>& readers, const CardDeviceFactory& factory);
 
-// Clears the cell of `chip` on the reader; false with the cause when the write failed.
-bool clearCell(ActiveReader& reader, int chip, QString& failure);
+// The whole cell of `chip`. Cancelled when `progress` stopped it; what came stays in the value.
+Result<CellImage> readCardCell(const CardReader& reader, int chip, const CardDeviceFactory& factory,
+                               const CellProgress& progress);
+
+// Clears the cells of `chips` in order, stopping at the first that fails.
+Status clearCardCells(const CardReader& reader, const QList<int>& chips,
+                      const CardDeviceFactory& factory);
 
 } // namespace kelvo

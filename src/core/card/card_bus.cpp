@@ -9,7 +9,6 @@ constexpr std::uint8_t kDataHighClockLow = 0x0D;
 constexpr std::uint8_t kDataLowClockHigh = 0x0E;
 constexpr std::uint8_t kDataHighClockHigh = 0x0F;
 constexpr std::uint8_t kDataLineMask = 0x40;
-constexpr std::uint8_t kClearedMarker = 0xAA;
 
 } // namespace
 
@@ -121,7 +120,7 @@ bool CardBus::readCell(int chip, int count, std::uint8_t* destination,
 
 void CardBus::markCellEmpty(int chip) {
     addressFromZero(chipAddress(chip));
-    sendByte(kClearedMarker);
+    sendByte(kClearedCellMarker);
     stop();
 }
 

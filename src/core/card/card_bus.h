@@ -1,24 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "card_chips.h"
 #include "port_driver.h"
 
 namespace kelvo {
-
-// The card's chips are numbered 2 to 7; each holds one cell.
-constexpr int kFirstChip = 2;
-constexpr int kLastChip = 7;
-constexpr int kCellSize = 32768;
 
 // Bus address of chip n for writing; +1 for reading.
 constexpr std::uint8_t chipAddress(int chip) {
     return std::uint8_t(0xA0 + 2 * chip);
 }
-
-// Told after each byte stored with its index; returning false stops the read there.
-using CellProgress = std::function<bool(int index)>;
 
 // The two-wire bus of the card, driven line by line through the port's data register: bit 0
 // is the data line, bit 1 the clock; the data line reads back as bit 6 of the status register.

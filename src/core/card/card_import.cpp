@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "card_bus.h"
 #include "protocol/block_transfer.h"
 #include "protocol/header_reader.h"
 #include "protocol/meter_float.h"

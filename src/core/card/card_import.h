@@ -1,17 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include <QStringList>
 
+#include "card_chips.h"
 #include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 
 namespace kelvo {
-
-// One cell as read from the card: the layout of a meter's hourly memory.
-using CellImage = std::vector<std::uint8_t>;
 
 struct CardCellContents {
     MeterHeader header;

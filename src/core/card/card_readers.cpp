@@ -11,7 +11,7 @@ namespace kelvo {
 namespace {
 
 const QRegularExpression kPortDeviceName(QStringLiteral("^parport(\\d+)$"));
-// A simulated card stands where the reader's usual port would be.
+// A folder of card images stands where the reader's usual port would be.
 const QString kFolderPortText = QStringLiteral("Порт 0x378");
 
 QString devicePortText(const QString& path) {

@@ -5,15 +5,15 @@
 
 namespace kelvo {
 
-// A card reader the program may use: a parallel port device or a folder holding a simulated
-// card.
+// A card reader the program may use: a parallel port device, or a folder of card images that
+// stands for a reader with its card.
 struct CardReader {
     QString path;
     bool isFolder = false;
     QString portText; // "Порт 0x378"
 };
 
-// The reader at `path`: a folder is a simulated card, anything else a parallel port device.
+// The reader at `path`: a folder holds card images, anything else is a parallel port device.
 CardReader cardReaderAt(const QString& path);
 
 // The readers to try, in order: the `named` one alone; otherwise the one KELVO_CARD names,

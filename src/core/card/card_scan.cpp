@@ -1,14 +1,12 @@
 #include "card_scan.h"
 
-#include <array>
-
+#include "card_bus.h"
 #include "protocol/variant.h"
 
 namespace kelvo {
 namespace {
 
 constexpr std::uint8_t kNeverWritten = 0xFF;
-constexpr std::uint8_t kCleared = 0xAA;
 constexpr int kNumberHigh = 60;
 constexpr int kNumberLow = 61;
 constexpr int kVariantByte = 62;
@@ -17,21 +15,21 @@ constexpr int kSizePerCell = 32;
 
 } // namespace
 
-CellKind cellKind(const std::uint8_t* header) {
-    if (header[0] == kCleared)
-        return CellKind::Empty;
+CardCellKind cardCellKind(const std::uint8_t* header) {
+    if (header[0] == kClearedCellMarker)
+        return CardCellKind::Empty;
     if (header[0] != kNeverWritten && header[kNumberHigh] != 0 && header[kNumberLow] != 0)
-        return CellKind::Data;
-    return CellKind::Unlisted;
+        return CardCellKind::Data;
+    return CardCellKind::Unlisted;
 }
 
 QString cellItemText(const std::uint8_t* header) {
-    switch (cellKind(header)) {
-    case CellKind::Empty:
+    switch (cardCellKind(header)) {
+    case CardCellKind::Empty:
         return QStringLiteral("Пусто.");
-    case CellKind::Unlisted:
+    case CardCellKind::Unlisted:
         return {};
-    case CellKind::Data:
+    case CardCellKind::Data:
         break;
     }
     // Only the three known variants are listed; the rule that turns others into R1K does not
@@ -70,14 +68,13 @@ std::vector<ScannedCell> CardScan::listed() const {
     return items;
 }
 
-CardScan scanCard(CardBus& bus) {
+CardScan scanCard(CardDevice& device) {
     CardScan scan;
-    bus.raiseLines(BusPause::BeforeScan);
+    const std::vector<CellHeader> headers = device.readHeaders();
     for (int chip = kFirstChip; chip <= kLastChip; ++chip) {
-        std::array<std::uint8_t, kScanBytes + 1> header{};
-        bus.readCell(chip, kScanBytes, header.data());
-        const CellKind kind = cellKind(header.data());
-        if (kind != CellKind::Unlisted)
+        const CellHeader& header = headers[std::size_t(chip - kFirstChip)];
+        const CardCellKind kind = cardCellKind(header.data());
+        if (kind != CardCellKind::Unlisted)
             scan.cells.push_back({chip, kind, cellItemText(header.data())});
     }
     return scan;

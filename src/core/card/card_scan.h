@@ -5,21 +5,18 @@
 
 #include <QString>
 
-#include "card_bus.h"
+#include "card_device.h"
 
 namespace kelvo {
 
 // How the scan sees a cell by its first header bytes.
-enum class CellKind {
+enum class CardCellKind {
     Unlisted, // never written, or no meter number
     Data,     // a meter's archive
     Empty,    // cleared
 };
 
-// The header bytes the scan reads of each cell (bytes 0 to 62).
-constexpr int kScanBytes = 63;
-
-CellKind cellKind(const std::uint8_t* header);
+CardCellKind cardCellKind(const std::uint8_t* header);
 // The list text of a cell: "1234 (Версия: R1K)", "Пусто."; empty for a data cell of an unknown
 // variant (counted, but not listed) and for an unlisted cell.
 QString cellItemText(const std::uint8_t* header);
@@ -29,7 +26,7 @@ QString chipAddressText(int chip);
 // A cell the scan counted.
 struct ScannedCell {
     int chip = 0;
-    CellKind kind = CellKind::Unlisted;
+    CardCellKind kind = CardCellKind::Unlisted;
     QString itemText; // empty: counted without a list item
 };
 
@@ -45,7 +42,7 @@ struct CardScan {
     std::vector<ScannedCell> listed() const;
 };
 
-// Reads the header bytes of every chip; the lines are raised first.
-CardScan scanCard(CardBus& bus);
+// Reads the header bytes of every chip of an active device.
+CardScan scanCard(CardDevice& device);
 
 } // namespace kelvo

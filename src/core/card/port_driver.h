@@ -15,13 +15,11 @@ enum class PortRegister : std::uint8_t { Data = 0, Status = 1 };
 enum class BusPause { Condition, BeforeScan, BeforeTransaction };
 
 // Byte access to a parallel port, as the card reader needs it. The real port (ppdev) and the
-// simulated card both implement it, so the bus code runs unchanged on either.
+// line-level simulation of a card both implement it, so the bus code runs unchanged on either.
 class PortDriver {
 public:
     virtual ~PortDriver() = default;
 
-    // The driver's version number; readers older than kMinimumDriverVersion are refused.
-    virtual std::uint32_t version() = 0;
     // Takes the port for this program until unregisterPorts(); false with failure() set.
     virtual bool registerPorts() = 0;
     virtual void unregisterPorts() = 0;
@@ -31,14 +29,5 @@ public:
     // Why the last registration or transfer failed, for the user; empty when nothing failed.
     virtual QString failure() const = 0;
 };
-
-constexpr std::uint32_t kMinimumDriverVersion = 503;
-
-// What the user sees when no reader can be used.
-inline const QString kDriverUnavailableMessage =
-    QStringLiteral("Невозможно активировать\nдрайвер устройства");
-
-// Checks the version and registers the ports: true when the driver may be used.
-bool activateDriver(PortDriver& driver);
 
 } // namespace kelvo

@@ -11,16 +11,12 @@ public:
     explicit PpdevDriver(const QString& devicePath);
     ~PpdevDriver() override;
 
-    std::uint32_t version() override { return kPpdevVersion; }
     bool registerPorts() override;
     void unregisterPorts() override;
     std::uint8_t readByte(PortRegister port) override;
     void writeByte(PortRegister port, std::uint8_t value) override;
     void pause(BusPause pause) override;
     QString failure() const override { return failure_; }
-
-    // ppdev offers everything the reader needs.
-    static constexpr std::uint32_t kPpdevVersion = 503;
 
 private:
     void fail(const char* step);

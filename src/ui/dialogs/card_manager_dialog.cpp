@@ -1,6 +1,7 @@
 #include "card_manager_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,9 +13,6 @@
 #include <QPushButton>
 
 #include "dialog_seam.h"
-#include "link/meter_link.h"
-#include "link/request_runner.h"
-#include "sim/card_drivers.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -29,9 +27,6 @@ const QString kClearCardQuestion =
 const QString kClearCaption = QStringLiteral("Удаление данных!");
 constexpr int kTitleBarHeight = 21;
 constexpr int kChipRole = Qt::UserRole;
-// The gauge moves in steps of this many bytes: a step per byte would flood the window with
-// a million updates for nothing a user can see.
-constexpr int kProgressStep = 256;
 
 QPushButton* newButton(const QString& name, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -53,36 +48,40 @@ bool confirmed(QWidget* owner, const QString& question) {
 
 } // namespace
 
-CardManagerDialog::CardManagerDialog(RequestRunner& runner, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      driverFactory(makeCardDriver), runner_(runner) {
+CardManagerDialog::CardManagerDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("cardMan"));
     setWindowTitle(kCaption);
 
-    scanLabel = newLabel(QStringLiteral("Label1"), this);
-    portLabel = newLabel(QStringLiteral("pName"), this);
-    cellList = new QListWidget(this);
-    cellList->setObjectName(QStringLiteral("devList"));
-    cellList->setToolTip(QStringLiteral("Номера приборов в карте"));
-    readButton = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"), this);
-    clearCellButton = newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"), this);
-    clearCellButton->setEnabled(false);
-    clearCardButton = newButton(QStringLiteral("Button3"), QStringLiteral("Очистить карту"), this);
-    closeButton = newButton(QStringLiteral("Button1"), QStringLiteral("Закрыть"), this);
-    toDailyBox = new QCheckBox(QStringLiteral("конвертировать в суточные"), this);
-    toDailyBox->setObjectName(QStringLiteral("toDayData"));
-    readProgress = new QProgressBar(this);
-    readProgress->setObjectName(QStringLiteral("pb1"));
-    readProgress->setRange(0, kCellSize);
-    readProgress->setTextVisible(false);
-    readProgress->hide();
+    scanLabel_ = newLabel(QStringLiteral("Label1"), this);
+    portLabel_ = newLabel(QStringLiteral("pName"), this);
+    cellList_ = new QListWidget(this);
+    cellList_->setObjectName(QStringLiteral("devList"));
+    cellList_->setToolTip(QStringLiteral("Номера приборов в карте"));
+    readButton_ = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"), this);
+    clearCellButton_ =
+        newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"), this);
+    clearCellButton_->setEnabled(false);
+    clearCardButton_ = newButton(QStringLiteral("Button3"), QStringLiteral("Очистить карту"), this);
+    closeButton_ = newButton(QStringLiteral("Button1"), QStringLiteral("Закрыть"), this);
+    toDailyBox_ = new QCheckBox(QStringLiteral("конвертировать в суточные"), this);
+    toDailyBox_->setObjectName(QStringLiteral("toDayData"));
+    readProgress_ = new QProgressBar(this);
+    readProgress_->setObjectName(QStringLiteral("pb1"));
+    readProgress_->setRange(0, kCellSize);
+    readProgress_->setTextVisible(false);
+    readProgress_->hide();
     layOut();
 
-    connect(cellList, &QListWidget::currentRowChanged, this, &CardManagerDialog::selectionChanged);
-    connect(readButton, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
-    connect(clearCellButton, &QPushButton::clicked, this, &CardManagerDialog::clearSelectedCell);
-    connect(clearCardButton, &QPushButton::clicked, this, &CardManagerDialog::clearCard);
-    connect(closeButton, &QPushButton::clicked, this, &CardManagerDialog::closeOrCancel);
+    connect(cellList_, &QListWidget::currentRowChanged, this, &CardManagerDialog::selectionChanged);
+    connect(readButton_, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
+    connect(clearCellButton_, &QPushButton::clicked, this, &CardManagerDialog::clearSelectedCell);
+    connect(clearCardButton_, &QPushButton::clicked, this, &CardManagerDialog::clearCard);
+    connect(closeButton_, &QPushButton::clicked, this, &CardManagerDialog::closeOrCancel);
+    connect(&session_, &CardSession::scanned, this, &CardManagerDialog::showScan);
+    connect(&session_, &CardSession::readProgress, this, &CardManagerDialog::showReadProgress);
+    connect(&session_, &CardSession::cellRead, this, &CardManagerDialog::finishRead);
+    connect(&session_, &CardSession::cleared, this, &CardManagerDialog::finishClear);
 }
 
 CardManagerDialog::~CardManagerDialog() = default;
@@ -93,82 +92,83 @@ void CardManagerDialog::layOut() {
     const QFontMetrics metrics = fontMetrics();
     const int lineHeight = std::max(13, metrics.height() + 2);
     int right = 105;
-    for (const QPushButton* button : {readButton, clearCellButton, clearCardButton, closeButton})
+    for (const QPushButton* button :
+         {readButton_, clearCellButton_, clearCardButton_, closeButton_})
         right = std::max(right, button->sizeHint().width());
     right = std::max(right, metrics.horizontalAdvance(QStringLiteral("Порт 0xD000")) + 4);
     const int left =
-        std::max({169, toDailyBox->sizeHint().width(),
+        std::max({169, toDailyBox_->sizeHint().width(),
                   metrics.horizontalAdvance(QStringLiteral("Обнаружена карта ZK 6-192")) + 4});
-    const int buttonHeight = std::max(21, readButton->sizeHint().height());
-    const int boxHeight = std::max(17, toDailyBox->sizeHint().height());
+    const int buttonHeight = std::max(21, readButton_->sizeHint().height());
+    const int boxHeight = std::max(17, toDailyBox_->sizeHint().height());
     const int leftX = 16;
     const int rightX = leftX + left + 15;
     const int top = kTitleBarHeight + 10;
 
-    scanLabel->setGeometry(leftX, top, left, lineHeight);
-    portLabel->setGeometry(rightX, top, right, lineHeight);
+    scanLabel_->setGeometry(leftX, top, left, lineHeight);
+    portLabel_->setGeometry(rightX, top, right, lineHeight);
     const int listTop = top + lineHeight + 3;
-    cellList->setGeometry(leftX, listTop, left, 107);
-    readButton->setGeometry(rightX, listTop, right, buttonHeight);
-    clearCellButton->setGeometry(rightX, listTop + 40, right, buttonHeight);
-    clearCardButton->setGeometry(rightX, listTop + 40 + buttonHeight + 3, right, buttonHeight);
+    cellList_->setGeometry(leftX, listTop, left, 107);
+    readButton_->setGeometry(rightX, listTop, right, buttonHeight);
+    clearCellButton_->setGeometry(rightX, listTop + 40, right, buttonHeight);
+    clearCardButton_->setGeometry(rightX, listTop + 40 + buttonHeight + 3, right, buttonHeight);
     const int boxTop = listTop + 107;
-    toDailyBox->setGeometry(leftX, boxTop, left, boxHeight);
+    toDailyBox_->setGeometry(leftX, boxTop, left, boxHeight);
     const int gaugeTop = boxTop + boxHeight + 1;
-    readProgress->setGeometry(leftX, gaugeTop, left, 16);
-    const int bottom = std::max(gaugeTop + 16, clearCardButton->geometry().bottom() + 1 + 31);
-    closeButton->setGeometry(rightX, bottom - buttonHeight, right, buttonHeight);
+    readProgress_->setGeometry(leftX, gaugeTop, left, 16);
+    const int bottom = std::max(gaugeTop + 16, clearCardButton_->geometry().bottom() + 1 + 31);
+    closeButton_->setGeometry(rightX, bottom - buttonHeight, right, buttonHeight);
     setFixedSize(rightX + right + 14, bottom + 9);
 }
 
-bool CardManagerDialog::toDaily() const {
-    return toDailyBox->isChecked();
+std::optional<CardCellRead> CardManagerDialog::askCell() {
+    read_.reset();
+    exec();
+    return std::exchange(read_, std::nullopt);
 }
 
 void CardManagerDialog::showEvent(QShowEvent* event) {
     centreOnScreen(this);
     QDialog::showEvent(event);
     // Once per showing: the window is also activated again after each message box.
-    cellRead_ = false;
-    cellImage_.assign(kCellSize, 0);
-    scan();
+    startScan();
 }
 
-void CardManagerDialog::scan() {
-    const ReaderScan found = scanReaders(cardReadersToTry(), driverFactory);
-    if (!found.activated) {
-        readerKnown_ = false;
-        cellList->clear();
-        // The window is up before the message comes over it.
-        QMetaObject::invokeMethod(
-            this, [this, cause = found.failure] { showDriverMessage(cause); },
-            Qt::QueuedConnection);
-        return;
-    }
-    showScan(found);
+void CardManagerDialog::startScan() {
+    // The old list is gone: its chips may no longer be what the card holds.
+    cellList_->clear();
+    if (session_.scan())
+        setBusy(Busy::Working);
 }
 
 void CardManagerDialog::showScan(const ReaderScan& found) {
-    reader_ = found.reader;
-    readerKnown_ = true;
-    scanLabel->setText(found.scan.summaryText());
-    portLabel->setText(found.reader.portText);
-    cellList->clear();
+    setBusy(Busy::No);
+    const QString clearFailure = std::exchange(clearFailure_, QString());
+    if (!clearFailure.isEmpty())
+        showFailure(clearFailure);
+    if (!found.status.ok()) {
+        cellList_->clear();
+        showDriverMessage(found.status.cause());
+        return;
+    }
+    scanLabel_->setText(found.scan.summaryText());
+    portLabel_->setText(found.reader.portText);
+    cellList_->clear();
     // Each item keeps its chip: an unlisted cell between two listed ones shifts the positions.
     for (const ScannedCell& cell : found.scan.listed()) {
-        auto* item = new QListWidgetItem(cell.itemText, cellList);
+        auto* item = new QListWidgetItem(cell.itemText, cellList_);
         item->setData(kChipRole, cell.chip);
     }
     selectionChanged();
 }
 
 void CardManagerDialog::selectionChanged() {
-    const QListWidgetItem* item = cellList->currentItem();
-    clearCellButton->setEnabled(item && item->text() != kEmptyItem && !readRunning_);
+    const QListWidgetItem* item = cellList_->currentItem();
+    clearCellButton_->setEnabled(item && item->text() != kEmptyItem && busy_ == Busy::No);
 }
 
 int CardManagerDialog::selectedChip() const {
-    const QListWidgetItem* item = cellList->currentItem();
+    const QListWidgetItem* item = cellList_->currentItem();
     return item ? item->data(kChipRole).toInt() : 0;
 }
 
@@ -176,115 +176,95 @@ void CardManagerDialog::readSelectedCell() {
     const int chip = selectedChip();
     // Without a choice the list, always open, is where the user has to look.
     if (chip == 0)
-        cellList->setFocus();
-    if (chip == 0 || !readerKnown_ || runner_.isRunning())
+        cellList_->setFocus();
+    if (chip == 0 || busy_ != Busy::No || !session_.readCell(chip))
         return;
-    auto reader = std::make_shared<ActiveReader>(reader_, driverFactory);
-    if (!reader->active()) {
-        showDriverMessage(reader->failure());
-        return;
-    }
-    scanLabel->setText(chipAddressText(chip));
-    readProgress->setValue(0);
-    readProgress->show();
-    setReading(true);
-    auto image = std::make_shared<CellImage>(kCellSize);
-    auto completed = std::make_shared<bool>(false);
-    runner_.start(
-        [this, reader, image, completed, chip](MeterLink& link) {
-            reader->bus().raiseLines(BusPause::BeforeTransaction);
-            *completed = reader->bus().readCell(chip, kCellSize, image->data(), [&](int index) {
-                if ((index + 1) % kProgressStep == 0)
-                    QMetaObject::invokeMethod(
-                        this, [this, index] { readProgress->setValue(index + 1); },
-                        Qt::QueuedConnection);
-                return !link.cancelRequested();
-            });
-            // The port is free again as soon as the transfer ends.
-            reader->close();
-            return *completed ? LinkStatus::Ok : LinkStatus::Cancelled;
-        },
-        [this, reader, image, completed] { finishRead(*reader, *completed, *image); });
+    scanLabel_->setText(chipAddressText(chip));
+    readProgress_->setValue(0);
+    readProgress_->show();
+    setBusy(Busy::Reading);
 }
 
-void CardManagerDialog::finishRead(ActiveReader& reader, bool completed, const CellImage& image) {
-    setReading(false);
-    readProgress->setValue(0);
-    readProgress->hide();
-    if (!reader.failure().isEmpty()) {
-        scanLabel->setText(QStringLiteral("Ошибка чтения."));
-        showFailure(reader.failure());
+void CardManagerDialog::showReadProgress(int bytes) {
+    readProgress_->setValue(bytes);
+}
+
+void CardManagerDialog::finishRead(const CellReadResult& read) {
+    setBusy(Busy::No);
+    readProgress_->setValue(0);
+    readProgress_->hide();
+    switch (read.status.code()) {
+    case StatusCode::Ok:
+        read_ = CardCellRead{read.value, toDailyBox_->isChecked()};
+        accept();
         return;
-    }
-    if (!completed) {
+    case StatusCode::Cancelled:
         // A cancelled read brings nothing.
-        scanLabel->setText(QStringLiteral("Чтение прервано."));
+        scanLabel_->setText(QStringLiteral("Чтение прервано."));
+        return;
+    case StatusCode::CardUnavailable:
+        // Nothing was read: the card is as the scan listed it.
+        scanLabel_->setText(session_.lastScan().scan.summaryText());
+        showDriverMessage(read.status.cause());
+        return;
+    default:
+        scanLabel_->setText(QStringLiteral("Ошибка чтения."));
+        showFailure(read.status.cause());
         return;
     }
-    cellImage_ = image;
-    cellRead_ = true;
-    accept();
 }
 
-void CardManagerDialog::setReading(bool reading) {
-    readRunning_ = reading;
-    cellList->setEnabled(!reading);
-    readButton->setEnabled(!reading);
-    clearCardButton->setEnabled(!reading);
-    toDailyBox->setEnabled(!reading);
-    closeButton->setText(reading ? QStringLiteral("Отмена") : QStringLiteral("Закрыть"));
-    closeButton->setEnabled(true);
+void CardManagerDialog::setBusy(Busy busy) {
+    busy_ = busy;
+    const bool idle = busy == Busy::No;
+    cellList_->setEnabled(idle);
+    readButton_->setEnabled(idle);
+    clearCardButton_->setEnabled(idle);
+    toDailyBox_->setEnabled(idle);
+    closeButton_->setText(busy == Busy::Reading ? QStringLiteral("Отмена")
+                                                : QStringLiteral("Закрыть"));
+    closeButton_->setEnabled(busy != Busy::Working);
     selectionChanged();
 }
 
 void CardManagerDialog::clearSelectedCell() {
     const int chip = selectedChip();
-    if (chip == 0 || !readerKnown_ || readRunning_ || !confirmed(this, kClearCellQuestion))
+    if (chip == 0 || busy_ != Busy::No || !session_.readerFound() ||
+        !confirmed(this, kClearCellQuestion))
         return;
-    clearWithReader([chip] { return QList<int>{chip}; });
+    if (session_.clearCell(chip))
+        setBusy(Busy::Working);
 }
 
 void CardManagerDialog::clearCard() {
-    if (!readerKnown_ || readRunning_)
+    if (busy_ != Busy::No || !session_.readerFound() || !confirmed(this, kClearCardQuestion))
         return;
-    clearWithReader([this] {
-        QList<int> chips;
-        if (!confirmed(this, kClearCardQuestion))
-            return chips;
-        // Exactly the listed cells, whatever lies between them.
-        for (int row = 0; row < cellList->count(); ++row)
-            chips << cellList->item(row)->data(kChipRole).toInt();
-        return chips;
-    });
+    // Exactly the listed cells, whatever lies between them: the session's last scan.
+    if (session_.clearCard())
+        setBusy(Busy::Working);
 }
 
-void CardManagerDialog::clearWithReader(const std::function<QList<int>()>& chipsToClear) {
-    QString failure;
-    {
-        ActiveReader reader(reader_, driverFactory);
-        if (!reader.active()) {
-            showDriverMessage(reader.failure());
-            return;
-        }
-        for (int chip : chipsToClear()) {
-            if (!clearCell(reader, chip, failure))
-                break;
-        }
+void CardManagerDialog::finishClear(const Status& status) {
+    setBusy(Busy::No);
+    if (status == StatusCode::CardUnavailable) {
+        showDriverMessage(status.cause());
+        return;
     }
-    scan();
-    if (!failure.isEmpty())
-        showFailure(failure);
+    clearFailure_ = status.ok() ? QString() : status.cause();
+    startScan();
 }
 
 void CardManagerDialog::closeOrCancel() {
-    if (readRunning_) {
+    if (busy_ == Busy::Reading) {
         // Until the read has stopped the button says so and cannot be pressed again.
-        runner_.cancel();
-        closeButton->setText(QStringLiteral("Отмена..."));
-        closeButton->setEnabled(false);
+        session_.cancel();
+        closeButton_->setText(QStringLiteral("Отмена..."));
+        closeButton_->setEnabled(false);
         return;
     }
-    done(QDialog::Rejected);
+    // A scan or a clear is over in a moment; the window waits for it.
+    if (busy_ == Busy::No)
+        done(QDialog::Rejected);
 }
 
 void CardManagerDialog::reject() {
@@ -292,9 +272,10 @@ void CardManagerDialog::reject() {
 }
 
 void CardManagerDialog::closeEvent(QCloseEvent* event) {
-    // The window stays until a running read has come to its end.
-    if (readRunning_) {
-        runner_.cancel();
+    // The window stays until the card work it started has come to its end.
+    if (busy_ != Busy::No) {
+        if (busy_ == Busy::Reading)
+            session_.cancel();
         event->ignore();
         return;
     }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <optional>
 
 #include <QDialog>
 
-#include "card/card_access.h"
-#include "card/card_import.h"
+#include "card/card_session.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,46 +14,29 @@ class QPushButton;
 
 namespace kelvo {
 
-class RequestRunner;
+// The manager's answer: the cell it read, and whether the user asked for one record per day.
+struct CardCellRead {
+    CellImage image;
+    bool toDaily = false;
+};
 
 // The memory card manager: finds the card each time it is shown, lists its cells by meter
-// number and variant, reads the chosen cell on the request worker (with a cancel), and clears
-// a cell or the whole card. A window without a border that paints its own title bar.
+// number and variant, reads the chosen cell (with a cancel), and clears a cell or the whole
+// card. It shows a CardSession, which does the card work on its own worker. A window without a
+// border that paints its own title bar.
 class CardManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CardManagerDialog(RequestRunner& runner, QWidget* parent = nullptr);
+    explicit CardManagerDialog(QWidget* parent = nullptr);
     ~CardManagerDialog() override;
 
-    // Whether a cell was read during this showing, the cell, and whether the user asked for
-    // one record per day.
-    bool cellRead() const { return cellRead_; }
-    const CellImage& cellImage() const { return cellImage_; }
-    bool toDaily() const;
-    bool readRunning() const { return readRunning_; }
+    // Shows the manager until the user closes it or a cell has been read: the cell, or nothing
+    // when it was closed without a read.
+    std::optional<CardCellRead> askCell();
 
-    // Makes the driver of a reader; a test may put a driver of its own in.
-    CardDriverFactory driverFactory;
+    // The card work the window shows; a test may give it devices of its own.
+    CardSession& session() { return session_; }
 
-    QLabel* scanLabel;
-    QLabel* portLabel;
-    QListWidget* cellList;
-    QPushButton* readButton;
-    QPushButton* clearCellButton;
-    QPushButton* clearCardButton;
-    QPushButton* closeButton;
-    QCheckBox* toDailyBox;
-    QProgressBar* readProgress;
-
-    void scan();
-    void readSelectedCell();
-    void clearSelectedCell();
-    void clearCard();
-    // Clears the chips that `chipsToClear` gives once the reader is active (none: nothing is
-    // cleared), stopping at the first failure, and lists the card anew.
-    void clearWithReader(const std::function<QList<int>()>& chipsToClear);
-    // "Закрыть", or the cancel of a running read.
-    void closeOrCancel();
     // Escape: the same as "Закрыть".
     void reject() override;
 
@@ -67,22 +48,41 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // What the session is doing for the window: a read can be cancelled, the rest is brief.
+    enum class Busy { No, Reading, Working };
+
     void layOut();
+    void startScan();
     void showScan(const ReaderScan& found);
     void selectionChanged();
     // The chip of the selected item; 0 without a selection.
     int selectedChip() const;
-    void setReading(bool reading);
-    void finishRead(ActiveReader& reader, bool completed, const CellImage& image);
+    void setBusy(Busy busy);
+    void readSelectedCell();
+    void showReadProgress(int bytes);
+    void finishRead(const CellReadResult& read);
+    void clearSelectedCell();
+    void clearCard();
+    void finishClear(const Status& status);
+    // "Закрыть", or the cancel of a running read.
+    void closeOrCancel();
     void showDriverMessage(const QString& cause);
     void showFailure(const QString& failure);
 
-    RequestRunner& runner_;
-    CardReader reader_;
-    bool readerKnown_ = false;
-    CellImage cellImage_;
-    bool cellRead_ = false;
-    bool readRunning_ = false;
+    CardSession session_;
+    QLabel* scanLabel_;
+    QLabel* portLabel_;
+    QListWidget* cellList_;
+    QPushButton* readButton_;
+    QPushButton* clearCellButton_;
+    QPushButton* clearCardButton_;
+    QPushButton* closeButton_;
+    QCheckBox* toDailyBox_;
+    QProgressBar* readProgress_;
+    Busy busy_ = Busy::No;
+    // A failed clear is told once the card has been listed anew.
+    QString clearFailure_;
+    std::optional<CardCellRead> read_;
     QPoint dragOffset_;
 };
 

@@ -113,17 +113,16 @@ void MainWindow::readFromCard() {
 }
 
 void MainWindow::importCardCell() {
-    CardManagerDialog* manager = windows_.cardManager;
-    manager->exec();
+    const std::optional<CardCellRead> read = windows_.cardManager->askCell();
     // Closed without a read: the archive in memory stays, saved or not as it was.
-    if (!manager->cellRead())
+    if (!read)
         return;
     const auto import = [&](bool consent) {
         windows_.sortingNotice->show();
         windows_.sortingNotice->repaint();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const ArchiveSession::TakeOver taken = session_.importCardCell(
-            manager->cellImage(), manager->toDaily(), QDateTime::currentDateTime(), consent);
+            read->image, read->toDaily, QDateTime::currentDateTime(), consent);
         QGuiApplication::restoreOverrideCursor();
         windows_.sortingNotice->hide();
         return taken;

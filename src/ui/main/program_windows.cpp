@@ -49,7 +49,7 @@ ProgramWindows createProgramWindows(ArchiveSession& session) {
     windows.archiveTable = new ArchiveTableWindow;
     placeDataWindow(owner, windows.archiveTable);
     windows.printRange = new PrintRangeDialog(owner);
-    windows.cardManager = new CardManagerDialog(session.runner(), owner);
+    windows.cardManager = new CardManagerDialog(owner);
     windows.sortingNotice = new SortingNotice(owner);
     windows.aboutBox = new AboutBox(owner);
     windows.memoryDump = new MemoryDumpWindow(owner);
