@@ -4,9 +4,13 @@
 // starts them.
 #include <memory>
 
+#include <QTableWidget>
+
 #include "main/main_window.h"
 #include "main/program_windows.h"
+#include "named_child.h"
 #include "session/archive_session.h"
+#include "views/archive_table_window.h"
 
 inline kelvo::ProgramWindows ui;
 inline std::unique_ptr<kelvo::ArchiveSession> uiSession;
@@ -19,4 +23,9 @@ inline void startProgramWindows(kelvo::MeterLink& link) {
 
 inline kelvo::ArchiveSession& session() {
     return ui.main->session();
+}
+
+// The data window's table.
+inline QTableWidget* dataGrid() {
+    return kelvo::test::child<QTableWidget>(ui.archiveTable, "DGrid");
 }

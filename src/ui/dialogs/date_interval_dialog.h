@@ -1,12 +1,19 @@
 #pragma once
 
+#include <optional>
+
+#include <QDate>
 #include <QDialog>
 
 class QDateEdit;
-class QLabel;
-class QPushButton;
 
 namespace kelvo {
+
+// The days of a daily archive request, both included.
+struct DateInterval {
+    QDate from;
+    QDate to;
+};
 
 // The date interval dialog of the daily archive request.
 class DateIntervalDialog : public QDialog {
@@ -14,22 +21,16 @@ class DateIntervalDialog : public QDialog {
 public:
     explicit DateIntervalDialog(QWidget* parent = nullptr);
 
-    QLabel* fromLabel;
-    QDateEdit* fromDate;
-    QLabel* toLabel;
-    QDateEdit* toDate;
-    QPushButton* requestButton;
-    QPushButton* cancelButton;
-
-    // Set by "Запрос"; cleared each time the dialog opens.
-    bool requested = false;
+    // Shows the dialog modally, both dates today; the picked interval on "Запрос", nothing when
+    // the dialog was closed otherwise.
+    std::optional<DateInterval> askInterval();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void resetInterval();
-    void acceptInterval();
+    QDateEdit* fromDate_;
+    QDateEdit* toDate_;
 };
 
 } // namespace kelvo

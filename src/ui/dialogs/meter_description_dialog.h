@@ -2,9 +2,7 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kelvo {
 
@@ -14,23 +12,17 @@ class MeterDescriptionDialog : public QDialog {
 public:
     explicit MeterDescriptionDialog(QWidget* parent = nullptr);
 
-    QLabel* addressLabel;
-    QLineEdit* addressEdit;
-    QLabel* ownerLabel;
-    QLineEdit* ownerEdit;
-    QPushButton* saveButton;
-    QPushButton* cancelButton;
-
     // Shows the description of the meter of the tree's meter node `meterText` (its number) and
     // saves it on "Сохранить". Its file, when there is one, becomes the current description
     // whatever the user then does; a save makes the dialog's texts the current description.
     void editDescription(const QString& meterText);
 
-    void saveDescription();
-    void cancelEdit();
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* addressEdit_;
+    QLineEdit* ownerEdit_;
 };
 
 } // namespace kelvo

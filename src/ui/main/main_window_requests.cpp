@@ -103,11 +103,11 @@ void MainWindow::readArchive() {
     request.today = QDate::currentDate();
     // The interval is asked before the port is touched: a cancelled dialog changes nothing.
     if (kind == kDailyInterval) {
-        windows_.dateInterval->exec();
-        if (!windows_.dateInterval->requested)
+        const std::optional<DateInterval> interval = windows_.dateInterval->askInterval();
+        if (!interval)
             return;
-        request.from = windows_.dateInterval->fromDate->date();
-        request.to = windows_.dateInterval->toDate->date();
+        request.from = interval->from;
+        request.to = interval->to;
     }
     request.onHeaderBlock = dumpSink();
     auto reading = std::make_shared<ArchiveReading>();
@@ -194,8 +194,7 @@ void MainWindow::readCurrentValues() {
 }
 
 void MainWindow::showCurrentReadings() {
-    windows_.currentReadings->values = session_.header();
-    windows_.currentReadings->exec();
+    windows_.currentReadings->showReadings(session_.header());
 }
 
 } // namespace kelvo
