@@ -63,12 +63,13 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     const DataTable table = buildDataTable(dailyRecords(), 0xFF, 0, QString());
+    auto* grid = window.findChild<QTableWidget*>(QStringLiteral("DGrid"));
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
         window.showTable(table);
-        window.grid->selectAll();
+        grid->selectAll();
         window.rebuildChart();
         QCoreApplication::processEvents();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         std::printf("3D: not measured on the offscreen platform (run under xvfb-run)\n");
         return 0;
     }
-    window.chart3DAction->trigger();
+    window.findChild<QAction*>(QStringLiteral("N12"))->trigger();
     QTest::qWait(500);
     const double memory3D = residentMb();
     std::printf("resident memory with the 3D chart shown: %.1f MB, ratio to the %.0f MB goal "

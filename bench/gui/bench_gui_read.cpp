@@ -131,7 +131,7 @@ void cancelToIdle() {
     runEventLoopFor(3000);
     QElapsedTimer sinceCancel;
     sinceCancel.start();
-    ui.transfer->cancelButton->click();
+    ui.transfer->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); // "Отмена"
     waitForRequestEnd();
     const double ms = sinceCancel.nsecsElapsed() / 1e6;
     std::printf("cancel to idle: %.1f ms, ratio to the %.0f ms goal %.3f; %zu records kept, "

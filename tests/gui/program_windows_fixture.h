@@ -5,11 +5,14 @@
 #include <memory>
 
 #include <QDir>
+#include <QTableWidget>
 
 #include "link/port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
+#include "named_child.h"
 #include "session/archive_session.h"
+#include "views/archive_table_window.h"
 
 inline kelvo::ProgramWindows ui;
 inline std::unique_ptr<kelvo::ArchiveSession> uiSession;
@@ -24,4 +27,9 @@ inline void startProgramWindows(std::unique_ptr<kelvo::PortBackend> backend) {
 
 inline kelvo::ArchiveSession& session() {
     return ui.main->session();
+}
+
+// The data window's table.
+inline QTableWidget* dataGrid() {
+    return kelvo::test::child<QTableWidget>(ui.archiveTable, "DGrid");
 }

@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(ui.main->dayCombo->isEnabled(), !toDaily);
         QCOMPARE(ui.main->previousDayAction->isEnabled(), !toDaily);
         // Hourly: the first date's 24 rows; daily: one row per day.
-        QCOMPARE(ui.archiveTable->grid->rowCount(), toDaily ? 2 : 24);
+        QCOMPARE(dataGrid()->rowCount(), toDaily ? 2 : 24);
     }
 
     void closingWithoutReadingKeepsTheArchive_data() {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "chart_table.h"
+#include "named_child.h"
 #include "support/picture_checks.h"
 #include "views/archive_table_window.h"
 #include "views/chart_3d_view.h"
@@ -35,31 +36,34 @@ private slots:
         window.showTable(table);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 5, 9), true);
-        window.chartKindActions[4]->trigger(); // "Объем"
-        QVERIFY(!window.chart3DView);          // made only when first chosen
+        test::child<QTableWidget>(&window, "DGrid")
+            ->setRangeSelected(QTableWidgetSelectionRange(0, 0, 5, 9), true);
+        test::child<QAction>(&window, "N2")->trigger(); // "Объем"
+        QVERIFY(!window.findChild<Chart3DView*>());     // made only when first chosen
 
-        window.chart3DAction->trigger();
-        QVERIFY(window.chart3DView);
-        QVERIFY(window.chart3DAction->isChecked());
-        QTRY_VERIFY(window.chart3DView->isVisible());
-        const QList<QSurface3DSeries*> series = window.chart3DView->surface()->seriesList();
+        auto* chart3DAction = test::child<QAction>(&window, "N12");
+        chart3DAction->trigger();
+        auto* chart3DView = window.findChild<Chart3DView*>();
+        QVERIFY(chart3DView);
+        QVERIFY(chart3DAction->isChecked());
+        QTRY_VERIFY(chart3DView->isVisible());
+        const QList<QSurface3DSeries*> series = chart3DView->surface()->seriesList();
         QCOMPARE(series.size(), 4);
         QCOMPARE(series.first()->name(), QStringLiteral("V1"));
         QCOMPARE(series.first()->dataProxy()->rowCount(), 2);
         QCOMPARE(series.first()->dataProxy()->columnCount(), 6);
         // The legend names the series as the 2D chart does.
-        QVERIFY(window.chart3DView->legend->text().contains(QStringLiteral("V4")));
+        QVERIFY(chart3DView->legend->text().contains(QStringLiteral("V4")));
         QTest::qWait(200); // a few frames drawn
         // Drawn: the first ribbon's red shows (KELVO_SCREENSHOTS=FOLDER keeps the picture).
-        const QImage picture = window.chart3DView->surface()->renderToImage(0, QSize(800, 500));
+        const QImage picture = chart3DView->surface()->renderToImage(0, QSize(800, 500));
         if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
             picture.save(shots + QStringLiteral("/chart-3d.png"));
         QVERIFY(test::showsRed(picture));
 
-        window.chart3DAction->trigger();
-        QVERIFY(!window.chart3DView->isVisible());
-        QVERIFY(window.chartView->isVisible());
+        chart3DAction->trigger();
+        QVERIFY(!chart3DView->isVisible());
+        QVERIFY(test::child<QChartView>(&window, "graphWin")->isVisible());
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "chart_table.h"
+#include "named_child.h"
 #include "scripted_dialogs.h"
 #include "support/picture_checks.h"
 #include "views/archive_table_delegate.h"
@@ -58,9 +59,10 @@ private slots:
         ArchiveTableWindow window;
         const QStringList expected{"Дата/час", "Q",  "t1", "t2",     "V1",
                                    "V2",       "V3", "V4", "t окр.", "Бат."};
-        QCOMPARE(window.grid->columnCount(), 10);
+        const auto* grid = test::child<QTableWidget>(&window, "DGrid");
+        QCOMPARE(grid->columnCount(), 10);
         for (int column = 0; column < 10; ++column)
-            QCOMPARE(window.grid->horizontalHeaderItem(column)->text(), expected[column]);
+            QCOMPARE(grid->horizontalHeaderItem(column)->text(), expected[column]);
     }
 
     // Below -10 the row turns blue, above 50 red, with its ambient cell bold; the limits
@@ -83,15 +85,16 @@ private slots:
         QFETCH(QColor, colour);
         ArchiveTableWindow window;
         window.showTable(tableWithAmbient(columns, {ambient}));
+        const auto* grid = test::child<QTableWidget>(&window, "DGrid");
         DelegateProbe probe;
         const int ambientAt = columns == 10 ? 8 : columns == 11 ? 9 : 11;
         for (int column = 0; column < columns; ++column) {
             QStyleOptionViewItem option;
-            option.initFrom(window.grid);
+            option.initFrom(grid);
             if (selected)
                 option.state |= QStyle::State_Selected;
             const QColor normal = option.palette.color(QPalette::Text);
-            probe.initStyleOption(&option, window.grid->model()->index(0, column));
+            probe.initStyleOption(&option, grid->model()->index(0, column));
             QCOMPARE(option.palette.color(QPalette::Text), colour.isValid() ? colour : normal);
             QCOMPARE(option.font.bold(), colour.isValid() && column == ambientAt);
         }
@@ -101,12 +104,13 @@ private slots:
     void bandsAndAlignment() {
         ArchiveTableWindow window;
         window.showTable(tableWithAmbient(10, {"1", "2", "3"}));
+        const auto* grid = test::child<QTableWidget>(&window, "DGrid");
         DelegateProbe probe;
         for (int row = 0; row < 3; ++row) {
             for (int column : {0, 5}) {
                 QStyleOptionViewItem option;
-                option.initFrom(window.grid);
-                probe.initStyleOption(&option, window.grid->model()->index(row, column));
+                option.initFrom(grid);
+                probe.initStyleOption(&option, grid->model()->index(row, column));
                 QCOMPARE(option.backgroundBrush.color() ==
                              window.palette().color(QPalette::ToolTipBase),
                          row % 2 == 0);
@@ -114,7 +118,7 @@ private slots:
                          column == 0 ? Qt::AlignHCenter : Qt::AlignRight);
             }
         }
-        QCOMPARE(window.grid->horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(grid->horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
     }
 
@@ -132,13 +136,15 @@ private slots:
         window.showTable(table);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* grid = test::child<QTableWidget>(&window, "DGrid");
+        auto* copyAction = test::child<QAction>(&window, "N7");
         QApplication::clipboard()->clear();
-        window.grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 12), true);
+        grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 12), true);
         if (byKey) {
-            window.grid->setFocus();
-            QTest::keyClick(window.grid, Qt::Key_C, Qt::ControlModifier);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         } else {
-            window.copyAction->trigger();
+            copyAction->trigger();
         }
         QString expected;
         for (int row : {1, 2}) {
@@ -148,8 +154,8 @@ private slots:
         }
         QCOMPARE(QApplication::clipboard()->text(), expected);
         QVERIFY(dialogs.messages.empty());
-        QCOMPARE(window.tableMenu->actions(), QList<QAction*>{window.copyAction});
-        QCOMPARE(window.copyAction->text(), QStringLiteral("Копировать"));
+        QCOMPARE(test::child<QMenu>(&window, "PopupMenu1")->actions(), QList<QAction*>{copyAction});
+        QCOMPARE(copyAction->text(), QStringLiteral("Копировать"));
     }
 
     // The chart follows the selection and the menu's kind, and is cleared by a new table.
@@ -160,35 +166,37 @@ private slots:
         window.showTable(table);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* grid = test::child<QTableWidget>(&window, "DGrid");
+        auto* chartView = test::child<QChartView>(&window, "graphWin");
+        QAction* heatTotalAction = test::child<QAction>(&window, "N1");
+        QAction* flowAction = test::child<QAction>(&window, "N3");
         QStringList menu;
-        for (const QAction* action : window.chartMenu->actions())
+        for (const QAction* action : test::child<QMenu>(&window, "grapMenu")->actions())
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(menu, (QStringList{"Потребленное тепло", "Расход", "Температура",
                                     "Потребленное тепло (интегр.)", "Объем", "-", "3D график", "-",
                                     "Печать", "Сохранить график..."}));
-        QVERIFY(window.chartKindActions[3]->isChecked());
-        QVERIFY(window.chartView->chart()->series().isEmpty());
+        QVERIFY(heatTotalAction->isChecked());
+        QVERIFY(chartView->chart()->series().isEmpty());
 
-        window.grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 4, 9), true);
-        QCOMPARE(window.chartView->chart()->series().size(), 1);
-        QCOMPARE(window.chartView->chart()->title(),
+        grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 4, 9), true);
+        QCOMPARE(chartView->chart()->series().size(), 1);
+        QCOMPARE(chartView->chart()->title(),
                  QStringLiteral("Интегрированная потребленная тепловая энергия (ГКал)"));
-        auto* heat = static_cast<QLineSeries*>(window.chartView->chart()->series().first());
+        auto* heat = static_cast<QLineSeries*>(chartView->chart()->series().first());
         QCOMPARE(heat->name(), QStringLiteral("Q1"));
         QCOMPARE(heat->count(), 5);
         QCOMPARE(heat->at(4).y(), 116.0);
 
-        window.chartKindActions[1]->trigger(); // "Расход"
+        flowAction->trigger(); // "Расход"
         QCOMPARE(window.chartKind(), ChartKind::Flow);
-        QVERIFY(window.chartKindActions[1]->isChecked() &&
-                !window.chartKindActions[3]->isChecked());
-        QCOMPARE(window.chartView->chart()->series().size(), 4);
-        QCOMPARE(static_cast<QLineSeries*>(window.chartView->chart()->series().first())->count(),
-                 4);
+        QVERIFY(flowAction->isChecked() && !heatTotalAction->isChecked());
+        QCOMPARE(chartView->chart()->series().size(), 4);
+        QCOMPARE(static_cast<QLineSeries*>(chartView->chart()->series().first())->count(), 4);
 
         // Drawn: the first series' red is in the picture (KELVO_SCREENSHOTS=FOLDER keeps it).
         QTest::qWait(100); // the chart lays itself out from the event loop
-        const QImage picture = window.chartView->grab().toImage();
+        const QImage picture = chartView->grab().toImage();
         if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
             window.grab().save(shots + QStringLiteral("/data-window.png"));
         QVERIFY(test::showsRed(picture));
@@ -197,7 +205,7 @@ private slots:
         QTemporaryDir folder;
         test::ScriptedDialogs dialogs;
         dialogs.fileNames = {folder.filePath("chart.svg")};
-        window.saveChartAction->trigger();
+        test::child<QAction>(&window, "saveChart")->trigger();
         QVERIFY(QFile(folder.filePath("chart.svg")).size() > 1000);
         QStringList previewTools;
         QTimer closer;
@@ -212,11 +220,11 @@ private slots:
             preview->reject();
         });
         closer.start();
-        window.printChartAction->trigger();
+        test::child<QAction>(&window, "N10")->trigger();
         QVERIFY(previewTools.contains(QStringLiteral("Сохранить PDF…")));
 
         window.showTable(table);
-        QVERIFY(window.chartView->chart()->series().isEmpty());
+        QVERIFY(chartView->chart()->series().isEmpty());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include "link/serial_port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
+#include "named_child.h"
 #include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
@@ -82,8 +84,8 @@ struct Gui {
 
 QStringList column(int column) {
     QStringList texts;
-    for (int row = 0; row < ui.archiveTable->grid->rowCount(); ++row) {
-        const QTableWidgetItem* item = ui.archiveTable->grid->item(row, column);
+    for (int row = 0; row < dataGrid()->rowCount(); ++row) {
+        const QTableWidgetItem* item = dataGrid()->item(row, column);
         texts << (item ? item->text() : QString());
     }
     return texts;
@@ -135,8 +137,8 @@ private slots:
         QVERIFY(!ui.transfer->isVisible());
         QVERIFY(ui.main->mainToolBar->isEnabled());
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
-        QCOMPARE(ui.archiveTable->grid->columnCount(), 11);
-        QCOMPARE(ui.archiveTable->grid->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
+        QCOMPARE(dataGrid()->columnCount(), 11);
+        QCOMPARE(dataGrid()->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
         QCOMPARE(column(0).last(), kToday.toString(QStringLiteral("dd.MM.yyyy")));
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R2K"));
         QCOMPARE(integrator(0), QStringLiteral("1234"));
@@ -155,9 +157,9 @@ private slots:
         QCOMPARE(ui.main->dayCombo->count(), 2);
         QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
         QVERIFY(ui.main->dayCombo->isEnabled() && ui.main->nextDayAction->isEnabled());
-        QCOMPARE(ui.archiveTable->grid->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
+        QCOMPARE(dataGrid()->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
         QCOMPARE(column(0).first(), QStringLiteral("6:00"));
-        QCOMPARE(ui.archiveTable->grid->rowCount(), 18);
+        QCOMPARE(dataGrid()->rowCount(), 18);
         ui.main->showNextDay();
         QCOMPARE(ui.main->dayCombo->currentIndex(), 1);
         QCOMPARE(column(0), (QStringList{"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00",
@@ -198,8 +200,8 @@ private slots:
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(gui.dialogs.messages[0].request.text, kConnectionMessage);
         QCOMPARE(gui.dialogs.messages[0].request.caption, kConnectionCaption);
-        QCOMPARE(ui.archiveTable->grid->rowCount(), 6);
-        QCOMPARE(ui.archiveTable->grid->columnCount(), 13);
+        QCOMPARE(dataGrid()->rowCount(), 6);
+        QCOMPARE(dataGrid()->columnCount(), 13);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 6 строк."));
         QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R3K"));
         QCOMPARE(ui.main->integratorsGrid->rowCount(), 2);
@@ -262,7 +264,7 @@ private slots:
         QVERIFY(gui.request(5));
         QCOMPARE(int(gui.dialogs.messages.size()), messages);
         QCOMPARE(session().records().size(), std::size_t(7));
-        QCOMPARE(ui.archiveTable->grid->rowCount(), 7);
+        QCOMPARE(dataGrid()->rowCount(), 7);
         QCOMPARE(session().header().meterNumber, 1234);
         QCOMPARE(session().header().readTime, readTime);
         QVERIFY(session().dataSaved());
@@ -293,14 +295,16 @@ private slots:
         QVERIFY(gui.request(0));
         QVERIFY(gui.dialogs.messages.empty());
         QCOMPARE(session().records().size(), std::size_t(4));
-        QCOMPARE(ui.archiveTable->grid->rowCount(), 4);
+        QCOMPARE(dataGrid()->rowCount(), 4);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строк."));
         QVERIFY(!session().dataSaved());
     }
 
     void cancelledIntervalDialogSendsNothing() {
         Gui gui(images(0xFF, 40));
-        QTimer::singleShot(0, ui.dateInterval, [] { ui.dateInterval->cancelButton->click(); });
+        QTimer::singleShot(0, ui.dateInterval, [] {
+            test::child<QPushButton>(ui.dateInterval, "Button2")->click(); // "Отмена"
+        });
         QVERIFY(gui.request(2));
         QVERIFY(gui.port->written.empty());
         QVERIFY(session().records().empty());
@@ -309,9 +313,9 @@ private slots:
     void intervalDialogChoosesTheDays() {
         Gui gui(images(0xFF, 40));
         QTimer::singleShot(0, ui.dateInterval, [] {
-            ui.dateInterval->fromDate->setDate(kToday.addDays(-3));
-            ui.dateInterval->toDate->setDate(kToday.addDays(-1));
-            ui.dateInterval->requestButton->click();
+            test::child<QDateEdit>(ui.dateInterval, "dtFrom")->setDate(kToday.addDays(-3));
+            test::child<QDateEdit>(ui.dateInterval, "dtTo")->setDate(kToday.addDays(-1));
+            test::child<QPushButton>(ui.dateInterval, "Button1")->click(); // "Запрос"
         });
         QVERIFY(gui.request(2));
         QCOMPARE(session().records().size(), std::size_t(3));
@@ -397,21 +401,27 @@ private slots:
                     kinds.horizontalAdvance(ui.main->archiveKindCombo->itemText(kind)));
         if (variant == 0xA8)
             return;
-        ui.currentReadings->values = session().header();
-        ui.currentReadings->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ui.currentReadings));
-        QTableWidget* grid = ui.currentReadings->valuesGrid;
-        expectTextsFit(grid);
-        int rowsHeight = 0;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            rowsHeight += grid->rowHeight(row);
-        QVERIFY2(
-            grid->viewport()->height() >= rowsHeight,
-            qPrintable(QStringLiteral("%1 < %2").arg(grid->viewport()->height()).arg(rowsHeight)));
-        if (!shots.isEmpty())
-            ui.currentReadings->grab().save(
-                QStringLiteral("%1/current-%2.png").arg(shots, QTest::currentDataTag()));
-        ui.currentReadings->hide();
+        // The window is modal: it is looked at from the event loop it runs.
+        bool looked = false;
+        QTimer::singleShot(0, ui.currentReadings, [&] {
+            const auto closeWindow = qScopeGuard([] { ui.currentReadings->reject(); });
+            QVERIFY(QTest::qWaitForWindowExposed(ui.currentReadings));
+            const auto* grid = test::child<QTableWidget>(ui.currentReadings, "iGrid");
+            expectTextsFit(grid);
+            int rowsHeight = 0;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                rowsHeight += grid->rowHeight(row);
+            QVERIFY2(
+                grid->viewport()->height() >= rowsHeight,
+                qPrintable(
+                    QStringLiteral("%1 < %2").arg(grid->viewport()->height()).arg(rowsHeight)));
+            if (!shots.isEmpty())
+                ui.currentReadings->grab().save(
+                    QStringLiteral("%1/current-%2.png").arg(shots, QTest::currentDataTag()));
+            looked = true;
+        });
+        ui.currentReadings->showReadings(session().header());
+        QVERIFY(looked);
     }
 
     void currentReadings_data() {
@@ -431,7 +441,7 @@ private slots:
         connect(&closer, &QTimer::timeout, ui.currentReadings, [&] {
             if (ui.currentReadings->isVisible()) {
                 shown = true;
-                ui.currentReadings->closeButton->click();
+                test::child<QPushButton>(ui.currentReadings, "Button1")->click(); // "Закрыть"
             }
         });
         closer.start();
@@ -440,8 +450,9 @@ private slots:
         QVERIFY(gui.waitIdle());
         if (window) {
             QTRY_VERIFY_WITH_TIMEOUT(shown, kTimeoutMs);
-            QCOMPARE(ui.currentReadings->valuesGrid->rowCount(), 18);
-            QCOMPARE(ui.currentReadings->valuesGrid->item(0, 1)->text(), QStringLiteral("1234"));
+            const auto* grid = test::child<QTableWidget>(ui.currentReadings, "iGrid");
+            QCOMPARE(grid->rowCount(), 18);
+            QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("1234"));
             QVERIFY(gui.dialogs.messages.empty());
         } else {
             QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));

@@ -19,6 +19,7 @@
 #include "dialogs/current_readings_dialog.h"
 #include "dialogs/print_range_dialog.h"
 #include "link/meter_link.h"
+#include "named_child.h"
 #include "program_windows_fixture.h"
 #include "protocol/variant.h"
 #include "scripted_dialogs.h"
@@ -75,6 +76,24 @@ MeterHeader headerOf(std::uint8_t variant, int kind) {
     return header;
 }
 
+// Whether the print range dialog shows the tab `shown` and hides the tab `hidden`.
+bool showsOnlyTab(const PrintRangeDialog* dialog, const char* shown, const char* hidden) {
+    const auto* pages = child<QTabWidget>(dialog, "hdtPage");
+    return pages->isTabVisible(pages->indexOf(child<QWidget>(dialog, shown))) &&
+           !pages->isTabVisible(pages->indexOf(child<QWidget>(dialog, hidden)));
+}
+
+// The days ticked in the print range dialog's list.
+QStringList tickedDays(const PrintRangeDialog* dialog) {
+    const auto* days = child<QListWidget>(dialog, "clb");
+    QStringList ticked;
+    for (int i = 0; i < days->count(); ++i) {
+        if (days->item(i)->checkState() == Qt::Checked)
+            ticked << days->item(i)->text();
+    }
+    return ticked;
+}
+
 QString pdfText(const QString& path) {
     return pdfPages(path).join(QLatin1Char(' ')).simplified();
 }
@@ -118,11 +137,10 @@ private slots:
         bool asked = false;
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
             asked = true;
-            QVERIFY(shown->kindPages->isTabVisible(shown->kindPages->indexOf(shown->dailyPage)));
-            QVERIFY(!shown->kindPages->isTabVisible(shown->kindPages->indexOf(shown->hourlyPage)));
-            QCOMPARE(shown->fromDate->date(), QDate(2007, 3, 1));
-            QCOMPARE(shown->toDate->date(), QDate(2007, 3, 10));
-            shown->cancelButton->click();
+            QVERIFY(showsOnlyTab(shown, "hdtSheet", "hrdtSheet"));
+            QCOMPARE(child<QDateEdit>(shown, "prnIvlFrom")->date(), QDate(2007, 3, 1));
+            QCOMPARE(child<QDateEdit>(shown, "prnIvlTo")->date(), QDate(2007, 3, 10));
+            child<QPushButton>(shown, "Button2")->click(); // "Отмена"
         });
         ui.main->printAction->trigger();
         QVERIFY(asked);
@@ -131,10 +149,10 @@ private slots:
         const QString pdf = base_->filePath("daily.pdf");
         dialogs_->fileNames.push_back(pdf);
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
-            shown->fromDate->setDate(QDate(2007, 3, 5));
-            shown->toDate->setDate(QDate(2007, 3, 6));
+            child<QDateEdit>(shown, "prnIvlFrom")->setDate(QDate(2007, 3, 5));
+            child<QDateEdit>(shown, "prnIvlTo")->setDate(QDate(2007, 3, 6));
             inPreview(pages, pdf);
-            shown->printButton->click();
+            child<QPushButton>(shown, "Button1")->click(); // "Печать"
         });
         ui.main->printAction->trigger();
         QCOMPARE(pages, 1);
@@ -144,7 +162,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("05.03.2007")));
         QVERIFY(text.contains(QStringLiteral("06.03.2007")));
         QVERIFY(!text.contains(QStringLiteral("07.03.2007")));
-        QVERIFY(dialog->fromDate->date() == QDate(2007, 3, 5));
+        QVERIFY(child<QDateEdit>(dialog, "prnIvlFrom")->date() == QDate(2007, 3, 5));
     }
 
     void hourlyPrintListsTheDaysAnew() {
@@ -152,18 +170,18 @@ private slots:
                                  {"01.03.2007", "02.03.2007", "03.03.2007"}, true);
         int pages = 0;
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
-            QVERIFY(shown->kindPages->isTabVisible(shown->kindPages->indexOf(shown->hourlyPage)));
-            QVERIFY(!shown->kindPages->isTabVisible(shown->kindPages->indexOf(shown->dailyPage)));
-            QCOMPARE(shown->dayList->count(), 3);
-            QCOMPARE(shown->tickedDays(), QStringList());
-            shown->tickAllButton->click();
-            QCOMPARE(shown->tickedDays().size(), 3);
-            shown->untickAllButton->click();
-            QCOMPARE(shown->tickedDays(), QStringList());
-            shown->dayList->item(2)->setCheckState(Qt::Checked);
-            shown->dayList->item(0)->setCheckState(Qt::Checked);
+            QVERIFY(showsOnlyTab(shown, "hrdtSheet", "hdtSheet"));
+            auto* days = child<QListWidget>(shown, "clb");
+            QCOMPARE(days->count(), 3);
+            QCOMPARE(tickedDays(shown), QStringList());
+            child<QPushButton>(shown, "Button3")->click(); // "Выделить все "
+            QCOMPARE(tickedDays(shown).size(), 3);
+            child<QPushButton>(shown, "Button4")->click(); // "Убрать выделение"
+            QCOMPARE(tickedDays(shown), QStringList());
+            days->item(2)->setCheckState(Qt::Checked);
+            days->item(0)->setCheckState(Qt::Checked);
             inPreview(pages);
-            shown->printButton->click();
+            child<QPushButton>(shown, "Button1")->click();
         });
         ui.main->printAction->trigger();
         QCOMPARE(pages, 2);
@@ -172,7 +190,7 @@ private slots:
         bool asked = false;
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
             asked = true;
-            QCOMPARE(shown->tickedDays(), QStringList());
+            QCOMPARE(tickedDays(shown), QStringList());
             shown->reject();
         });
         ui.main->printAction->trigger();
@@ -186,7 +204,8 @@ private slots:
         QVERIFY(dialogs_->messages.empty());
 
         session().replaceArchive(headerOf(0x55, 0), sampleRecords(3), {}, true);
-        whenModal<PrintRangeDialog>([](PrintRangeDialog* shown) { shown->printButton->click(); });
+        whenModal<PrintRangeDialog>(
+            [](PrintRangeDialog* shown) { child<QPushButton>(shown, "Button1")->click(); });
         ui.main->printAction->trigger();
         QCOMPARE(dialogs_->messages.size(), std::size_t(1));
         QCOMPARE(dialogs_->messages[0].request.text,
@@ -194,12 +213,14 @@ private slots:
     }
 
     void currentReadingsPrint() {
-        ui.currentReadings->values = headerOf(kVariantR1K, 0);
         int pages = 0;
         const QString pdf = base_->filePath("current.pdf");
         dialogs_->fileNames.push_back(pdf);
-        inPreview(pages, pdf);
-        ui.currentReadings->printButton->click();
+        whenModal<CurrentReadingsDialog>([&](CurrentReadingsDialog* shown) {
+            inPreview(pages, pdf);
+            child<QPushButton>(shown, "cValsPrint")->click();
+        });
+        ui.currentReadings->showReadings(headerOf(kVariantR1K, 0));
         QCOMPARE(pages, 1);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Текущие показания и интеграторы KELVO-3")),

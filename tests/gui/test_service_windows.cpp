@@ -5,6 +5,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 
+#include "named_child.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
 
@@ -39,19 +40,23 @@ private slots:
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form.hourlyCaption->text(), QStringLiteral("Flash #0"));
-        QCOMPARE(form.hourlyCaption->pos(), QPoint(0, 0));
-        QCOMPARE(form.hourlyDump->geometry(), QRect(0, 16, 406, 97));
-        QCOMPARE(form.dailyCaption->text(), QStringLiteral("Flash #1"));
-        QCOMPARE(form.dailyCaption->pos(), QPoint(0, 120));
-        QCOMPARE(form.dailyDump->geometry(), QRect(0, 136, 406, 97));
-        QVERIFY(form.dailyDump->isReadOnly() && form.hourlyDump->isReadOnly());
+        const auto* hourlyCaption = test::child<QLabel>(&form, "Label1");
+        const auto* hourlyDump = test::child<QPlainTextEdit>(&form, "dm1");
+        const auto* dailyCaption = test::child<QLabel>(&form, "Label2");
+        const auto* dailyDump = test::child<QPlainTextEdit>(&form, "dm");
+        QCOMPARE(hourlyCaption->text(), QStringLiteral("Flash #0"));
+        QCOMPARE(hourlyCaption->pos(), QPoint(0, 0));
+        QCOMPARE(hourlyDump->geometry(), QRect(0, 16, 406, 97));
+        QCOMPARE(dailyCaption->text(), QStringLiteral("Flash #1"));
+        QCOMPARE(dailyCaption->pos(), QPoint(0, 120));
+        QCOMPARE(dailyDump->geometry(), QRect(0, 136, 406, 97));
+        QVERIFY(dailyDump->isReadOnly() && hourlyDump->isReadOnly());
     }
 
     void beforeAnyHeaderReadBothMemosShowZeros() {
         MemoryDumpWindow form;
-        QCOMPARE(linesOf(form.dailyDump), zeroLines());
-        QCOMPARE(linesOf(form.hourlyDump), zeroLines());
+        QCOMPARE(linesOf(test::child<QPlainTextEdit>(&form, "dm")), zeroLines());
+        QCOMPARE(linesOf(test::child<QPlainTextEdit>(&form, "dm1")), zeroLines());
     }
 
     void memosFollowTheDumpBytes_data() {
@@ -84,8 +89,8 @@ private slots:
         form.setDumpBytes(dump);
         QCOMPARE(form.dumpBytes(), dump);
 
-        const QPlainTextEdit* changed = memo == "dm" ? form.dailyDump : form.hourlyDump;
-        const QPlainTextEdit* other = memo == "dm" ? form.hourlyDump : form.dailyDump;
+        const auto* changed = test::child<QPlainTextEdit>(&form, memo == "dm" ? "dm" : "dm1");
+        const auto* other = test::child<QPlainTextEdit>(&form, memo == "dm" ? "dm1" : "dm");
         QStringList expected = zeroLines();
         expected[line] = text;
         QCOMPARE(linesOf(changed), expected);

@@ -161,7 +161,10 @@ private slots:
         if (dumpShown) {
             QVERIFY(QTest::qWaitForWindowExposed(ui.memoryDump));
             QVERIFY(!ui.memoryDump->isModal());
-            QCOMPARE(ui.memoryDump->dailyDump->toPlainText().count(QLatin1Char('\n')), 4);
+            QCOMPARE(test::child<QPlainTextEdit>(ui.memoryDump, "dm")
+                         ->toPlainText()
+                         .count(QLatin1Char('\n')),
+                     4);
         }
     }
 
@@ -408,9 +411,9 @@ private slots:
         Program program({});
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
-        QCOMPARE(ui.aboutBox->picture->pixmap().size(), QSize(257, 280));
+        auto* picture = test::child<QLabel>(ui.aboutBox, "Image1");
+        QCOMPARE(picture->pixmap().size(), QSize(257, 280));
         QCOMPARE(ui.aboutBox->size(), QSize(258, 283));
-        QVERIFY(!ui.aboutBox->aboutMode);
 
         bool wasShownOnTop = false;
         bool escapeKeptIt = false;
@@ -424,7 +427,7 @@ private slots:
                            ui.aboutBox->screen()->availableGeometry().center();
             QTest::keyClick(ui.aboutBox, Qt::Key_Escape);
             escapeKeptIt = ui.aboutBox->isVisible();
-            QTest::mouseClick(ui.aboutBox->picture, Qt::LeftButton);
+            QTest::mouseClick(picture, Qt::LeftButton);
             closedByClick = !ui.aboutBox->isVisible();
             if (!closedByClick)
                 ui.aboutBox->done(QDialog::Rejected); // never leave the test blocked
@@ -450,7 +453,7 @@ private slots:
         ui = program.windows();
         ui.aboutBox->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.aboutBox));
-        QTest::mouseClick(ui.aboutBox->picture, Qt::LeftButton);
+        QTest::mouseClick(test::child<QLabel>(ui.aboutBox, "Image1"), Qt::LeftButton);
         QVERIFY(ui.aboutBox->isVisible());
         ui.aboutBox->hide();
     }

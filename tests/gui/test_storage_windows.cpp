@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
         QCOMPARE(ui.main->dayCombo->count(), 2);
-        QCOMPARE(ui.archiveTable->grid->rowCount(), 24);
+        QCOMPARE(dataGrid()->rowCount(), 24);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Загружено 30 строк из файла c.kvd."));
         QCOMPARE(descriptionAddress(session().description()), QStringLiteral("Мира 5"));
 
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(ui.main->nextDayAction->isEnabled(), dates > 0);
         QVERIFY(ui.main->integratorsPanel->isVisible());
         QCOMPARE(ui.main->integratorsGrid->item(0, 1)->text(), QStringLiteral("1234"));
-        QCOMPARE(ui.archiveTable->grid->rowCount(), dates ? 24 : count);
+        QCOMPARE(dataGrid()->rowCount(), dates ? 24 : count);
         QVERIFY(!session().dataSaved());
 
         dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
@@ -477,12 +477,13 @@ private slots:
         {
             WhenShown driver(ui.meterDescription, [&] {
                 caption = ui.meterDescription->windowTitle();
-                shown << ui.meterDescription->addressEdit->text()
-                      << ui.meterDescription->ownerEdit->text();
-                ui.meterDescription->addressEdit->setText(address);
-                ui.meterDescription->ownerEdit->setText(QStringLiteral("Иванов"));
-                (save ? ui.meterDescription->saveButton : ui.meterDescription->cancelButton)
-                    ->click();
+                auto* addressEdit = child<QLineEdit>(ui.meterDescription, "addrEdit");
+                auto* ownerEdit = child<QLineEdit>(ui.meterDescription, "ownerEdit");
+                shown << addressEdit->text() << ownerEdit->text();
+                addressEdit->setText(address);
+                ownerEdit->setText(QStringLiteral("Иванов"));
+                // "Сохранить" is Button2, "Отмена" Button1.
+                child<QPushButton>(ui.meterDescription, save ? "Button2" : "Button1")->click();
             });
             ui.main->describeMeterAction->trigger();
         }
@@ -505,9 +506,9 @@ private slots:
         // Opened again, the dialog shows what the file holds.
         {
             WhenShown driver(ui.meterDescription, [&] {
-                shown = {ui.meterDescription->addressEdit->text(),
-                         ui.meterDescription->ownerEdit->text()};
-                ui.meterDescription->cancelButton->click();
+                shown = {child<QLineEdit>(ui.meterDescription, "addrEdit")->text(),
+                         child<QLineEdit>(ui.meterDescription, "ownerEdit")->text()};
+                child<QPushButton>(ui.meterDescription, "Button1")->click();
             });
             ui.main->describeMeterAction->trigger();
         }
@@ -529,17 +530,18 @@ private slots:
         {
             WhenShown driver(ui.settings, [&] {
                 caption = ui.settings->windowTitle();
-                page = ui.settings->pages->tabText(0);
-                label = ui.settings->dataFolderCaption->text();
-                before = ui.settings->dataFolderEdit->text();
-                auto* model = ui.settings->folderList->model();
+                auto* dataFolderEdit = child<QLineEdit>(ui.settings, "dpe");
+                auto* folderList = child<QTreeView>(ui.settings, "DirectoryListBox1");
+                page = child<QTabWidget>(ui.settings, "PageControl1")->tabText(0);
+                label = child<QLabel>(ui.settings, "Label1")->text();
+                before = dataFolderEdit->text();
                 const QModelIndex entry =
-                    static_cast<QFileSystemModel*>(model)->index(canonical(other));
-                ui.settings->folderList->setCurrentIndex(entry);
-                QTest::keyClick(ui.settings->folderList, Qt::Key_Return);
-                after = ui.settings->dataFolderEdit->text();
+                    static_cast<QFileSystemModel*>(folderList->model())->index(canonical(other));
+                folderList->setCurrentIndex(entry);
+                QTest::keyClick(folderList, Qt::Key_Return);
+                after = dataFolderEdit->text();
                 treeWhileOpen = treeLines();
-                ui.settings->closeButton->click();
+                child<QPushButton>(ui.settings, "Button1")->click();
             });
             ui.main->settingsAction->trigger();
         }
@@ -560,11 +562,11 @@ private slots:
         QString page;
         {
             WhenShown driver(ui.settings, [&] {
-                page = ui.settings->pages->tabText(2);
-                QComboBox* com2 = ui.settings->portCombos.value(1);
+                page = child<QTabWidget>(ui.settings, "PageControl1")->tabText(2);
+                auto* com2 = child<QComboBox>(ui.settings, "portCombo2");
                 com2->setEditText(QStringLiteral("/nonexistent/serial/by-id/usb-adapter"));
                 emit com2->lineEdit()->editingFinished();
-                ui.settings->closeButton->click();
+                child<QPushButton>(ui.settings, "Button1")->click();
             });
             ui.main->settingsAction->trigger();
         }
@@ -574,8 +576,8 @@ private slots:
         QString shown;
         {
             WhenShown driver(ui.settings, [&] {
-                shown = ui.settings->portCombos.value(1)->currentText();
-                ui.settings->closeButton->click();
+                shown = child<QComboBox>(ui.settings, "portCombo2")->currentText();
+                child<QPushButton>(ui.settings, "Button1")->click();
             });
             ui.main->settingsAction->trigger();
         }
@@ -590,9 +592,9 @@ private slots:
         QString shown;
         {
             WhenShown driver(ui.settings, [&] {
-                ui.settings->removableButton->click();
-                shown = ui.settings->removableEdit->text();
-                ui.settings->closeButton->click();
+                child<QPushButton>(ui.settings, "removableButton")->click();
+                shown = child<QLineEdit>(ui.settings, "removableEdit")->text();
+                child<QPushButton>(ui.settings, "Button1")->click();
             });
             ui.main->settingsAction->trigger();
         }
@@ -666,7 +668,7 @@ private slots:
         if (splitterTop >= 0)
             QCOMPARE(top, splitterTop);
         // Clamped: the chart keeps its room.
-        QVERIFY(top + 185 <= ui.archiveTable->splitter->height() + 1);
+        QVERIFY(top + 185 <= child<QSplitter>(ui.archiveTable, "Splitter1")->height() + 1);
         const QRect integrators = ui.main->integratorsBand->geometry();
         const QRect tree = ui.main->treeBand->geometry();
         if (ownColumn)

@@ -12,6 +12,7 @@
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
+#include "named_child.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -36,6 +37,14 @@ class TransferDialogTest : public QObject {
     std::unique_ptr<MeterLink> link;
     std::unique_ptr<RequestRunner> runner;
     std::unique_ptr<TransferDialog> dialog;
+
+    QLabel* sentLabel() const { return test::child<QLabel>(dialog.get(), "sended"); }
+    QLabel* receivedLabel() const { return test::child<QLabel>(dialog.get(), "received"); }
+    QProgressBar* blockProgressBar() const {
+        return test::child<QProgressBar>(dialog.get(), "ConPB");
+    }
+    QProgressBar* linkQualityBar() const { return test::child<QProgressBar>(dialog.get(), "pbq"); }
+    QPushButton* cancelButton() const { return test::child<QPushButton>(dialog.get(), "BitBtn1"); }
 
     // The meter echoes every command byte, the first `badEchoes` of them wrongly; a silent
     // meter answers nothing.
@@ -65,14 +74,15 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Передача данных V 2.22 RVT"));
         QVERIFY(dialog->width() >= 307 && dialog->height() >= 125);
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-        QCOMPARE(dialog->sentLabel->text(), QStringLiteral("Отправлено: 0 байт."));
-        QCOMPARE(dialog->receivedLabel->text(), QStringLiteral("Принято: 0 байт"));
-        QCOMPARE(dialog->linkQualityCaption->text(), QStringLiteral("Качество соединения"));
-        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
-        QVERIFY(dialog->cancelButton->isDefault());
-        QCOMPARE(dialog->blockProgressBar->value(), 0);
-        QCOMPARE(dialog->linkQualityBar->value(), 0);
-        QCOMPARE(dialog->linkQualityBar->maximum(), 100);
+        QCOMPARE(sentLabel()->text(), QStringLiteral("Отправлено: 0 байт."));
+        QCOMPARE(receivedLabel()->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(test::child<QLabel>(dialog.get(), "Label1")->text(),
+                 QStringLiteral("Качество соединения"));
+        QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена"));
+        QVERIFY(cancelButton()->isDefault());
+        QCOMPARE(blockProgressBar()->value(), 0);
+        QCOMPARE(linkQualityBar()->value(), 0);
+        QCOMPARE(linkQualityBar()->maximum(), 100);
         QVERIFY(!dialog->isModal());
     }
 
@@ -99,26 +109,26 @@ private slots:
         meterEchoes(0);
         for (int i = 0; i < 3; ++i)
             link->sendConfirmed(0x31);
-        QCOMPARE(dialog->sentLabel->text(), QStringLiteral("Отправлено: 6 байт."));
+        QCOMPARE(sentLabel()->text(), QStringLiteral("Отправлено: 6 байт."));
 
         meterEchoes(badEchoes, silent);
         runOnWorker([this] {
             link->resetCounters();
             link->sendConfirmed(0x41);
         });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->sentLabel->text(), sent, kTimeoutMs);
-        QCOMPARE(dialog->receivedLabel->text(), received);
-        QCOMPARE(dialog->linkQualityBar->value(), quality);
+        QTRY_COMPARE_WITH_TIMEOUT(sentLabel()->text(), sent, kTimeoutMs);
+        QCOMPARE(receivedLabel()->text(), received);
+        QCOMPARE(linkQualityBar()->value(), quality);
     }
 
     void resetCountersZeroesTheCountsButKeepsTheQuality() {
         meterEchoes(1);
         link->sendConfirmed(0x41);
         runOnWorker([this] { link->resetCounters(); });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->sentLabel->text(), QStringLiteral("Отправлено: 0 байт."),
+        QTRY_COMPARE_WITH_TIMEOUT(sentLabel()->text(), QStringLiteral("Отправлено: 0 байт."),
                                   kTimeoutMs);
-        QCOMPARE(dialog->receivedLabel->text(), QStringLiteral("Принято: 0 байт"));
-        QCOMPARE(dialog->linkQualityBar->value(), 90);
+        QCOMPARE(receivedLabel()->text(), QStringLiteral("Принято: 0 байт"));
+        QCOMPARE(linkQualityBar()->value(), 90);
     }
 
     void blockProgress_data() {
@@ -137,8 +147,8 @@ private slots:
         QFETCH(int, shownMaximum);
         QFETCH(int, shownPosition);
         runOnWorker([&] { link->setProgress(maximum, position); });
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->blockProgressBar->maximum(), shownMaximum, kTimeoutMs);
-        QCOMPARE(dialog->blockProgressBar->value(), shownPosition);
+        QTRY_COMPARE_WITH_TIMEOUT(blockProgressBar()->maximum(), shownMaximum, kTimeoutMs);
+        QCOMPARE(blockProgressBar()->value(), shownPosition);
     }
 
     // "Отмена" (a click, Escape or Enter) stops the running request: the dialog stays up,
@@ -168,17 +178,17 @@ private slots:
             [&] { done = true; }));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-        QVERIFY(dialog->cancelButton->isEnabled());
-        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
+        QVERIFY(cancelButton()->isEnabled());
+        QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена"));
         if (how == 0)
-            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
+            QTest::mouseClick(cancelButton(), Qt::LeftButton);
         else
             QTest::keyClick(dialog.get(), how == 1 ? Qt::Key_Escape : Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(cancelSeen, kTimeoutMs);
         QCOMPARE(runner->state(), RequestRunner::State::Cancelling);
         QVERIFY(dialog->isVisible());
-        QVERIFY(!dialog->cancelButton->isEnabled());
-        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена..."));
+        QVERIFY(!cancelButton()->isEnabled());
+        QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена..."));
         // Closing the dialog of a request that still runs does not hide it.
         dialog->close();
         QVERIFY(dialog->isVisible());
@@ -192,8 +202,8 @@ private slots:
         done = false;
         QVERIFY(
             runner->start([](MeterLink&) { return LinkStatus::NoAnswer; }, [&] { done = true; }));
-        QVERIFY(dialog->cancelButton->isEnabled());
-        QCOMPARE(dialog->cancelButton->text(), QStringLiteral("Отмена"));
+        QVERIFY(cancelButton()->isEnabled());
+        QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена"));
         QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
         QCOMPARE(runner->state(), RequestRunner::State::Failed);
     }

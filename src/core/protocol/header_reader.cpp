@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/float_fields.h"
 #include "link/meter_link.h"
 #include "meter_float.h"
 #include "record_decoder.h"
@@ -10,12 +11,7 @@ namespace kelvo {
 namespace {
 
 // Offsets of the header block's values in the meter's 4-byte float form.
-struct HeaderFloat {
-    int offset;
-    float MeterHeader::*field;
-};
-
-const HeaderFloat kHeaderFloats[] = {
+constexpr FloatField<MeterHeader> kHeaderFloats[] = {
     {2, &MeterHeader::heat1},         {6, &MeterHeader::temp1},
     {10, &MeterHeader::temp2},        {16, &MeterHeader::volume1},
     {20, &MeterHeader::volume2},      {24, &MeterHeader::volume3},
@@ -79,8 +75,8 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const Du
 
 void decodeHeaderBlock(const Block& block, MeterHeader& header) {
     header.variantCode = variantCodeFromHeader(block[kVariantByte]);
-    for (const HeaderFloat& value : kHeaderFloats)
-        header.*value.field = float(meterFloat4(block.data() + value.offset));
+    readFloatFields(kHeaderFloats, header,
+                    [&](qsizetype at) { return float(meterFloat4(block.data() + at)); });
     const float shared = float(meterFloat4(block.data() + kSharedTotalOffset));
     if (header.variantCode == kVariantR2K)
         header.heat2 = shared;

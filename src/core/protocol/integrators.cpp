@@ -3,7 +3,8 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/read_time.h"
-#include "variant_rows.h"
+#include "meter_values.h"
+#include "variant.h"
 
 namespace kelvo {
 namespace {
@@ -14,27 +15,6 @@ void addIdentity(const MeterHeader& h, IntegratorPanel& panel) {
                << qMakePair(QStringLiteral("Наработка (ч.)"), QString::number(h.operatingHours));
 }
 
-// Between the identity and the tail: the totals, temperatures and pulse weights.
-const VariantRow kValueRows[] = {
-    {"Q (Гкал)", "Q1 (Гкал)", [](const MeterHeader& h) { return totalText(h.heat1); }},
-    {"t1 (oC)", "t1 (oC)",
-     [](const MeterHeader& h) { return sensorTemperatureText(h, h.temp1, 0); }},
-    {"t2 (oC)", "t2 (oC)",
-     [](const MeterHeader& h) { return sensorTemperatureText(h, h.temp2, 1); }},
-    {"V1 (m3)", "V1 (m3)", [](const MeterHeader& h) { return totalText(h.volume1); }},
-    {"V2 (m3)", "V2 (m3)", [](const MeterHeader& h) { return totalText(h.volume2); }},
-    {nullptr, "Q2 (Гкал)", [](const MeterHeader& h) { return totalText(h.heat2); }},
-    {"V3 (m3)", "V3 (m3)", [](const MeterHeader& h) { return totalText(h.volume3); }},
-    {"V4 (m3)", nullptr, [](const MeterHeader& h) { return totalText(h.volume4); }},
-    {"M1 (т)", "M1 (т)", [](const MeterHeader& h) { return totalText(h.mass1); }},
-    {"M2 (т)", "M2 (т)", [](const MeterHeader& h) { return totalText(h.mass2); }},
-    {nullptr, "M3 (т)", [](const MeterHeader& h) { return totalText(h.mass3); }},
-    {"k1 (л/имп.)", "k1 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight1); }},
-    {"k2 (л/имп.)", "k2 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight2); }},
-    {"k3 (л/имп.)", "k3 (л/имп.)", [](const MeterHeader& h) { return weightText(h.pulseWeight3); }},
-    {"k4 (л/имп.)", nullptr, [](const MeterHeader& h) { return weightText(h.pulseWeight4); }},
-};
-
 void addTail(const MeterHeader& h, IntegratorPanel& panel) {
     panel.rows << qMakePair(QStringLiteral("Батарея (В.)"), weightText(h.batteryVolts))
                << qMakePair(QStringLiteral("t окр (oC)"), fixedText(h.ambientTemp, 5, 1))
@@ -43,11 +23,6 @@ void addTail(const MeterHeader& h, IntegratorPanel& panel) {
 }
 
 } // namespace
-
-QString sensorTemperatureText(const MeterHeader& h, float value, int flagBit) {
-    return (h.sensorFlags >> flagBit) & 1 ? QStringLiteral("Не подключен.")
-                                          : fixedText(value, 5, 2);
-}
 
 bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
     panel = {};
@@ -61,7 +36,7 @@ bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
         panel.caption = h.variantCode == kVariantR1K ? QStringLiteral("KELVO-3 R1K")
                                                      : QStringLiteral("KELVO-3 R2K");
         addIdentity(h, panel);
-        panel.rows << variantRows(kValueRows, h);
+        panel.rows << meterValueRows(h, MeterValueView::IntegratorsPanel);
         addTail(h, panel);
         return true;
     default:

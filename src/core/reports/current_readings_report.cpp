@@ -2,9 +2,8 @@
 
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "protocol/integrators.h"
+#include "protocol/meter_values.h"
 #include "protocol/variant.h"
-#include "protocol/variant_rows.h"
 #include "report_layout.h"
 
 namespace kelvo {

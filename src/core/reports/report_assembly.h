@@ -9,6 +9,7 @@
 #include "band_report.h"
 #include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
+#include "report_choice.h"
 
 namespace kelvo {
 
@@ -22,14 +23,6 @@ struct ReportDescription {
 // Those of the archive's own meter: "NUMBER.info" in `dataFolder`; empty texts when there is
 // no such file.
 ReportDescription archiveDescription(const QString& dataFolder, std::int32_t meterNumber);
-
-// What to print of an archive: the dates picked for a daily one, the days ticked (in the
-// archive's order) for an hourly one.
-struct ReportChoice {
-    QDate from;
-    QDate to;
-    QStringList days;
-};
 
 // The report of the archive's kind and variant with its texts filled in; null with the
 // reason ("Для этого прибора нет формы отчета", a record's bad date) when there is none.

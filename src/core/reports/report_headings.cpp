@@ -3,7 +3,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/read_time.h"
-#include "protocol/integrators.h"
+#include "protocol/meter_values.h"
 #include "protocol/variant.h"
 
 namespace kelvo {

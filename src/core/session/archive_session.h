@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "card/card_import.h"
+#include "common/date_interval.h"
 #include "common/status.h"
 #include "protocol/archive_record.h"
 #include "protocol/archive_request.h"
@@ -23,12 +24,6 @@ namespace kelvo {
 class MeterLink;
 class PortBackend;
 class RequestRunner;
-
-// The days a daily interval reading covers, both included.
-struct DateInterval {
-    QDate from;
-    QDate to;
-};
 
 // One archive's whole work: the records, the header of its meter, the list of its hourly
 // dates, whether it is kept in a file, the archive kind and the day shown, the port the

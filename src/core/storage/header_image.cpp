@@ -5,12 +5,7 @@
 namespace kelvo {
 namespace {
 
-struct FloatField {
-    qsizetype offset;
-    float MeterHeader::*field;
-};
-
-constexpr FloatField kFloats[] = {
+constexpr FloatField<MeterHeader> kFloats[] = {
     {4, &MeterHeader::heat1},         {8, &MeterHeader::heat2},
     {12, &MeterHeader::temp1},        {16, &MeterHeader::temp2},
     {20, &MeterHeader::temp3},        {28, &MeterHeader::volume1},
@@ -40,8 +35,7 @@ constexpr qsizetype kReadTime = 104;
 QByteArray encodeHeaderImage(const MeterHeader& h) {
     QByteArray image(kHeaderImageSize, '\0');
     le::putU8(image, kArchiveKind, h.archiveKind);
-    for (const FloatField& f : kFloats)
-        le::putF32(image, f.offset, h.*f.field);
+    le::putFloats(image, kFloats, h);
     le::putI32(image, kOperatingHours, h.operatingHours);
     le::putI32(image, kMeterNumber, h.meterNumber);
     le::putU8(image, kSensorFlags, h.sensorFlags);
@@ -60,8 +54,7 @@ bool decodeHeaderImage(QByteArrayView image, MeterHeader& h) {
     if (image.size() < kHeaderImageSize)
         return false;
     h.archiveKind = le::getU8(image, kArchiveKind);
-    for (const FloatField& f : kFloats)
-        h.*f.field = le::getF32(image, f.offset);
+    le::getFloats(image, kFloats, h);
     h.operatingHours = le::getI32(image, kOperatingHours);
     h.meterNumber = le::getI32(image, kMeterNumber);
     h.sensorFlags = le::getU8(image, kSensorFlags);

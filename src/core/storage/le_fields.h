@@ -9,6 +9,8 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include "common/float_fields.h"
+
 // Little-endian fields at fixed offsets of a file image. Callers size the image first; the
 // offsets are the layout tables' and never run past it.
 namespace kelvo::le {
@@ -46,6 +48,16 @@ inline double getF64(QByteArrayView image, qsizetype at) {
 template <std::size_t N>
 void getBytes(QByteArrayView image, qsizetype at, std::array<std::uint8_t, N>& bytes) {
     std::memcpy(bytes.data(), image.data() + at, N);
+}
+
+// The float fields of a layout table, each as a little-endian float at its offset.
+template <class Owner, std::size_t N>
+void putFloats(QByteArray& image, const FloatField<Owner> (&fields)[N], const Owner& owner) {
+    writeFloatFields(fields, owner, [&](qsizetype at, float value) { putF32(image, at, value); });
+}
+template <class Owner, std::size_t N>
+void getFloats(QByteArrayView image, const FloatField<Owner> (&fields)[N], Owner& owner) {
+    readFloatFields(fields, owner, [&](qsizetype at) { return getF32(image, at); });
 }
 
 } // namespace kelvo::le

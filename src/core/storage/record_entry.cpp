@@ -6,13 +6,8 @@
 namespace kelvo {
 namespace {
 
-struct FloatField {
-    qsizetype offset;
-    float ArchiveRecord::*field;
-};
-
 // The spare value of a record has no place in the file (its four bytes stay zero).
-constexpr FloatField kFloats[] = {
+constexpr FloatField<ArchiveRecord> kFloats[] = {
     {16, &ArchiveRecord::heat1},       {20, &ArchiveRecord::heat2},
     {24, &ArchiveRecord::temp1},       {28, &ArchiveRecord::temp2},
     {32, &ArchiveRecord::temp3},       {36, &ArchiveRecord::temp4},
@@ -31,8 +26,7 @@ QByteArray encodeRecordEntry(const ArchiveRecord& record) {
     const QByteArray date = toCp1251(record.dateText, kDateTextMaxLength).bytes;
     entry.replace(kDateText, date.size(), date);
     le::putU8(entry, kStatusByte, record.statusByte);
-    for (const FloatField& f : kFloats)
-        le::putF32(entry, f.offset, record.*f.field);
+    le::putFloats(entry, kFloats, record);
     return entry;
 }
 
@@ -43,8 +37,7 @@ ArchiveRecord decodeRecordEntry(QByteArrayView entry) {
         date.truncate(end);
     record.dateText = fromCp1251(date);
     record.statusByte = le::getU8(entry, kStatusByte);
-    for (const FloatField& f : kFloats)
-        record.*f.field = le::getF32(entry, f.offset);
+    le::getFloats(entry, kFloats, record);
     return record;
 }
 

@@ -18,23 +18,23 @@ AboutBox::AboutBox(QWidget* parent)
     setPalette(silver);
     setAutoFillBackground(true);
 
-    picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("Image1"));
     const QPixmap image(QStringLiteral(":/kelvo/about.svg"));
-    picture->setPixmap(image);
-    picture->setGeometry(QRect(QPoint(0, 0), image.size()));
-    picture->installEventFilter(this);
+    picture_->setPixmap(image);
+    picture_->setGeometry(QRect(QPoint(0, 0), image.size()));
+    picture_->installEventFilter(this);
 }
 
-void AboutBox::pictureClicked() {
-    if (aboutMode)
-        close();
+void AboutBox::showAbout() {
+    closesOnClick_ = true;
+    exec();
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picture && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        pictureClicked();
+    if (watched == picture_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && closesOnClick_)
+        close();
     return QDialog::eventFilter(watched, event);
 }
 

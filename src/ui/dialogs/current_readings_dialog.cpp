@@ -25,27 +25,32 @@ CurrentReadingsDialog::CurrentReadingsDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("cfVals"));
     setWindowTitle(QStringLiteral("Текущие показания"));
-    valuesGrid = new QTableWidget(0, 2, this);
-    valuesGrid->setObjectName(QStringLiteral("iGrid"));
-    valuesGrid->horizontalHeader()->hide();
-    valuesGrid->verticalHeader()->hide();
-    valuesGrid->verticalHeader()->setDefaultSectionSize(16);
-    valuesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    valuesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    printButton = new QPushButton(QStringLiteral("Печать"), this);
+    valuesGrid_ = new QTableWidget(0, 2, this);
+    valuesGrid_->setObjectName(QStringLiteral("iGrid"));
+    valuesGrid_->horizontalHeader()->hide();
+    valuesGrid_->verticalHeader()->hide();
+    valuesGrid_->verticalHeader()->setDefaultSectionSize(16);
+    valuesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    valuesGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* printButton = new QPushButton(QStringLiteral("Печать"), this);
     printButton->setObjectName(QStringLiteral("cValsPrint"));
     connect(printButton, &QPushButton::clicked, this, &CurrentReadingsDialog::printValues);
-    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(valuesGrid);
+    layout->addWidget(valuesGrid_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(printButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     setFixedSize(kLayoutSize);
+}
+
+void CurrentReadingsDialog::showReadings(const MeterHeader& header) {
+    values_ = header;
+    exec();
 }
 
 void CurrentReadingsDialog::showEvent(QShowEvent* event) {
@@ -57,23 +62,23 @@ void CurrentReadingsDialog::showEvent(QShowEvent* event) {
 void CurrentReadingsDialog::fillValues() {
     QList<QPair<QString, QString>> rows;
     // R3K and unknown meters have no rows of their own: the grid keeps what it showed.
-    if (!currentValueRows(values, QDateTime::currentDateTime(), rows))
+    if (!currentValueRows(values_, QDateTime::currentDateTime(), rows))
         return;
-    valuesGrid->setRowCount(int(rows.size()));
+    valuesGrid_->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
-        valuesGrid->setItem(row, 0, new QTableWidgetItem(rows[row].first));
-        valuesGrid->setItem(row, 1, new QTableWidgetItem(rows[row].second));
+        valuesGrid_->setItem(row, 0, new QTableWidgetItem(rows[row].first));
+        valuesGrid_->setItem(row, 1, new QTableWidgetItem(rows[row].second));
     }
     // Every row and every text shows without scrolling; the layout's size is the least.
-    valuesGrid->setMinimumSize(fitGridToTexts(valuesGrid, 150, 130));
-    valuesGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    valuesGrid_->setMinimumSize(fitGridToTexts(valuesGrid_, 150, 130));
+    valuesGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedSize(kLayoutSize.expandedTo(sizeHint()));
 }
 
 void CurrentReadingsDialog::printValues() {
     // The time of printing, not of the reading, heads the page.
     const std::unique_ptr<BandReport> report =
-        buildCurrentReadingsReport(values, QDateTime::currentDateTime());
+        buildCurrentReadingsReport(values_, QDateTime::currentDateTime());
     if (report)
         showReportPreview(this, *report, QStringLiteral("Текущие показания KELVO-3"));
 }

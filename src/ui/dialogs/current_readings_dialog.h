@@ -4,7 +4,6 @@
 
 #include "protocol/meter_header.h"
 
-class QPushButton;
 class QTableWidget;
 
 namespace kelvo {
@@ -16,12 +15,8 @@ class CurrentReadingsDialog : public QDialog {
 public:
     explicit CurrentReadingsDialog(QWidget* parent = nullptr);
 
-    QTableWidget* valuesGrid;
-    QPushButton* printButton;
-    QPushButton* closeButton;
-
-    // The values the window shows; set before it opens.
-    MeterHeader values;
+    // Shows the values of `header` modally, until the user closes the window.
+    void showReadings(const MeterHeader& header);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,6 +24,9 @@ protected:
 private:
     void fillValues();
     void printValues();
+
+    QTableWidget* valuesGrid_;
+    MeterHeader values_;
 };
 
 } // namespace kelvo

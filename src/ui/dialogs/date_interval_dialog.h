@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+
+#include <QDate>
 #include <QDialog>
 
+#include "common/date_interval.h"
+
 class QDateEdit;
-class QLabel;
-class QPushButton;
 
 namespace kelvo {
 
@@ -14,22 +17,16 @@ class DateIntervalDialog : public QDialog {
 public:
     explicit DateIntervalDialog(QWidget* parent = nullptr);
 
-    QLabel* fromLabel;
-    QDateEdit* fromDate;
-    QLabel* toLabel;
-    QDateEdit* toDate;
-    QPushButton* requestButton;
-    QPushButton* cancelButton;
-
-    // Set by "Запрос"; cleared each time the dialog opens.
-    bool requested = false;
+    // Shows the dialog modally, both dates today; the picked interval on "Запрос", nothing when
+    // the dialog was closed otherwise.
+    std::optional<DateInterval> askInterval();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void resetInterval();
-    void acceptInterval();
+    QDateEdit* fromDate_;
+    QDateEdit* toDate_;
 };
 
 } // namespace kelvo

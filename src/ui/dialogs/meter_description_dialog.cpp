@@ -17,15 +17,15 @@ namespace kelvo {
 MeterDescriptionDialog::MeterDescriptionDialog(QWidget* parent)
     : QDialog(parent, kDialogBorder | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("devDescr"));
-    addressLabel = new QLabel(QStringLiteral("Адрес"));
-    addressEdit = new QLineEdit;
-    addressEdit->setObjectName(QStringLiteral("addrEdit"));
-    ownerLabel = new QLabel(QStringLiteral("Владелец (или ответственное лицо)"));
-    ownerEdit = new QLineEdit;
-    ownerEdit->setObjectName(QStringLiteral("ownerEdit"));
-    saveButton = new QPushButton(QStringLiteral("Сохранить"));
+    auto* addressLabel = new QLabel(QStringLiteral("Адрес"));
+    addressEdit_ = new QLineEdit;
+    addressEdit_->setObjectName(QStringLiteral("addrEdit"));
+    auto* ownerLabel = new QLabel(QStringLiteral("Владелец (или ответственное лицо)"));
+    ownerEdit_ = new QLineEdit;
+    ownerEdit_->setObjectName(QStringLiteral("ownerEdit"));
+    auto* saveButton = new QPushButton(QStringLiteral("Сохранить"));
     saveButton->setObjectName(QStringLiteral("Button2"));
-    cancelButton = new QPushButton(QStringLiteral("Отмена"));
+    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"));
     cancelButton->setObjectName(QStringLiteral("Button1"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -33,13 +33,13 @@ MeterDescriptionDialog::MeterDescriptionDialog(QWidget* parent)
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(addressLabel);
-    layout->addWidget(addressEdit);
+    layout->addWidget(addressEdit_);
     layout->addWidget(ownerLabel);
-    layout->addWidget(ownerEdit);
+    layout->addWidget(ownerEdit_);
     layout->addStretch();
     layout->addLayout(buttons);
-    connect(saveButton, &QPushButton::clicked, this, &MeterDescriptionDialog::saveDescription);
-    connect(cancelButton, &QPushButton::clicked, this, &MeterDescriptionDialog::cancelEdit);
+    connect(saveButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(QSize(440, 170).expandedTo(sizeHint()));
 }
 
@@ -48,28 +48,20 @@ void MeterDescriptionDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void MeterDescriptionDialog::saveDescription() {
-    accept();
-}
-
-void MeterDescriptionDialog::cancelEdit() {
-    reject();
-}
-
 void MeterDescriptionDialog::editDescription(const QString& meterText, const QString& fileName) {
     setWindowTitle(QStringLiteral("Описание прибора №") + meterText);
     DeviceDescription current;
-    addressEdit->clear();
-    ownerEdit->clear();
+    addressEdit_->clear();
+    ownerEdit_->clear();
     if (readDescription(fileName, current)) {
-        addressEdit->setText(descriptionAddress(current));
-        ownerEdit->setText(descriptionOwner(current));
+        addressEdit_->setText(descriptionAddress(current));
+        ownerEdit_->setText(descriptionOwner(current));
     }
-    addressEdit->setFocus();
+    addressEdit_->setFocus();
     if (exec() != QDialog::Accepted)
         return;
-    const QString address = addressEdit->text();
-    const QString owner = ownerEdit->text();
+    const QString address = addressEdit_->text();
+    const QString owner = ownerEdit_->text();
     DescriptionFit fit;
     QString error;
     if (!updateDescription(fileName, &address, &owner, current, fit, error)) {

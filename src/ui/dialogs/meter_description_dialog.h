@@ -2,9 +2,7 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kelvo {
 
@@ -14,22 +12,16 @@ class MeterDescriptionDialog : public QDialog {
 public:
     explicit MeterDescriptionDialog(QWidget* parent = nullptr);
 
-    QLabel* addressLabel;
-    QLineEdit* addressEdit;
-    QLabel* ownerLabel;
-    QLineEdit* ownerEdit;
-    QPushButton* saveButton;
-    QPushButton* cancelButton;
-
     // Shows the description of the meter `meterText` (its number) from its file `fileName` and
     // saves it there on "Сохранить".
     void editDescription(const QString& meterText, const QString& fileName);
 
-    void saveDescription();
-    void cancelEdit();
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* addressEdit_;
+    QLineEdit* ownerEdit_;
 };
 
 } // namespace kelvo

@@ -34,31 +34,31 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& text
 PrintRangeDialog::PrintRangeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("prnIvl"));
     setWindowTitle(QStringLiteral("Выбор диапазона печати"));
-    formCombo = new QComboBox(this);
-    formCombo->setObjectName(QStringLiteral("fsCombo"));
-    formCombo->addItem(QStringLiteral("Форма отчета с объемом"));
+    formCombo_ = new QComboBox(this);
+    formCombo_->setObjectName(QStringLiteral("fsCombo"));
+    formCombo_->addItem(QStringLiteral("Форма отчета с объемом"));
 
-    kindPages = new QTabWidget(this);
-    kindPages->setObjectName(QStringLiteral("hdtPage"));
-    dailyPage = new QWidget;
-    dailyPage->setObjectName(QStringLiteral("hdtSheet"));
-    fromDate = newDatePicker(dailyPage, QStringLiteral("prnIvlFrom"));
-    toDate = newDatePicker(dailyPage, QStringLiteral("prnIvlTo"));
-    auto* dailyGrid = new QGridLayout(dailyPage);
-    dailyGrid->addWidget(new QLabel(QStringLiteral("Начальная дата"), dailyPage), 0, 0);
-    dailyGrid->addWidget(new QLabel(QStringLiteral("Конечная дата"), dailyPage), 0, 1);
-    dailyGrid->addWidget(fromDate, 1, 0);
-    dailyGrid->addWidget(toDate, 1, 1);
+    kindPages_ = new QTabWidget(this);
+    kindPages_->setObjectName(QStringLiteral("hdtPage"));
+    dailyPage_ = new QWidget;
+    dailyPage_->setObjectName(QStringLiteral("hdtSheet"));
+    fromDate_ = newDatePicker(dailyPage_, QStringLiteral("prnIvlFrom"));
+    toDate_ = newDatePicker(dailyPage_, QStringLiteral("prnIvlTo"));
+    auto* dailyGrid = new QGridLayout(dailyPage_);
+    dailyGrid->addWidget(new QLabel(QStringLiteral("Начальная дата"), dailyPage_), 0, 0);
+    dailyGrid->addWidget(new QLabel(QStringLiteral("Конечная дата"), dailyPage_), 0, 1);
+    dailyGrid->addWidget(fromDate_, 1, 0);
+    dailyGrid->addWidget(toDate_, 1, 1);
     dailyGrid->setRowStretch(2, 1);
 
-    hourlyPage = new QWidget;
-    hourlyPage->setObjectName(QStringLiteral("hrdtSheet"));
-    dayList = new QListWidget(hourlyPage);
-    dayList->setObjectName(QStringLiteral("clb"));
-    tickAllButton =
-        newButton(hourlyPage, QStringLiteral("Button3"), QStringLiteral("Выделить все "));
-    untickAllButton =
-        newButton(hourlyPage, QStringLiteral("Button4"), QStringLiteral("Убрать выделение"));
+    hourlyPage_ = new QWidget;
+    hourlyPage_->setObjectName(QStringLiteral("hrdtSheet"));
+    dayList_ = new QListWidget(hourlyPage_);
+    dayList_->setObjectName(QStringLiteral("clb"));
+    auto* tickAllButton =
+        newButton(hourlyPage_, QStringLiteral("Button3"), QStringLiteral("Выделить все "));
+    auto* untickAllButton =
+        newButton(hourlyPage_, QStringLiteral("Button4"), QStringLiteral("Убрать выделение"));
     // Enter prints, whichever of these buttons had the focus.
     tickAllButton->setAutoDefault(false);
     untickAllButton->setAutoDefault(false);
@@ -66,95 +66,88 @@ PrintRangeDialog::PrintRangeDialog(QWidget* parent) : QDialog(parent) {
     hourlyButtons->addWidget(tickAllButton);
     hourlyButtons->addWidget(untickAllButton);
     hourlyButtons->addStretch();
-    auto* hourlyLayout = new QHBoxLayout(hourlyPage);
-    hourlyLayout->addWidget(dayList, 1);
+    auto* hourlyLayout = new QHBoxLayout(hourlyPage_);
+    hourlyLayout->addWidget(dayList_, 1);
     hourlyLayout->addLayout(hourlyButtons);
 
-    kindPages->addTab(dailyPage, QStringLiteral("Печать суточных"));
-    kindPages->addTab(hourlyPage, QStringLiteral("Печать почасовых"));
+    kindPages_->addTab(dailyPage_, QStringLiteral("Печать суточных"));
+    kindPages_->addTab(hourlyPage_, QStringLiteral("Печать почасовых"));
 
-    printButton = newButton(this, QStringLiteral("Button1"), QStringLiteral("Печать"));
+    auto* printButton = newButton(this, QStringLiteral("Button1"), QStringLiteral("Печать"));
     printButton->setDefault(true);
-    cancelButton = newButton(this, QStringLiteral("Button2"), QStringLiteral("Отмена"));
+    auto* cancelButton = newButton(this, QStringLiteral("Button2"), QStringLiteral("Отмена"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(printButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(formCombo);
-    layout->addWidget(kindPages, 1);
+    layout->addWidget(formCombo_);
+    layout->addWidget(kindPages_, 1);
     layout->addLayout(buttons);
 
     connect(tickAllButton, &QPushButton::clicked, this, [this] { setAllTicks(true); });
     connect(untickAllButton, &QPushButton::clicked, this, [this] { setAllTicks(false); });
-    connect(printButton, &QPushButton::clicked, this, &PrintRangeDialog::acceptPrint);
+    connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     resize(QSize(360, 260).expandedTo(sizeHint()));
 }
 
-bool PrintRangeDialog::askDaily(const QDate& from, const QDate& to) {
+std::optional<ReportChoice> PrintRangeDialog::askDaily(const QDate& from, const QDate& to) {
     rangeStart_ = from;
     rangeEnd_ = to;
-    showPage(dailyPage);
-    exec();
-    return printRequested;
+    showPage(dailyPage_);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    ReportChoice choice;
+    choice.from = fromDate_->date();
+    choice.to = toDate_->date();
+    return choice;
 }
 
-bool PrintRangeDialog::askHourly(const QStringList& days) {
-    dayList->clear();
+std::optional<ReportChoice> PrintRangeDialog::askHourly(const QStringList& days) {
+    dayList_->clear();
     for (const QString& day : days) {
-        auto* item = new QListWidgetItem(day, dayList);
+        auto* item = new QListWidgetItem(day, dayList_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    showPage(hourlyPage);
-    exec();
-    return printRequested;
-}
-
-QDate PrintRangeDialog::from() const {
-    return fromDate->date();
-}
-
-QDate PrintRangeDialog::to() const {
-    return toDate->date();
+    showPage(hourlyPage_);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    ReportChoice choice;
+    choice.days = tickedDays();
+    return choice;
 }
 
 QStringList PrintRangeDialog::tickedDays() const {
     QStringList days;
-    for (int i = 0; i < dayList->count(); ++i) {
-        if (dayList->item(i)->checkState() == Qt::Checked)
-            days << dayList->item(i)->text();
+    for (int i = 0; i < dayList_->count(); ++i) {
+        if (dayList_->item(i)->checkState() == Qt::Checked)
+            days << dayList_->item(i)->text();
     }
     return days;
 }
 
 void PrintRangeDialog::showEvent(QShowEvent* event) {
-    printRequested = false;
     // The last dates a daily archive proposed: an hourly print leaves them as they were.
     if (rangeStart_.isValid())
-        fromDate->setDate(rangeStart_);
+        fromDate_->setDate(rangeStart_);
     if (rangeEnd_.isValid())
-        toDate->setDate(rangeEnd_);
-    formCombo->setCurrentIndex(0);
+        toDate_->setDate(rangeEnd_);
+    formCombo_->setCurrentIndex(0);
     centreOnScreen(this);
     QDialog::showEvent(event);
 }
 
 void PrintRangeDialog::showPage(QWidget* page) {
-    kindPages->setTabVisible(kindPages->indexOf(dailyPage), page == dailyPage);
-    kindPages->setTabVisible(kindPages->indexOf(hourlyPage), page == hourlyPage);
-    kindPages->setCurrentWidget(page);
+    kindPages_->setTabVisible(kindPages_->indexOf(dailyPage_), page == dailyPage_);
+    kindPages_->setTabVisible(kindPages_->indexOf(hourlyPage_), page == hourlyPage_);
+    kindPages_->setCurrentWidget(page);
 }
 
 void PrintRangeDialog::setAllTicks(bool ticked) {
-    for (int i = 0; i < dayList->count(); ++i)
-        dayList->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-}
-
-void PrintRangeDialog::acceptPrint() {
-    printRequested = true;
-    accept();
+    for (int i = 0; i < dayList_->count(); ++i)
+        dayList_->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace kelvo

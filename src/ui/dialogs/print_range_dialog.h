@@ -1,13 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
 
+#include "reports/report_choice.h"
+
 class QComboBox;
 class QDateEdit;
 class QListWidget;
-class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -19,31 +22,12 @@ class PrintRangeDialog : public QDialog {
 public:
     explicit PrintRangeDialog(QWidget* parent = nullptr);
 
-    QComboBox* formCombo;
-    QTabWidget* kindPages;
-    QWidget* dailyPage;
-    QDateEdit* fromDate;
-    QDateEdit* toDate;
-    QWidget* hourlyPage;
-    QListWidget* dayList;
-    QPushButton* tickAllButton;
-    QPushButton* untickAllButton;
-    QPushButton* printButton;
-    QPushButton* cancelButton;
-
-    // Shows the daily page, proposing `from`..`to`; true when the user asked to print.
-    bool askDaily(const QDate& from, const QDate& to);
-    // Shows the hourly page with `days`, none ticked; true when the user asked to print.
-    bool askHourly(const QStringList& days);
-
-    // The picked dates; the range rule reads them at their late times of day.
-    QDate from() const;
-    QDate to() const;
-    // The ticked days, in the list's order.
-    QStringList tickedDays() const;
-
-    // Set by "Печать"; cleared each time the dialog opens.
-    bool printRequested = false;
+    // Shows the daily page, proposing `from`..`to`; on "Печать" the picked dates (the range
+    // rule reads them at their late times of day), nothing when the dialog closed otherwise.
+    std::optional<ReportChoice> askDaily(const QDate& from, const QDate& to);
+    // Shows the hourly page with `days`, none ticked; on "Печать" the ticked days in the
+    // list's order, nothing when the dialog closed otherwise.
+    std::optional<ReportChoice> askHourly(const QStringList& days);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,8 +35,15 @@ protected:
 private:
     void showPage(QWidget* page);
     void setAllTicks(bool ticked);
-    void acceptPrint();
+    QStringList tickedDays() const;
 
+    QComboBox* formCombo_;
+    QTabWidget* kindPages_;
+    QWidget* dailyPage_;
+    QDateEdit* fromDate_;
+    QDateEdit* toDate_;
+    QWidget* hourlyPage_;
+    QListWidget* dayList_;
     QDate rangeStart_;
     QDate rangeEnd_;
 };

@@ -24,29 +24,31 @@ namespace kelvo {
 
 namespace {
 
-QWidget* newDataPage(SettingsDialog* dialog) {
+QWidget* newDataPage(QTreeView* folderList, QLineEdit* dataFolderEdit) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(dialog->dataFolderCaption);
-    layout->addWidget(dialog->folderList, 1);
-    layout->addWidget(dialog->dataFolderEdit);
+    auto* caption = new QLabel(QStringLiteral("Путь к папке с данными"));
+    caption->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(caption);
+    layout->addWidget(folderList, 1);
+    layout->addWidget(dataFolderEdit);
     return page;
 }
 
-QWidget* newRemovablePage(SettingsDialog* dialog) {
+QWidget* newRemovablePage(QLineEdit* removableEdit, QPushButton* removableButton) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     auto* label = new QLabel(
         QStringLiteral("Папка съемного диска, куда записывает команда \"Сохранить в A:\\\""));
     label->setWordWrap(true);
     layout->addWidget(label, 0, 0, 1, 2);
-    layout->addWidget(dialog->removableEdit, 1, 0);
-    layout->addWidget(dialog->removableButton, 1, 1);
+    layout->addWidget(removableEdit, 1, 0);
+    layout->addWidget(removableButton, 1, 1);
     layout->setRowStretch(2, 1);
     return page;
 }
 
-QWidget* newPortsPage(SettingsDialog* dialog) {
+QWidget* newPortsPage(const QList<QComboBox*>& portCombos) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     auto* label = new QLabel(QStringLiteral(
@@ -57,7 +59,7 @@ QWidget* newPortsPage(SettingsDialog* dialog) {
     const QStringList ports = comPortNames();
     for (int i = 0; i < ports.size(); ++i) {
         layout->addWidget(new QLabel(ports[i]), i + 1, 0);
-        layout->addWidget(dialog->portCombos[i], i + 1, 1);
+        layout->addWidget(portCombos[i], i + 1, 1);
     }
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(int(ports.size()) + 1, 1);
@@ -71,28 +73,27 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     setObjectName(QStringLiteral("config"));
     setWindowTitle(QStringLiteral("Настройки программы"));
 
-    dataFolderCaption = new QLabel(QStringLiteral("Путь к папке с данными"));
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders_->setReadOnly(true);
     folders_->setRootPath(QDir::rootPath());
-    folderList = new QTreeView;
-    folderList->setObjectName(QStringLiteral("DirectoryListBox1"));
-    folderList->setModel(folders_);
-    folderList->setRootIndex(folders_->index(QDir::rootPath()));
+    folderList_ = new QTreeView;
+    folderList_->setObjectName(QStringLiteral("DirectoryListBox1"));
+    folderList_->setModel(folders_);
+    folderList_->setRootIndex(folders_->index(QDir::rootPath()));
     for (int column = 1; column < folders_->columnCount(); ++column)
-        folderList->hideColumn(column);
-    folderList->setHeaderHidden(true);
+        folderList_->hideColumn(column);
+    folderList_->setHeaderHidden(true);
     // A double-click opens the folder; it must not fold it away at the same time.
-    folderList->setExpandsOnDoubleClick(false);
-    dataFolderEdit = new QLineEdit;
-    dataFolderEdit->setObjectName(QStringLiteral("dpe"));
-    dataFolderEdit->setReadOnly(true);
+    folderList_->setExpandsOnDoubleClick(false);
+    dataFolderEdit_ = new QLineEdit;
+    dataFolderEdit_->setObjectName(QStringLiteral("dpe"));
+    dataFolderEdit_->setReadOnly(true);
 
-    removableEdit = new QLineEdit;
-    removableEdit->setObjectName(QStringLiteral("removableEdit"));
-    removableEdit->setReadOnly(true);
-    removableButton = new QPushButton(QStringLiteral("Выбрать..."));
+    removableEdit_ = new QLineEdit;
+    removableEdit_->setObjectName(QStringLiteral("removableEdit"));
+    removableEdit_->setReadOnly(true);
+    auto* removableButton = new QPushButton(QStringLiteral("Выбрать..."));
     removableButton->setObjectName(QStringLiteral("removableButton"));
 
     for (int port = 1; port <= comPortNames().size(); ++port) {
@@ -100,7 +101,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
         combo->setObjectName(QStringLiteral("portCombo%1").arg(port));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        portCombos << combo;
+        portCombos_ << combo;
         // A port picked from the list is kept by its device path, not by its description.
         connect(combo, &QComboBox::activated, this, [this, combo](int index) {
             combo->setEditText(combo->itemData(index).toString());
@@ -110,22 +111,23 @@ SettingsDialog::SettingsDialog(QWidget* parent)
                 &SettingsDialog::savePortDevices);
     }
 
-    pages = new QTabWidget;
+    auto* pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("PageControl1"));
-    pages->addTab(newDataPage(this), QStringLiteral("Данные"));
-    pages->addTab(newRemovablePage(this), QStringLiteral("Съемный диск"));
-    pages->addTab(newPortsPage(this), QStringLiteral("Порты"));
-    closeButton = new QPushButton(QStringLiteral("Закрыть"));
+    pages->addTab(newDataPage(folderList_, dataFolderEdit_), QStringLiteral("Данные"));
+    pages->addTab(newRemovablePage(removableEdit_, removableButton),
+                  QStringLiteral("Съемный диск"));
+    pages->addTab(newPortsPage(portCombos_), QStringLiteral("Порты"));
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
 
     connect(folders_, &QFileSystemModel::directoryLoaded, this, &SettingsDialog::folderLoaded);
-    connect(folderList, &QTreeView::activated, this, &SettingsDialog::openListEntry);
-    connect(folderList, &QTreeView::clicked, this, &SettingsDialog::folderListClicked);
+    connect(folderList_, &QTreeView::activated, this, &SettingsDialog::openListEntry);
+    connect(folderList_, &QTreeView::clicked, this, &SettingsDialog::folderListClicked);
     connect(removableButton, &QPushButton::clicked, this, &SettingsDialog::chooseRemovableFolder);
-    connect(closeButton, &QPushButton::clicked, this, &SettingsDialog::closeSettings);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(QSize(380, 440));
 }
 
@@ -138,8 +140,8 @@ void SettingsDialog::showEvent(QShowEvent* event) {
 void SettingsDialog::showCurrentFolder() {
     // The list opens on the data folder, whatever it showed when it last closed.
     showListFolder(dataFolder_);
-    dataFolderEdit->setText(QDir::toNativeSeparators(directory_));
-    removableEdit->setText(QDir::toNativeSeparators(removableFolder()));
+    dataFolderEdit_->setText(QDir::toNativeSeparators(directory_));
+    removableEdit_->setText(QDir::toNativeSeparators(removableFolder()));
     showPortDevices();
 }
 
@@ -147,8 +149,8 @@ void SettingsDialog::showPortDevices() {
     const QList<PortChoice> choices = availablePortChoices();
     const QMap<QString, QString> chosen = readUserSettings().portDevices;
     const QStringList ports = comPortNames();
-    for (int i = 0; i < portCombos.size(); ++i) {
-        QComboBox* combo = portCombos[i];
+    for (int i = 0; i < portCombos_.size(); ++i) {
+        QComboBox* combo = portCombos_[i];
         const QSignalBlocker quiet(combo);
         combo->clear();
         for (const PortChoice& choice : choices)
@@ -162,8 +164,8 @@ void SettingsDialog::savePortDevices() {
     const QMap<QString, QString> before = settings.portDevices;
     const QStringList ports = comPortNames();
     settings.portDevices.clear();
-    for (int i = 0; i < portCombos.size(); ++i) {
-        const QString device = portCombos[i]->currentText().trimmed();
+    for (int i = 0; i < portCombos_.size(); ++i) {
+        const QString device = portCombos_[i]->currentText().trimmed();
         if (!device.isEmpty())
             settings.portDevices.insert(ports.value(i), device);
     }
@@ -185,9 +187,9 @@ void SettingsDialog::showListFolder(const QString& path) {
 
 void SettingsDialog::revealListFolder() {
     const QModelIndex index = folders_->index(directory_);
-    folderList->setCurrentIndex(index);
-    folderList->expand(index);
-    folderList->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    folderList_->setCurrentIndex(index);
+    folderList_->expand(index);
+    folderList_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void SettingsDialog::folderLoaded(const QString& loaded) {
@@ -215,18 +217,14 @@ void SettingsDialog::openListEntry(const QModelIndex& index) {
 }
 
 void SettingsDialog::folderListChanged() {
-    dataFolderEdit->setText(QDir::toNativeSeparators(directory_));
+    dataFolderEdit_->setText(QDir::toNativeSeparators(directory_));
 }
 
 void SettingsDialog::folderListClicked() {
     // From the user's first click on, the list stays where the user takes it.
     revealPending_ = false;
     // A click only picks an entry; the list's folder, and so the path, is still the one opened.
-    dataFolderEdit->setText(QDir::toNativeSeparators(directory_));
-}
-
-void SettingsDialog::closeSettings() {
-    accept();
+    dataFolderEdit_->setText(QDir::toNativeSeparators(directory_));
 }
 
 void SettingsDialog::chooseRemovableFolder() {
@@ -240,7 +238,7 @@ void SettingsDialog::chooseRemovableFolder() {
     QString error;
     if (!setRemovableFolder(chosen, &error))
         showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
-    removableEdit->setText(QDir::toNativeSeparators(removableFolder()));
+    removableEdit_->setText(QDir::toNativeSeparators(removableFolder()));
 }
 
 } // namespace kelvo

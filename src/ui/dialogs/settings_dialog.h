@@ -4,11 +4,8 @@
 
 class QComboBox;
 class QFileSystemModel;
-class QLabel;
 class QLineEdit;
 class QModelIndex;
-class QPushButton;
-class QTabWidget;
 class QTreeView;
 
 namespace kelvo {
@@ -19,30 +16,10 @@ class SettingsDialog : public QDialog {
 public:
     explicit SettingsDialog(QWidget* parent = nullptr);
 
-    QTabWidget* pages;
-    QLabel* dataFolderCaption;
-    // The folders from the root down to the list's folder, with its subfolders; opening one
-    // makes it the list's folder and the data folder.
-    QTreeView* folderList;
-    QLineEdit* dataFolderEdit;
-    QLineEdit* removableEdit;
-    QPushButton* removableButton;
-    // The device of each of COM1..COM4: picked from the serial ports present, or typed.
-    QList<QComboBox*> portCombos;
-    QPushButton* closeButton;
-
     // The list's folder.
     QString directory() const { return directory_; }
     // The data folder the dialog opens on.
     void setDataFolder(const QString& path) { dataFolder_ = path; }
-
-    void showCurrentFolder();
-    void folderListChanged();
-    void folderListClicked();
-    void closeSettings();
-    void chooseRemovableFolder();
-    // Keeps the devices of the port page and puts them to use at once.
-    void savePortDevices();
 
 signals:
     // The user opened `path` as the data folder.
@@ -52,12 +29,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showCurrentFolder();
+    void folderListChanged();
+    void folderListClicked();
+    void chooseRemovableFolder();
+    // Keeps the devices of the port page and puts them to use at once.
+    void savePortDevices();
     void openListEntry(const QModelIndex& index);
     void showListFolder(const QString& path);
     void revealListFolder();
     void folderLoaded(const QString& loaded);
     void showPortDevices();
 
+    // The folders from the root down to the list's folder, with its subfolders; opening one
+    // makes it the list's folder and the data folder.
+    QTreeView* folderList_;
+    QLineEdit* dataFolderEdit_;
+    QLineEdit* removableEdit_;
+    // The device of each of COM1..COM4: picked from the serial ports present, or typed.
+    QList<QComboBox*> portCombos_;
     QFileSystemModel* folders_;
     QString directory_;
     QString dataFolder_;

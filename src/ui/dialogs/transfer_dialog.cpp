@@ -36,41 +36,41 @@ TransferDialog::TransferDialog(MeterLink* link, RequestRunner* runner, QWidget* 
     setObjectName(QStringLiteral("DCon"));
     setWindowTitle(QStringLiteral("Передача данных V 2.22 RVT"));
 
-    countersFrame = new QFrame(this);
+    auto* countersFrame = new QFrame(this);
     countersFrame->setObjectName(QStringLiteral("Bevel1"));
     countersFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    sentLabel = new QLabel(countersFrame);
-    sentLabel->setObjectName(QStringLiteral("sended"));
-    receivedLabel = new QLabel(countersFrame);
-    receivedLabel->setObjectName(QStringLiteral("received"));
-    blockProgressBar = newBar(countersFrame);
-    blockProgressBar->setObjectName(QStringLiteral("ConPB"));
-    linkQualityCaption = new QLabel(QStringLiteral("Качество соединения"), countersFrame);
+    sentLabel_ = new QLabel(countersFrame);
+    sentLabel_->setObjectName(QStringLiteral("sended"));
+    receivedLabel_ = new QLabel(countersFrame);
+    receivedLabel_->setObjectName(QStringLiteral("received"));
+    blockProgressBar_ = newBar(countersFrame);
+    blockProgressBar_->setObjectName(QStringLiteral("ConPB"));
+    auto* linkQualityCaption = new QLabel(QStringLiteral("Качество соединения"), countersFrame);
     linkQualityCaption->setObjectName(QStringLiteral("Label1"));
-    linkQualityBar = newBar(countersFrame);
-    linkQualityBar->setObjectName(QStringLiteral("pbq"));
+    linkQualityBar_ = newBar(countersFrame);
+    linkQualityBar_->setObjectName(QStringLiteral("pbq"));
 
     // A grid rather than fixed places: the counters grow during long transfers and the fonts
     // are not the ones the dialog was first drawn with.
     auto* grid = new QGridLayout(countersFrame);
     grid->setContentsMargins(8, 4, 8, 6);
     grid->setVerticalSpacing(3);
-    grid->addWidget(sentLabel, 0, 0, 1, 2);
-    grid->addWidget(receivedLabel, 1, 0, 1, 2);
-    grid->addWidget(blockProgressBar, 2, 0, 1, 2);
+    grid->addWidget(sentLabel_, 0, 0, 1, 2);
+    grid->addWidget(receivedLabel_, 1, 0, 1, 2);
+    grid->addWidget(blockProgressBar_, 2, 0, 1, 2);
     grid->addWidget(linkQualityCaption, 3, 0);
-    grid->addWidget(linkQualityBar, 3, 1);
+    grid->addWidget(linkQualityBar_, 3, 1);
 
-    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                   QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("BitBtn1"));
-    cancelButton->setDefault(true);
+    cancelButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                    QStringLiteral("Отмена"), this);
+    cancelButton_->setObjectName(QStringLiteral("BitBtn1"));
+    cancelButton_->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(countersFrame);
-    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
-    connect(cancelButton, &QPushButton::clicked, this, &TransferDialog::cancelRequest);
+    layout->addWidget(cancelButton_, 0, Qt::AlignHCenter);
+    connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::cancelRequest);
     setFixedSize(QSize(307, 125).expandedTo(sizeHint()));
 
     showCounters(link_->sentCount(), link_->receivedCount(), link_->linkQuality());
@@ -103,26 +103,26 @@ void TransferDialog::closeEvent(QCloseEvent* event) {
 }
 
 void TransferDialog::showCounters(int sent, int receivedBytes, int quality) {
-    sentLabel->setText(QStringLiteral("Отправлено: %1 байт.").arg(sent));
-    receivedLabel->setText(QStringLiteral("Принято: %1 байт").arg(receivedBytes));
+    sentLabel_->setText(QStringLiteral("Отправлено: %1 байт.").arg(sent));
+    receivedLabel_->setText(QStringLiteral("Принято: %1 байт").arg(receivedBytes));
     // A link that failed every try has a negative quality; the bar only knows 0..100.
-    linkQualityBar->setValue(
-        std::clamp(quality, linkQualityBar->minimum(), linkQualityBar->maximum()));
+    linkQualityBar_->setValue(
+        std::clamp(quality, linkQualityBar_->minimum(), linkQualityBar_->maximum()));
 }
 
 void TransferDialog::showProgress(int maximum, int position) {
     // A bar whose range is 0..0 turns into Qt's busy indicator; a value outside the range
     // would be ignored instead of filling the bar.
-    blockProgressBar->setMaximum(std::max(maximum, 1));
-    blockProgressBar->setValue(std::clamp(position, 0, blockProgressBar->maximum()));
+    blockProgressBar_->setMaximum(std::max(maximum, 1));
+    blockProgressBar_->setValue(std::clamp(position, 0, blockProgressBar_->maximum()));
 }
 
 void TransferDialog::showState(RequestRunner::State state) {
     // After "Отмена" the request still has to come to a stop; until then the button says so
     // and cannot be pressed again.
     const bool cancelling = state == RequestRunner::State::Cancelling;
-    cancelButton->setEnabled(!cancelling);
-    cancelButton->setText(cancelling ? QStringLiteral("Отмена...") : QStringLiteral("Отмена"));
+    cancelButton_->setEnabled(!cancelling);
+    cancelButton_->setText(cancelling ? QStringLiteral("Отмена...") : QStringLiteral("Отмена"));
     if (state == RequestRunner::State::Done || state == RequestRunner::State::Failed)
         hide();
 }

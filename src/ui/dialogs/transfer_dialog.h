@@ -4,7 +4,6 @@
 
 #include "link/request_runner.h"
 
-class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -23,15 +22,6 @@ public:
 
     MeterLink* link() const { return link_; }
 
-    QFrame* countersFrame;
-    QLabel* sentLabel;
-    QLabel* receivedLabel;
-    QProgressBar* blockProgressBar;
-    QLabel* linkQualityCaption;
-    QProgressBar* linkQualityBar;
-    QPushButton* cancelButton;
-
-    void cancelRequest();
     // Escape belongs to "Отмена": it cancels and never hides the dialog.
     void reject() override;
 
@@ -40,12 +30,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void cancelRequest();
     void showCounters(int sent, int received, int quality);
     void showProgress(int maximum, int position);
     void showState(RequestRunner::State state);
 
     MeterLink* link_;
     RequestRunner* runner_;
+    QLabel* sentLabel_;
+    QLabel* receivedLabel_;
+    QProgressBar* blockProgressBar_;
+    QProgressBar* linkQualityBar_;
+    QPushButton* cancelButton_;
 };
 
 } // namespace kelvo

@@ -95,8 +95,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showAboutBox() {
-    windows_.aboutBox->aboutMode = true;
-    windows_.aboutBox->exec();
+    windows_.aboutBox->showAbout();
 }
 
 } // namespace kelvo

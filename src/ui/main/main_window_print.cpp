@@ -29,21 +29,15 @@ void MainWindow::printReport() {
         showMessage(this, error, QStringLiteral("Ошибка."), QMessageBox::Warning);
         return;
     }
-    ReportChoice choice;
     PrintRangeDialog& dialog = *windows_.printRange;
-    if (isHourlyKind(header.archiveKind)) {
-        if (!dialog.askHourly(session_.hourlyDates()))
-            return;
-        choice.days = dialog.tickedDays();
-    } else {
-        if (!dialog.askDaily(dates.first(), dates.last()))
-            return;
-        choice.from = dialog.from();
-        choice.to = dialog.to();
-    }
+    const std::optional<ReportChoice> choice = isHourlyKind(header.archiveKind)
+                                                   ? dialog.askHourly(session_.hourlyDates())
+                                                   : dialog.askDaily(dates.first(), dates.last());
+    if (!choice)
+        return;
     const AssembledReport assembled = assembleArchiveReport(
         records, header, archiveDescription(session_.dataFolder().path(), header.meterNumber),
-        choice);
+        *choice);
     if (!assembled.report) {
         showMessage(this, assembled.error, QString(), QMessageBox::Information);
         return;

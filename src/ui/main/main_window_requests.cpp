@@ -97,11 +97,9 @@ void MainWindow::readArchive() {
     std::optional<DateInterval> interval;
     // The interval is asked before the port is touched: a cancelled dialog changes nothing.
     if (kind == kDailyInterval) {
-        windows_.dateInterval->exec();
-        if (!windows_.dateInterval->requested)
+        interval = windows_.dateInterval->askInterval();
+        if (!interval)
             return;
-        interval = DateInterval{windows_.dateInterval->fromDate->date(),
-                                windows_.dateInterval->toDate->date()};
     }
     runRequest([&] { return session_.startArchiveRead(interval, dumpSink()); });
 }
@@ -179,8 +177,7 @@ void MainWindow::showArchiveArriving() {
 }
 
 void MainWindow::showCurrentReadings() {
-    windows_.currentReadings->values = session_.header();
-    windows_.currentReadings->exec();
+    windows_.currentReadings->showReadings(session_.header());
 }
 
 } // namespace kelvo

@@ -39,10 +39,10 @@ MemoryDumpWindow::MemoryDumpWindow(QWidget* parent)
     setObjectName(QStringLiteral("dampForm"));
     setWindowTitle(QStringLiteral("Дамп памяти архива"));
     setFixedSize(406, 233);
-    hourlyCaption = newLabel(this, QStringLiteral("Label1"), QStringLiteral("Flash #0"), 0);
-    hourlyDump = newMemo(this, QStringLiteral("dm1"), 16);
-    dailyCaption = newLabel(this, QStringLiteral("Label2"), QStringLiteral("Flash #1"), 120);
-    dailyDump = newMemo(this, QStringLiteral("dm"), 136);
+    newLabel(this, QStringLiteral("Label1"), QStringLiteral("Flash #0"), 0);
+    hourlyDump_ = newMemo(this, QStringLiteral("dm1"), 16);
+    newLabel(this, QStringLiteral("Label2"), QStringLiteral("Flash #1"), 120);
+    dailyDump_ = newMemo(this, QStringLiteral("dm"), 136);
     showDump();
 }
 
@@ -62,8 +62,8 @@ void MemoryDumpWindow::setDumpBytes(const DumpBytes& bytes) {
 }
 
 void MemoryDumpWindow::showDump() {
-    dailyDump->setPlainText(dumpBlockLines(dumpBytes_.data()).join(QLatin1Char('\n')));
-    hourlyDump->setPlainText(
+    dailyDump_->setPlainText(dumpBlockLines(dumpBytes_.data()).join(QLatin1Char('\n')));
+    hourlyDump_->setPlainText(
         dumpBlockLines(dumpBytes_.data() + kBlockSize).join(QLatin1Char('\n')));
 }
 

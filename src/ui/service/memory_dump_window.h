@@ -4,7 +4,6 @@
 
 #include "protocol/header_reader.h"
 
-class QLabel;
 class QPlainTextEdit;
 
 namespace kelvo {
@@ -20,11 +19,6 @@ public:
     const DumpBytes& dumpBytes() const { return dumpBytes_; }
     void setDumpBytes(const DumpBytes& bytes);
 
-    QLabel* hourlyCaption;
-    QPlainTextEdit* hourlyDump;
-    QLabel* dailyCaption;
-    QPlainTextEdit* dailyDump;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -32,6 +26,8 @@ private:
     void showDump();
 
     DumpBytes dumpBytes_{};
+    QPlainTextEdit* hourlyDump_;
+    QPlainTextEdit* dailyDump_;
 };
 
 } // namespace kelvo

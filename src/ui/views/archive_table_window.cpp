@@ -44,42 +44,42 @@ constexpr int kChartMinimumHeight = 185;
 ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("DF"));
     setWindowTitle(QStringLiteral("..."));
-    grid = new QTableWidget(1, int(kInitialTableHeader.size()), this);
-    grid->setObjectName(QStringLiteral("DGrid"));
-    grid->setHorizontalHeaderLabels(kInitialTableHeader);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->setItemDelegate(new ArchiveTableDelegate(grid));
+    grid_ = new QTableWidget(1, int(kInitialTableHeader.size()), this);
+    grid_->setObjectName(QStringLiteral("DGrid"));
+    grid_->setHorizontalHeaderLabels(kInitialTableHeader);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(18);
+    grid_->setItemDelegate(new ArchiveTableDelegate(grid_));
 
-    copyAction = new QAction(QStringLiteral("Копировать"), this);
+    auto* copyAction = new QAction(QStringLiteral("Копировать"), this);
     copyAction->setObjectName(QStringLiteral("N7"));
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copyAction, &QAction::triggered, this, &ArchiveTableWindow::copySelectedRows);
-    tableMenu = new QMenu(this);
-    tableMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    tableMenu->addAction(copyAction);
-    grid->addAction(copyAction);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { tableMenu->popup(grid->viewport()->mapToGlobal(pos)); });
+    tableMenu_ = new QMenu(this);
+    tableMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    tableMenu_->addAction(copyAction);
+    grid_->addAction(copyAction);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { tableMenu_->popup(grid_->viewport()->mapToGlobal(pos)); });
     // The view copies only its current cell on Ctrl+C; the table's copy takes whole rows.
-    grid->installEventFilter(this);
+    grid_->installEventFilter(this);
     createChart();
-    splitter = new QSplitter(Qt::Vertical, this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->addWidget(grid);
-    splitter->addWidget(chartStack_);
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("Splitter1"));
+    splitter_->addWidget(grid_);
+    splitter_->addWidget(chartStack_);
     // The table takes most of a new window, the chart the rest, until the settings file says
     // otherwise.
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({600, 400});
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 2);
+    splitter_->setSizes({600, 400});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->addWidget(splitter_);
 }
 
 void ArchiveTableWindow::createChart() {
@@ -89,15 +89,15 @@ void ArchiveTableWindow::createChart() {
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
-    chartView = new QChartView(chart);
+    chartView_ = new QChartView(chart);
     chartStack_ = new QStackedWidget;
-    chartStack_->addWidget(chartView);
-    chartView->setObjectName(QStringLiteral("graphWin"));
-    chartView->setToolTip(QStringLiteral("Правая кнопка - меню."));
-    chartView->setRenderHint(QPainter::Antialiasing);
-    chartView->setMinimumHeight(kChartMinimumHeight);
-    chartMenu = new QMenu(this);
-    chartMenu->setObjectName(QStringLiteral("grapMenu"));
+    chartStack_->addWidget(chartView_);
+    chartView_->setObjectName(QStringLiteral("graphWin"));
+    chartView_->setToolTip(QStringLiteral("Правая кнопка - меню."));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(kChartMinimumHeight);
+    chartMenu_ = new QMenu(this);
+    chartMenu_->setObjectName(QStringLiteral("grapMenu"));
     // The menu's order, with each item's name, and the kind it shows.
     const std::array<std::pair<const char*, ChartKind>, kChartKinds> items{{
         {"N5", ChartKind::Heat},
@@ -107,37 +107,37 @@ void ArchiveTableWindow::createChart() {
         {"N2", ChartKind::VolumeTotal},
     }};
     for (const auto& [name, kind] : items) {
-        QAction* action = chartMenu->addAction(chartKindInfo(kind).menuText);
+        QAction* action = chartMenu_->addAction(chartKindInfo(kind).menuText);
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
         action->setData(int(kind));
         connect(action, &QAction::triggered, this, [this, kind] { setChartKind(kind); });
-        chartKindActions << action;
+        chartKindActions_ << action;
     }
-    chartMenu->addSeparator();
-    chart3DAction = chartMenu->addAction(QStringLiteral("3D график"));
-    chart3DAction->setObjectName(QStringLiteral("N12"));
-    chart3DAction->setCheckable(true);
-    connect(chart3DAction, &QAction::toggled, this, &ArchiveTableWindow::setChart3D);
-    chartMenu->addSeparator();
-    printChartAction = chartMenu->addAction(QStringLiteral("Печать"));
+    chartMenu_->addSeparator();
+    chart3DAction_ = chartMenu_->addAction(QStringLiteral("3D график"));
+    chart3DAction_->setObjectName(QStringLiteral("N12"));
+    chart3DAction_->setCheckable(true);
+    connect(chart3DAction_, &QAction::toggled, this, &ArchiveTableWindow::setChart3D);
+    chartMenu_->addSeparator();
+    QAction* printChartAction = chartMenu_->addAction(QStringLiteral("Печать"));
     printChartAction->setObjectName(QStringLiteral("N10"));
     printChartAction->setIcon(toolIcon(ToolIcon::Print));
     connect(printChartAction, &QAction::triggered, this, &ArchiveTableWindow::printChart);
-    saveChartAction = chartMenu->addAction(QStringLiteral("Сохранить график..."));
+    QAction* saveChartAction = chartMenu_->addAction(QStringLiteral("Сохранить график..."));
     saveChartAction->setObjectName(QStringLiteral("saveChart"));
     connect(saveChartAction, &QAction::triggered, this, &ArchiveTableWindow::saveChart);
     setChartKind(ChartKind::HeatTotal);
-    chartView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(chartView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { chartMenu->popup(chartView->mapToGlobal(pos)); });
+    chartView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chartView_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { chartMenu_->popup(chartView_->mapToGlobal(pos)); });
     // A new selection, by mouse or by keyboard, is charted at once.
-    connect(grid, &QTableWidget::itemSelectionChanged, this, &ArchiveTableWindow::rebuildChart);
+    connect(grid_, &QTableWidget::itemSelectionChanged, this, &ArchiveTableWindow::rebuildChart);
 }
 
 void ArchiveTableWindow::setChartKind(ChartKind kind) {
     chartKind_ = kind;
-    for (QAction* action : chartKindActions)
+    for (QAction* action : chartKindActions_)
         action->setChecked(action->data().toInt() == int(kind));
     rebuildChart();
 }
@@ -150,23 +150,23 @@ void ArchiveTableWindow::rebuildChart() {
     if (selectedRowSpan(first, last))
         data = chartSeries(table_.header, table_.rows, first, last, chartKind_);
     shownChart_ = data;
-    drawChart(chartView->chart(), data);
-    if (chart3DView)
-        chart3DView->showChart(data);
+    drawChart(chartView_->chart(), data);
+    if (chart3DView_)
+        chart3DView_->showChart(data);
 }
 
 void ArchiveTableWindow::setChart3D(bool on) {
-    if (on && !chart3DView) {
-        chart3DView = new Chart3DView;
-        chart3DView->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(chart3DView, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& pos) { chartMenu->popup(chart3DView->mapToGlobal(pos)); });
-        chartStack_->addWidget(chart3DView);
-        chart3DView->showChart(shownChart_);
+    if (on && !chart3DView_) {
+        chart3DView_ = new Chart3DView;
+        chart3DView_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(chart3DView_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { chartMenu_->popup(chart3DView_->mapToGlobal(pos)); });
+        chartStack_->addWidget(chart3DView_);
+        chart3DView_->showChart(shownChart_);
     }
-    const QSignalBlocker quiet(chart3DAction);
-    chart3DAction->setChecked(on);
-    chartStack_->setCurrentWidget(on ? static_cast<QWidget*>(chart3DView) : chartView);
+    const QSignalBlocker quiet(chart3DAction_);
+    chart3DAction_->setChecked(on);
+    chartStack_->setCurrentWidget(on ? static_cast<QWidget*>(chart3DView_) : chartView_);
 }
 
 void ArchiveTableWindow::printChart() {
@@ -211,42 +211,42 @@ void ArchiveTableWindow::saveChartAs(const QString& suffix) {
 }
 
 int ArchiveTableWindow::splitterTop() const {
-    return splitter->sizes().value(0);
+    return splitter_->sizes().value(0);
 }
 
 void ArchiveTableWindow::setSplitterTop(int top) {
     // The panes share what the handle leaves.
     const int room =
-        std::max(splitter->height(), splitter->sizeHint().height()) - splitter->handleWidth();
+        std::max(splitter_->height(), splitter_->sizeHint().height()) - splitter_->handleWidth();
     const int clamped = std::clamp(top, 0, std::max(0, room - kChartMinimumHeight));
-    splitter->setSizes({clamped, room - clamped});
+    splitter_->setSizes({clamped, room - clamped});
 }
 
 void ArchiveTableWindow::showTable(const DataTable& table) {
     table_ = table;
-    const QSignalBlocker quiet(grid);
-    grid->clearSelection();
-    grid->clearContents();
-    grid->setColumnCount(int(table.header.size()));
-    grid->setHorizontalHeaderLabels(table.header);
+    const QSignalBlocker quiet(grid_);
+    grid_->clearSelection();
+    grid_->clearContents();
+    grid_->setColumnCount(int(table.header.size()));
+    grid_->setHorizontalHeaderLabels(table.header);
     // An empty archive still shows one empty row under the header.
-    grid->setRowCount(std::max<int>(int(table.rows.size()), 1));
+    grid_->setRowCount(std::max<int>(int(table.rows.size()), 1));
     for (int row = 0; row < table.rows.size(); ++row) {
         const QStringList& cells = table.rows[row];
         for (int column = 0; column < cells.size(); ++column) {
-            grid->setItem(row, column, new QTableWidgetItem(cells[column]));
+            grid_->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
     }
-    grid->resizeColumnsToContents();
+    grid_->resizeColumnsToContents();
     // A chart of other rows under a new table would mislead: it waits for a new selection.
     shownChart_ = ChartData{};
-    drawChart(chartView->chart(), shownChart_);
-    if (chart3DView)
-        chart3DView->showChart(shownChart_);
+    drawChart(chartView_->chart(), shownChart_);
+    if (chart3DView_)
+        chart3DView_->showChart(shownChart_);
 }
 
 bool ArchiveTableWindow::selectedRowSpan(int& first, int& last) const {
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
     if (ranges.isEmpty())
         return false;
     first = ranges.first().topRow();
@@ -267,7 +267,7 @@ void ArchiveTableWindow::copySelectedRows() {
 }
 
 bool ArchiveTableWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid && event->type() == QEvent::KeyPress &&
+    if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         copySelectedRows();
         return true;
@@ -277,10 +277,10 @@ bool ArchiveTableWindow::eventFilter(QObject* watched, QEvent* event) {
 
 QList<QStringList> ArchiveTableWindow::gridRows() const {
     QList<QStringList> rows;
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    for (int row = 0; row < grid_->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            const QTableWidgetItem* item = grid->item(row, column);
+        for (int column = 0; column < grid_->columnCount(); ++column) {
+            const QTableWidgetItem* item = grid_->item(row, column);
             cells << (item ? item->text() : QString());
         }
         rows << cells;

@@ -22,21 +22,6 @@ class ArchiveTableWindow : public QWidget {
 public:
     explicit ArchiveTableWindow(QWidget* parent = nullptr);
 
-    QSplitter* splitter;
-    QTableWidget* grid;
-    QChartView* chartView;
-    // The chart's context menu: one checkable item per kind, in the menu's order.
-    QMenu* chartMenu;
-    QList<QAction*> chartKindActions;
-    QAction* chart3DAction;
-    QAction* printChartAction;
-    // Made when "3D график" is first chosen: the 3D view needs a display with OpenGL.
-    Chart3DView* chart3DView = nullptr;
-    QAction* saveChartAction;
-    // The table's context menu and its one command, also on Ctrl+C.
-    QMenu* tableMenu;
-    QAction* copyAction;
-
     // Puts the selected rows on the clipboard: a tab after each cell, a line feed after each
     // row; no message.
     void copySelectedRows();
@@ -71,6 +56,17 @@ private:
     // The first and last selected data rows; false when nothing is selected.
     bool selectedRowSpan(int& first, int& last) const;
 
+    QSplitter* splitter_;
+    QTableWidget* grid_;
+    QChartView* chartView_;
+    // The chart's context menu: one checkable item per kind, in the menu's order.
+    QMenu* chartMenu_;
+    QList<QAction*> chartKindActions_;
+    QAction* chart3DAction_;
+    // Made when "3D график" is first chosen: the 3D view needs a display with OpenGL.
+    Chart3DView* chart3DView_ = nullptr;
+    // The table's context menu and its one command, also on Ctrl+C.
+    QMenu* tableMenu_;
     DataTable table_;
     ChartKind chartKind_ = ChartKind::HeatTotal;
     ChartData shownChart_;
