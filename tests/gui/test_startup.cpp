@@ -384,12 +384,12 @@ private slots:
         ui = program.windows();
         // A request that runs until it is cancelled.
         bool done = false;
-        QVERIFY(ui.main->runner().start(
+        QVERIFY(ui.main->runner().start<Status>(
             [](MeterLink& link) {
                 link.waitMs(600000);
-                return LinkStatus::Cancelled;
+                return Status(StatusCode::Cancelled);
             },
-            [&] { done = true; }));
+            [&](Status) { done = true; }));
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
             return;

@@ -190,7 +190,7 @@ void CardManagerDialog::readSelectedCell() {
     setReading(true);
     auto image = std::make_shared<CellImage>(kCellSize);
     auto completed = std::make_shared<bool>(false);
-    runner_.start(
+    runner_.start<Status>(
         [this, reader, image, completed, chip](MeterLink& link) {
             reader->bus().raiseLines(BusPause::BeforeTransaction);
             *completed = reader->bus().readCell(chip, kCellSize, image->data(), [&](int index) {
@@ -202,9 +202,9 @@ void CardManagerDialog::readSelectedCell() {
             });
             // The port is free again as soon as the transfer ends.
             reader->close();
-            return *completed ? LinkStatus::Ok : LinkStatus::Cancelled;
+            return Status(*completed ? StatusCode::Ok : StatusCode::Cancelled);
         },
-        [this, reader, image, completed] { finishRead(*reader, *completed, *image); });
+        [this, reader, image, completed](Status) { finishRead(*reader, *completed, *image); });
 }
 
 void CardManagerDialog::finishRead(ActiveReader& reader, bool completed, const CellImage& image) {

@@ -5,8 +5,8 @@
 
 #include <QMainWindow>
 
-#include "link/link_status.h"
-#include "link/port_backend.h"
+#include "common/status.h"
+#include "link/request_runner.h"
 #include "main/program_windows.h"
 #include "protocol/header_reader.h"
 #include "storage/data_folder.h"
@@ -30,7 +30,6 @@ namespace kelvo {
 
 class ArchiveSession;
 class MeterLink;
-class RequestRunner;
 
 // Width of a column of the left bands: room for a file node's kind, date and time.
 constexpr int kLeftBandWidth = 240;
@@ -147,8 +146,23 @@ private:
     void markPort(int port);
     // Runs `work` on the request worker with the transfer dialog up (unless `quiet`) and every
     // command of the window off; `done` runs here once it has ended.
-    bool startRequest(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done,
-                      bool quiet = false);
+    template <class T>
+    bool startRequest(std::function<T(MeterLink&)> work, std::function<void(T)> done,
+                      bool quiet = false) {
+        if (!prepareRequest())
+            return false;
+        const bool started =
+            runner_->start<T>(std::move(work), [this, done = std::move(done)](T result) {
+                setCommandsEnabled(true);
+                done(std::move(result));
+            });
+        if (started && !quiet)
+            showTransferDialog();
+        return started;
+    }
+    // False while a request runs; otherwise the commands go off for the one about to start.
+    bool prepareRequest();
+    void showTransferDialog();
     void setCommandsEnabled(bool enabled);
     void finishArchiveRequest(int kind, ArchiveReading& reading);
     // Kind 7: the card manager, then the import of the cell it read.
@@ -160,7 +174,7 @@ private:
     void showHourlyDates();
     void showRecordCount();
     // The message of a request that ended with `status`, if it needs one.
-    void showLinkFailure(LinkStatus status, const PortOpenResult& port);
+    void showLinkFailure(const Status& status);
 
     ArchiveSession& session_;
     ProgramWindows windows_;

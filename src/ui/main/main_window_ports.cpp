@@ -63,34 +63,29 @@ void MainWindow::popUpPortMenu() {
 }
 
 void MainWindow::findMeter() {
-    auto result = std::make_shared<SearchResult>();
     // The status line describes the table: the search only borrows it.
     const QString tableStatus = statusText();
     setStatusText(kSearchCaption);
-    startRequest(
-        [result](MeterLink& link) {
-            *result = searchMeter(link, comPortNames());
-            if (result->cancelled)
-                return LinkStatus::Cancelled;
-            return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
-        },
-        [this, result, tableStatus] {
-            setStatusText(tableStatus);
-            // The ports that would not open, in the order they were tried, then
-            // what the search found.
-            for (const PortOpenResult& port : result->unavailablePorts)
-                showLinkFailure(LinkStatus::PortUnavailable, port);
-            if (result->portNumber > 0) {
-                selectPort(result->portNumber);
-                showMessage(this, searchFoundMessage(result->portNumber), kSearchCaption,
-                            QMessageBox::Warning);
-                return;
-            }
-            // Nothing found: the port the user chose stays chosen, so the next read does not go
-            // to a port that merely came last in the search.
-            showMessage(this, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
-        },
-        true);
+    startRequest<SearchResult>([](MeterLink& link) { return searchMeter(link, comPortNames()); },
+                               [this, tableStatus](SearchResult result) {
+                                   setStatusText(tableStatus);
+                                   // The ports that would not open, in the order they were tried,
+                                   // then what the search found.
+                                   for (const Status& port : result.unavailablePorts)
+                                       showLinkFailure(port);
+                                   if (result.portNumber > 0) {
+                                       selectPort(result.portNumber);
+                                       showMessage(this, searchFoundMessage(result.portNumber),
+                                                   kSearchCaption, QMessageBox::Warning);
+                                       return;
+                                   }
+                                   // Nothing found: the port the user chose stays chosen, so the
+                                   // next read does not go to a port that merely came last in the
+                                   // search.
+                                   showMessage(this, kSearchNotFound, kSearchCaption,
+                                               QMessageBox::Warning);
+                               },
+                               true);
 }
 
 void MainWindow::copyPage() {

@@ -36,19 +36,16 @@ const QString kR3kNoCurrentValues =
 
 } // namespace
 
-bool MainWindow::startRequest(std::function<LinkStatus(MeterLink&)> work,
-                              std::function<void()> done, bool quiet) {
+bool MainWindow::prepareRequest() {
     if (runner_->isRunning())
         return false;
     windows_.transfer->link()->setProgress(1, 0);
     setCommandsEnabled(false);
-    const bool started = runner_->start(std::move(work), [this, done = std::move(done)] {
-        setCommandsEnabled(true);
-        done();
-    });
-    if (started && !quiet)
-        windows_.transfer->show();
-    return started;
+    return true;
+}
+
+void MainWindow::showTransferDialog() {
+    windows_.transfer->show();
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
@@ -59,13 +56,13 @@ void MainWindow::setCommandsEnabled(bool enabled) {
     treeBand->setEnabled(enabled);
 }
 
-void MainWindow::showLinkFailure(LinkStatus status, const PortOpenResult& port) {
-    const LinkMessage message = linkMessage(status, port);
+void MainWindow::showLinkFailure(const Status& status) {
+    const StatusMessage message = statusMessage(status);
     if (message.isEmpty())
         return;
     // The hardware message is the port's own report; the others are warnings about the line.
     const QMessageBox::Icon icon =
-        status == LinkStatus::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
+        status == StatusCode::PortUnavailable ? QMessageBox::NoIcon : QMessageBox::Warning;
     showMessage(this, message.text, message.caption, icon);
 }
 
@@ -110,14 +107,10 @@ void MainWindow::readArchive() {
         request.to = windows_.dateInterval->toDate->date();
     }
     request.onHeaderBlock = dumpSink();
-    auto reading = std::make_shared<ArchiveReading>();
     const MeterHeader current = session_.header();
-    startRequest(
-        [request, current, reading](MeterLink& link) {
-            *reading = runArchiveRequest(link, request, current);
-            return reading->result;
-        },
-        [this, kind, reading] { finishArchiveRequest(kind, *reading); });
+    startRequest<ArchiveReading>(
+        [request, current](MeterLink& link) { return runArchiveRequest(link, request, current); },
+        [this, kind](ArchiveReading reading) { finishArchiveRequest(kind, reading); });
 }
 
 void MainWindow::readFromCard() {
@@ -157,32 +150,30 @@ void MainWindow::finishArchiveRequest(int kind, ArchiveReading& reading) {
     if (taken == ArchiveSession::TakeOver::NeedsConsent && confirmDropOfOtherMeter())
         taken = session_.takeReading(reading, kind, true);
     // What came of a request that broke off is shown first, then why it broke off.
-    showLinkFailure(reading.result, reading.port);
+    showLinkFailure(reading.status);
     if (taken == ArchiveSession::TakeOver::Header || taken == ArchiveSession::TakeOver::Archive)
         showRecordCount();
 }
 
 void MainWindow::readCurrentValues() {
-    auto blocks = std::make_shared<HeaderBlocks>();
     const QString port = session_.portName();
     const int kind = std::max(archiveKindCombo->currentIndex(), 0);
-    startRequest(
+    startRequest<HeaderBlocks>(
         [=, onBlock = dumpSink()](MeterLink& link) {
-            *blocks = readHeaderBlocks(link, port, onBlock);
-            return blocks->result;
+            return readHeaderBlocks(link, port, onBlock);
         },
-        [=, this] {
-            windows_.memoryDump->setDumpBytes(blocks->dumpBytes);
-            if (blocks->result != LinkStatus::Ok) {
-                showLinkFailure(blocks->result, blocks->port);
+        [=, this](HeaderBlocks blocks) {
+            windows_.memoryDump->setDumpBytes(blocks.dumpBytes);
+            if (!blocks.status.ok()) {
+                showLinkFailure(blocks.status);
                 return;
             }
             const QDateTime readTime = QDateTime::currentDateTime();
-            ArchiveSession::TakeOver taken = session_.takeHeaderBlocks(*blocks, kind, readTime);
+            ArchiveSession::TakeOver taken = session_.takeHeaderBlocks(blocks, kind, readTime);
             if (taken == ArchiveSession::TakeOver::NeedsConsent) {
                 if (!confirmDropOfOtherMeter())
                     return;
-                session_.takeHeaderBlocks(*blocks, kind, readTime, true);
+                session_.takeHeaderBlocks(blocks, kind, readTime, true);
             }
             showRecordCount();
             if (session_.header().variantCode == kVariantR3K) {
