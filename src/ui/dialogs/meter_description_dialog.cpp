@@ -72,9 +72,9 @@ void MeterDescriptionDialog::editDescription(const QString& meterText) {
     const QString address = addressEdit->text();
     const QString owner = ownerEdit->text();
     DescriptionFit fit;
-    QString error;
-    if (!updateDescription(fileName, &address, &owner, current, fit, error)) {
-        showMessage(parentWidget(), error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status updated = updateDescription(fileName, &address, &owner, current, fit);
+        !updated.ok()) {
+        showMessage(parentWidget(), updated.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     // The user learns that the file holds other texts than the ones typed.

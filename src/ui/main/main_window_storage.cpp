@@ -73,9 +73,8 @@ void MainWindow::writeLayoutSettingsFile() {
     settings.splitterTop = windows_.archiveTable ? windows_.archiveTable->splitterTop() : 0;
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
-    QString error;
-    if (!writeLayoutSettings(kSettingsFileName, settings, &error))
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status written = writeLayoutSettings(kSettingsFileName, settings); !written.ok())
+        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
 }
 
 void MainWindow::applyShownLayout() {
@@ -108,9 +107,9 @@ void MainWindow::saveToFile() {
     const QString fileName = dialogs().saveFileName(request);
     if (fileName.isEmpty())
         return;
-    QString error;
-    if (!saveArchive(fileName, dataFolder, session_.header(), session_.records(), error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    const Status saved = saveArchive(fileName, dataFolder, session_.header(), session_.records());
+    if (!saved.ok()) {
+        showMessage(this, saved.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     session_.markSaved();
@@ -128,12 +127,12 @@ void MainWindow::openFile() {
 }
 
 bool MainWindow::loadDataFile(const QString& fileName) {
-    StoredArchive archive;
-    QString error;
-    if (!loadArchive(fileName, archive, error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    Result<StoredArchive> loaded = loadArchive(fileName);
+    if (!loaded.ok()) {
+        showMessage(this, loaded.status.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return false;
     }
+    StoredArchive& archive = loaded.value;
     // Set as the program sets it, before the table is laid out for it: the user's change
     // handler does not run.
     archiveKindCombo->setCurrentIndex(archive.header.archiveKind);
