@@ -139,7 +139,7 @@ void lostPortLatency() {
     }));
     requestThread->start();
     requestThread->wait();
-    if (!hungUp || reading.result != LinkStatus::PortLost) {
+    if (!hungUp || reading.status != StatusCode::PortLost) {
         std::printf("lost port: the request did not end as port lost\n");
         return;
     }

@@ -30,15 +30,14 @@ double processCpuMs() {
 
 bool measure(const QString& port, int blocks) {
     MeterLink link(std::make_unique<SerialPortBackend>());
-    if (!link.openPort(port).opened())
+    if (!link.openPort(port).ok())
         return false;
     Block block;
     const double cpuStart = processCpuMs();
     QElapsedTimer wall;
     wall.start();
     for (int k = 0; k < blocks; ++k) {
-        if (readBlock(link, kHourlyMemory, std::uint16_t(64 + 64 * (k % 511)), block) !=
-            LinkStatus::Ok) {
+        if (!readBlock(link, kHourlyMemory, std::uint16_t(64 + 64 * (k % 511)), block).ok()) {
             std::fprintf(stderr, "block %d failed\n", k);
             return false;
         }

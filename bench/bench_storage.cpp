@@ -105,9 +105,7 @@ void saveAndLoad(int rounds) {
     const QByteArray bytes = encodeDataFile(h, archive);
     int n = 0;
     const auto next = [&] { return dir.filePath(QStringLiteral("a%1.kvd").arg(++n)); };
-    QString error;
-    const double saveMs =
-        bestMs(rounds, [&] { saveArchive(next(), dir.path(), h, archive, error); });
+    const double saveMs = bestMs(rounds, [&] { saveArchive(next(), dir.path(), h, archive); });
     const double writeMs = bestMs(rounds, [&] { writeAll(next(), bytes); });
     const double writeSyncMs = bestMs(rounds, [&] {
         QFile file(next());
@@ -116,8 +114,7 @@ void saveAndLoad(int rounds) {
     });
     const QString path = next();
     writeAll(path, bytes);
-    StoredArchive loaded;
-    const double loadMs = bestMs(rounds, [&] { loadArchive(path, loaded, error); });
+    const double loadMs = bestMs(rounds, [&] { loadArchive(path); });
     const double readMs = bestMs(rounds, [&] {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))

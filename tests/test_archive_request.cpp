@@ -81,7 +81,7 @@ private slots:
     void allDailyStopsAtTheEndMarker() {
         Rig rig(kToday, 7);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QVERIFY(r.headerRead && r.archiveRead && r.datesReplaced);
         QVERIFY(r.hourlyDates.isEmpty());
         const std::vector<Request> header{{0xA2, 0}, {0xA0, 0}};
@@ -99,7 +99,7 @@ private slots:
     void emptyArchiveReadsOneBlock() {
         Rig rig(kToday, 0);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QCOMPARE(rig.archiveAddresses(), QList<int>{64});
         QVERIFY(r.records.empty());
     }
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, records);
         Rig rig(today, days);
         const ArchiveReading r = rig.run(kindRequest(kDailyCurrentMonth, today));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QList<int> addresses = rig.archiveAddresses();
         QCOMPARE(addresses.takeFirst(), 0); // the pointer
         QCOMPARE(addresses.size(), blocks);
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QStringList, dates);
         Rig rig(kToday, 40);
         const ArchiveReading r = rig.run(kindRequest(kDailyInterval, kToday, from, to));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QList<int> expected{0};
         for (int offset : offsets)
             expected << rig.pointer() + offset;
@@ -192,7 +192,7 @@ private slots:
         std::swap_ranges(rig.images.hourly.begin() + 64, rig.images.hourly.begin() + 96,
                          rig.images.hourly.begin() + 64 + 32 * 49);
         const ArchiveReading r = rig.run(kindRequest(kAllHourly));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QCOMPARE(rig.meter->requests().back().memory, std::uint8_t(0xA0));
         QCOMPARE(rig.archiveAddresses().size(), 26);
         QVERIFY(r.datesReplaced);
@@ -209,7 +209,7 @@ private slots:
         faults.badEchoEvery = 7;
         Rig rig(kToday, 7, 0, faults);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QCOMPARE(r.records.size(), std::size_t(7));
         QCOMPARE(rig.archiveAddresses(), (QList<int>{64, 64, 128, 128, 192, 192, 256, 256}));
     }
@@ -219,7 +219,7 @@ private slots:
         faults.silentAfterBlocks = 2 + 3;
         Rig rig(kToday, 40, 0, faults);
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, LinkStatus::NoAnswer);
+        QCOMPARE(r.status.code(), StatusCode::NoAnswer);
         QVERIFY(r.headerRead && r.archiveRead);
         QCOMPARE(r.records.size(), std::size_t(6));
     }
@@ -232,7 +232,7 @@ private slots:
         current.meterNumber = 55;
         current.sensorFlags = 3;
         const ArchiveReading r = rig.run(kindRequest(kAllDaily), current);
-        QCOMPARE(r.result, LinkStatus::NoAnswer);
+        QCOMPARE(r.status.code(), StatusCode::NoAnswer);
         QVERIFY(!r.headerRead && !r.archiveRead);
         QCOMPARE(r.header.meterNumber, 55);
         QCOMPARE(r.header.sensorFlags, std::uint8_t(3));
@@ -268,7 +268,7 @@ private slots:
                 rig.link->requestCancel();
         };
         const ArchiveReading r = rig.run(kindRequest(kAllDaily));
-        QCOMPARE(r.result, portLost ? LinkStatus::PortLost : LinkStatus::Cancelled);
+        QCOMPARE(r.status.code(), portLost ? StatusCode::PortLost : StatusCode::Cancelled);
         QCOMPARE(r.headerRead, headerRead);
         QCOMPARE(r.archiveRead, headerRead);
         QCOMPARE(int(r.records.size()), records);
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(int(rig.meter->requests().size()), cutBlock);
         QCOMPARE(rig.port->reads, readsAtCut + 1);
         if (portLost)
-            QCOMPARE(linkMessage(r.result, r.port).text,
+            QCOMPARE(statusMessage(r.status).text,
                      QStringLiteral("Связь с портом COM1 потеряна: устройство отключено."));
     }
 
@@ -286,11 +286,11 @@ private slots:
         Rig rig(kToday, 40);
         rig.opens = false;
         const ArchiveReading r = rig.run(kindRequest(kAllHourly));
-        QCOMPARE(r.result, LinkStatus::PortUnavailable);
+        QCOMPARE(r.status.code(), StatusCode::PortUnavailable);
         QVERIFY(!r.headerRead);
         QVERIFY(rig.port->written.empty());
         QCOMPARE(rig.port->reads, 0);
-        const LinkMessage message = linkMessage(r.result, r.port);
+        const StatusMessage message = statusMessage(r.status);
         QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
         QCOMPARE(message.caption, QStringLiteral("!!!"));
     }
@@ -303,7 +303,7 @@ private slots:
         current.temp3 = 44;
         current.mass3 = 9;
         const ArchiveReading r = rig.run(kindRequest(kHourlyCurrentMonth), current);
-        QCOMPARE(r.result, LinkStatus::Ok);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
         QVERIFY(r.headerRead && !r.archiveRead);
         QCOMPARE(rig.meter->requests().size(), std::size_t(2));
         QCOMPARE(int(r.header.variantCode), 0xAA);

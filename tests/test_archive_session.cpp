@@ -18,7 +18,7 @@ const QDateTime kReadTime(QDate(2026, 12, 12), QTime(10, 30));
 // A finished request of an archive kind that brought `count` records of meter `number`.
 ArchiveReading archiveReading(int number, int count, bool datesReplaced) {
     ArchiveReading reading;
-    reading.result = LinkStatus::Ok;
+    reading.status = StatusCode::Ok;
     reading.headerRead = true;
     reading.archiveRead = true;
     reading.header = sampleHeader(number, 5, kReadTime);
@@ -84,10 +84,10 @@ private slots:
         giveUnsavedArchive(session);
         QSignalSpy anything(&session, &ArchiveSession::headerChanged);
         ArchiveReading reading;
-        reading.result = LinkStatus::PortLost;
+        reading.status = StatusCode::PortLost;
         QCOMPARE(session.takeReading(reading, 0), ArchiveSession::TakeOver::Nothing);
         HeaderBlocks blocks;
-        blocks.result = LinkStatus::PortUnavailable;
+        blocks.status = StatusCode::PortUnavailable;
         QCOMPARE(session.takeHeaderBlocks(blocks, 0, kReadTime), ArchiveSession::TakeOver::Nothing);
         QCOMPARE(session.records().size(), std::size_t(3));
         QCOMPARE(session.header().meterNumber, 1234);

@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, low);
         Bench b;
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, std::uint16_t(address), block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, std::uint16_t(address), block).code(), StatusCode::Ok);
         const std::vector<std::uint8_t> expected{0x1E, 0xA2, std::uint8_t(high), std::uint8_t(low)};
         QCOMPARE(b.confirmedBytes(), expected);
         QCOMPARE(b.port->written.size(), std::size_t(8)); // byte, 'R' for each
@@ -83,7 +83,7 @@ private slots:
         faults.corruptOnce = true;
         Bench b(faults);
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 128, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, 128, block).code(), StatusCode::Ok);
         const std::vector<std::uint8_t> twice{0x1E, 0xA2, 0x00, 0x80, 0x1E, 0xA2, 0x00, 0x80};
         QCOMPARE(b.confirmedBytes(), twice);
         QCOMPARE(block[0], std::uint8_t(128));
@@ -94,7 +94,7 @@ private slots:
         faults.badEchoEvery = 3;
         Bench b(faults);
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::Ok);
         QCOMPARE(block[0], std::uint8_t(64));
     }
 
@@ -103,7 +103,7 @@ private slots:
         faults.corruptAlways = true;
         Bench b(faults);
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::NoAnswer);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::NoAnswer);
         QCOMPARE(b.meter.blocksSent(), kMaxBlockRequests);
         // What the last try received is still there to be shown.
         QCOMPARE(block[1], std::uint8_t(65));
@@ -115,7 +115,7 @@ private slots:
         Bench b(faults);
         Block block;
         block.fill(0x55);
-        QCOMPARE(readBlock(b.link, 0xA0, 0, block), LinkStatus::NoAnswer);
+        QCOMPARE(readBlock(b.link, 0xA0, 0, block).code(), StatusCode::NoAnswer);
         QCOMPARE(b.link.linkQuality(), -200);
         QCOMPARE(b.port->written.size(), std::size_t(60));
         QCOMPARE(block, Block{});
@@ -134,7 +134,7 @@ private slots:
             }
         };
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::Ok);
         QVERIFY(cut);
         QCOMPARE(b.meter.blocksSent(), 2);
     }
@@ -144,9 +144,9 @@ private slots:
         // The echo of the very first byte comes after its time limit.
         b.port->attach(b.meter, 0);
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::Ok);
         QCOMPARE(block[0], std::uint8_t(64));
-        QCOMPARE(readBlock(b.link, 0xA2, 128, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(b.link, 0xA2, 128, block).code(), StatusCode::Ok);
         QCOMPARE(block[63], std::uint8_t(191));
     }
 
@@ -158,7 +158,7 @@ private slots:
                 b.link.requestCancel();
         };
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Cancelled);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::Cancelled);
         QCOMPARE(b.port->reads, 4 + 21); // no checksum read, no repetition
         QCOMPARE(b.meter.blocksSent(), 1);
     }
@@ -167,7 +167,7 @@ private slots:
         Bench b;
         b.link.requestCancel();
         Block block;
-        QCOMPARE(readBlock(b.link, 0xA2, 64, block), LinkStatus::Cancelled);
+        QCOMPARE(readBlock(b.link, 0xA2, 64, block).code(), StatusCode::Cancelled);
         QVERIFY(b.port->written.empty());
     }
 
@@ -180,8 +180,7 @@ private slots:
         auto meter = std::make_shared<SimulatedMeter>(images, faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         const HeaderBlocks blocks = readHeaderBlocks(link, QStringLiteral("COM1"));
-        QVERIFY(blocks.port.opened());
-        QCOMPARE(blocks.result, LinkStatus::Ok);
+        QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QCOMPARE(blocks.dumpBytes[5], std::uint8_t(5));
         QCOMPARE(blocks.dumpBytes[64 + 62], std::uint8_t(0xAA));
         QVERIFY(blocks.sensorFlagsRead);
@@ -200,7 +199,7 @@ private slots:
         };
         MeterLink link{std::unique_ptr<PortBackend>(port)};
         const HeaderBlocks blocks = readHeaderBlocks(link, QStringLiteral("COM1"));
-        QCOMPARE(blocks.result, LinkStatus::Ok);
+        QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(!blocks.sensorFlagsRead);
     }
 };

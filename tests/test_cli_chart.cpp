@@ -28,15 +28,14 @@ class CliChartTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QString error;
         RecordList records = sampleRecords(5);
         records[1]->heat1 = 123.45f;
         records[0]->heat1 = 100.0f;
         daily_ = folder_.filePath("daily.kvd");
-        QVERIFY(saveArchive(daily_, folder_.path(), sampleHeader(1234, 0), records, error));
+        QVERIFY(saveArchive(daily_, folder_.path(), sampleHeader(1234, 0), records).ok());
         hourly_ = folder_.filePath("hourly.kvd");
-        QVERIFY(saveArchive(hourly_, folder_.path(), sampleHeader(1234, 5), sampleRecords(30, true),
-                            error));
+        QVERIFY(saveArchive(hourly_, folder_.path(), sampleHeader(1234, 5), sampleRecords(30, true))
+                    .ok());
     }
 
     // One case per kind: the head line names the active series, then a line per point.

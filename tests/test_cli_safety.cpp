@@ -123,8 +123,7 @@ private slots:
             QSKIP("no /dev/full here");
         QTemporaryDir root;
         const QString file = root.filePath("1234.kvd");
-        QString error;
-        QVERIFY(saveArchive(file, root.path(), sampleHeader(1234, 0), sampleRecords(3), error));
+        QVERIFY(saveArchive(file, root.path(), sampleHeader(1234, 0), sampleRecords(3)).ok());
         arguments.replaceInStrings("FILE", file);
         arguments.replaceInStrings("FOLDER", root.path());
         QProcess cli;
@@ -202,9 +201,8 @@ private slots:
         records.push_back(std::make_unique<ArchiveRecord>());
         records.back()->dateText = QStringLiteral("01\t03\\20\x01");
         const QString name = root.filePath(QStringLiteral("7\n7.kvd"));
-        QString error;
-        QVERIFY2(saveArchive(name, root.path(), sampleHeader(77, 0), records, error),
-                 qPrintable(error));
+        const Status saved = saveArchive(name, root.path(), sampleHeader(77, 0), records);
+        QVERIFY2(saved.ok(), qPrintable(saved.cause()));
         const CliRun shown = runCli({"show", name});
         QCOMPARE(shown.exitCode, 0);
         const QString line = lines(shown.out).value(1);

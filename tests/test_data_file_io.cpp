@@ -63,7 +63,9 @@ QByteArray save(const QString& path, const QString& dataFolder, int records, boo
                 QString& error) {
     const MeterHeader header = sampleHeader(1234, 0);
     const RecordList list = sampleRecords(records);
-    ok = saveArchive(path, dataFolder, header, list, error);
+    const Status saved = saveArchive(path, dataFolder, header, list);
+    ok = saved.ok();
+    error = saved.cause();
     return encodeDataFile(header, list);
 }
 
@@ -87,16 +89,15 @@ private slots:
         header.readTime = std::bit_cast<double>(quint64(0x7FF8DEADBEEF0001ULL));
         RecordList records = sampleRecords(30, true);
         records[3]->dateText = QStringLiteral("31.02.2007x"); // eleven characters
-        QString error;
         const QString first = QDir(f.data).filePath("first.kvd");
-        QVERIFY(saveArchive(first, f.data, header, records, error));
+        QVERIFY(saveArchive(first, f.data, header, records).ok());
 
-        StoredArchive loaded;
-        QVERIFY(loadArchive(first, loaded, error));
-        QCOMPARE(int(loaded.records.size()), 30);
-        QCOMPARE(loaded.hourlyDates.size(), 3);
+        const Result<StoredArchive> loaded = loadArchive(first);
+        QVERIFY(loaded.ok());
+        QCOMPARE(int(loaded.value.records.size()), 30);
+        QCOMPARE(loaded.value.hourlyDates.size(), 3);
         const QString second = QDir(f.data).filePath("second.kvd");
-        QVERIFY(saveArchive(second, f.data, loaded.header, loaded.records, error));
+        QVERIFY(saveArchive(second, f.data, loaded.value.header, loaded.value.records).ok());
         QCOMPARE(readBytes(second), readBytes(first));
         QCOMPARE(readBytes(first), encodeDataFile(header, records));
     }
@@ -254,15 +255,14 @@ private slots:
         save(path, f.data, 30, ok, error);
         DeviceDescription description;
         setDescriptionTexts(description, QStringLiteral("адрес"), QStringLiteral("владелец"));
-        QString descriptionError;
-        const bool described = writeDescription(f.data + "/42.info", description, descriptionError);
+        const Status described = writeDescription(f.data + "/42.info", description);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!ok);
         QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
         QCOMPARE(readBytes(path), oldFile);
-        QVERIFY(!described);
-        QVERIFY(!descriptionError.isEmpty());
+        QCOMPARE(described.code(), StatusCode::StorageFailed);
+        QVERIFY(!described.cause().isEmpty());
         QCOMPARE(f.dataEntries(), before);
     }
 
@@ -273,34 +273,30 @@ private slots:
         const QString path = f.data + "/big.kvd";
         saveOk(path, f.data, 3);
         QVERIFY(QFile::resize(path, kLargestDataFile + 1));
-        StoredArchive archive;
-        MeterHeader header;
-        QString error;
-        QVERIFY(!loadArchive(path, archive, error));
-        QCOMPARE(error, QStringLiteral("Ошибка при открытии файла"));
-        QVERIFY(!loadArchiveHeader(path, header, error));
+        QCOMPARE(loadArchive(path).status.cause(), QStringLiteral("Ошибка при открытии файла"));
+        QVERIFY(!loadArchiveHeader(path).ok());
         QVERIFY(QFile::resize(path, kLargestDataFile));
-        QVERIFY(loadArchive(path, archive, error));
-        QVERIFY(loadArchiveHeader(path, header, error));
-        QCOMPARE(header.meterNumber, 1234);
+        QVERIFY(loadArchive(path).ok());
+        const Result<MeterHeader> header = loadArchiveHeader(path);
+        QVERIFY(header.ok());
+        QCOMPARE(header.value.meterNumber, 1234);
     }
 
     // Saves that reserve new names never take one name twice, whoever comes first.
     void newNamesAreNeverShared() {
         Folders f;
-        QString first;
-        QString second;
-        QString error;
         const MeterHeader header = sampleHeader(1234, 0);
-        QVERIFY(saveArchiveAsNew(f.data, "1234", header, sampleRecords(1), first, error));
+        const Result<QString> first = saveArchiveAsNew(f.data, "1234", header, sampleRecords(1));
+        QVERIFY(first.ok());
         QVERIFY(QDir(f.data).mkdir("1234-2.kvd")); // a folder takes a name too
-        QVERIFY(saveArchiveAsNew(f.data, "1234", header, sampleRecords(2), second, error));
-        QCOMPARE(first, f.data + "/1234.kvd");
-        QCOMPARE(second, f.data + "/1234-3.kvd");
+        const Result<QString> second = saveArchiveAsNew(f.data, "1234", header, sampleRecords(2));
+        QVERIFY(second.ok());
+        QCOMPARE(first.value, f.data + "/1234.kvd");
+        QCOMPARE(second.value, f.data + "/1234-3.kvd");
         QCOMPARE(f.dataEntries(), (QStringList{"1234-2.kvd", "1234-3.kvd", "1234.kvd"}));
     }
 
-    void refusedFilesLeaveTheArchive_data() {
+    void refusedFilesAreOpenFailures_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content"); // empty name: nothing is made
         QTest::newRow("missing") << "missing.kvd" << QByteArray();
@@ -309,7 +305,7 @@ private slots:
         QTest::newRow("empty") << "empty.kvd" << QByteArray("");
         QTest::newRow("short header") << "short.kvd" << QByteArray(111, '\x01');
     }
-    void refusedFilesLeaveTheArchive() {
+    void refusedFilesAreOpenFailures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         Folders f;
@@ -320,14 +316,12 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (!content.isNull())
             QVERIFY(writeBytes(path, content));
-        StoredArchive archive;
-        archive.header.meterNumber = 99;
-        archive.records = sampleRecords(2);
-        QString error;
-        QVERIFY(!loadArchive(path, archive, error));
-        QCOMPARE(error, QStringLiteral("Ошибка при открытии файла"));
-        QCOMPARE(archive.header.meterNumber, 99);
-        QCOMPARE(int(archive.records.size()), 2);
+        const Status loaded = loadArchive(path).status;
+        QCOMPARE(loaded.code(), StatusCode::StorageFailed);
+        const StatusMessage message = statusMessage(loaded);
+        QCOMPARE(message.text, QStringLiteral("Ошибка при открытии файла"));
+        QCOMPARE(message.caption, QStringLiteral("Ошибка."));
+        QVERIFY(!loadArchiveHeader(path).ok());
     }
 
     void trailingPieceIsIgnored() {
@@ -335,10 +329,9 @@ private slots:
         const QString path = QDir(f.data).filePath("piece.kvd");
         QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(), sampleRecords(2)) +
                                      QByteArray(67, '\x7F')));
-        StoredArchive archive;
-        QString error;
-        QVERIFY(loadArchive(path, archive, error));
-        QCOMPARE(int(archive.records.size()), 2);
+        const Result<StoredArchive> loaded = loadArchive(path);
+        QVERIFY(loaded.ok());
+        QCOMPARE(int(loaded.value.records.size()), 2);
     }
 };
 

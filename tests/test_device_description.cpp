@@ -57,8 +57,7 @@ private slots:
                                 QStringLiteral("ЖЭС-3, Иванов И.И."));
         QVERIFY(!fit.address.cut && !fit.address.replaced && !fit.owner.cut);
         QVERIFY(descriptionFitWarning(fit).isEmpty());
-        QString error;
-        QVERIFY(writeDescription(path, d, error));
+        QVERIFY(writeDescription(path, d).ok());
         const QByteArray file = readBytes(path);
         QCOMPARE(file.size(), kSize);
         QVERIFY(file.startsWith("\xE3. \xCC\xE8\xED\xF1\xEA"));
@@ -138,9 +137,9 @@ private slots:
         QVERIFY(!readDescription(dir.filePath("4.info"), d));
         QVERIFY(!readDescription(dir.filePath("5.info"), d));
         QCOMPARE(descriptionAddress(d), QStringLiteral("адрес"));
-        QString error;
-        QVERIFY(!writeDescription(dir.filePath("5.info"), d, error));
-        QVERIFY(!error.isEmpty());
+        const Status written = writeDescription(dir.filePath("5.info"), d);
+        QCOMPARE(written.code(), StatusCode::StorageFailed);
+        QVERIFY(!written.cause().isEmpty());
     }
 };
 

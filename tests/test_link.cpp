@@ -2,8 +2,8 @@
 #include <thread>
 
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <unistd.h>
@@ -17,6 +17,8 @@
 
 using namespace kelvo;
 using test::ScriptedBackend;
+
+Q_DECLARE_METATYPE(kelvo::StatusCode)
 
 namespace {
 
@@ -51,7 +53,7 @@ private slots:
                 s.port->input.push_back(byte);
         };
         QSignalSpy counters(&s.link, &MeterLink::countersChanged);
-        QCOMPARE(s.link.sendConfirmed(0x1E), confirmed);
+        QCOMPARE(s.link.sendConfirmed(0x1E).ok(), confirmed);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.port->written.data()),
                             qsizetype(s.port->written.size())),
                  wire);
@@ -78,8 +80,8 @@ private slots:
             (first ? s.port->late : s.port->input).push_back(byte);
             first = false;
         };
-        QVERIFY(s.link.sendConfirmed(0xA2));
-        QVERIFY(s.link.sendConfirmed(0x00));
+        QVERIFY(s.link.sendConfirmed(0xA2).ok());
+        QVERIFY(s.link.sendConfirmed(0x00).ok());
         QCOMPARE(s.link.linkQuality(), 100);
         QVERIFY(s.port->input.empty());
     }
@@ -87,12 +89,79 @@ private slots:
     void cancelStopsConfirmedExchange() {
         ScriptedLink s;
         s.port->beforeRead = [&](int) { s.link.requestCancel(); };
-        QVERIFY(!s.link.sendConfirmed(0x1E));
+        QCOMPARE(s.link.sendConfirmed(0x1E).code(), StatusCode::Cancelled);
         QCOMPARE(s.port->reads, 1);
-        QCOMPARE(s.link.readByte(), kNoByte);
+        QCOMPARE(s.link.readByte().status.code(), StatusCode::Cancelled);
         QVERIFY(!s.link.waitMs(20));
         s.link.clearCancel();
         QVERIFY(s.link.waitMs(20));
+    }
+
+    // How one read ends is told by its status, and a lost port names the port as the user
+    // named it; a lost port ends the read at once, without waiting out the time limit.
+    void readEnding_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<StatusCode>("code");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<long long>("waitedMs");
+        QTest::addColumn<QString>("message");
+        const QString none;
+        QTest::newRow("byte") << QByteArray("R") << false << false << StatusCode::Ok << int('R')
+                              << 0LL << none;
+        QTest::newRow("time limit")
+            << QByteArray() << false << false << StatusCode::NoAnswer << 0 << 150LL
+            << QStringLiteral("Проверьте надежность соединения\nкабеля RS-232 с прибором и "
+                              "корректность\nустановки номера COM порта в пункте\nменю 'Порт'");
+        QTest::newRow("cancelled")
+            << QByteArray("R") << true << false << StatusCode::Cancelled << 0 << 0LL << none;
+        QTest::newRow("port gone")
+            << QByteArray("R") << false << true << StatusCode::PortLost << 0 << 0LL
+            << QStringLiteral("Связь с портом COM3 потеряна: устройство отключено.");
+    }
+    void readEnding() {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, cancel);
+        QFETCH(bool, gone);
+        QFETCH(StatusCode, code);
+        QFETCH(int, byte);
+        QFETCH(long long, waitedMs);
+        QFETCH(QString, message);
+        ScriptedLink s;
+        QVERIFY(s.link.openPort(QStringLiteral("COM3")).ok());
+        s.port->input.assign(input.begin(), input.end());
+        s.port->gone = gone;
+        if (cancel)
+            s.link.requestCancel();
+        const Result<std::uint8_t> read = s.link.readByte();
+        QCOMPARE(read.status.code(), code);
+        if (read.ok())
+            QCOMPARE(int(read.value), byte);
+        QCOMPARE(s.port->virtualMs, waitedMs);
+        QCOMPARE(statusMessage(read.status).text, message);
+        QCOMPARE(s.link.interruption().code(),
+                 code == StatusCode::NoAnswer ? StatusCode::Ok : code);
+    }
+
+    // Once the port is lost nothing more goes to it: every later step ends at once as lost,
+    // until the port is opened again.
+    void lostPortStaysLostUntilReopened() {
+        ScriptedLink s;
+        QVERIFY(s.link.openPort(QStringLiteral("COM2")).ok());
+        s.port->gone = true;
+        QCOMPARE(s.link.readByte().status.code(), StatusCode::PortLost);
+        s.port->gone = false;
+        s.port->input.push_back('X');
+        const Result<std::uint8_t> after = s.link.readByte();
+        QCOMPARE(after.status.code(), StatusCode::PortLost);
+        QCOMPARE(after.status.cause(), QStringLiteral("COM2"));
+        QCOMPARE(s.link.sendConfirmed('X').code(), StatusCode::PortLost);
+        QCOMPARE(s.port->reads, 1);
+        QVERIFY(s.port->written.empty());
+        QVERIFY(s.link.openPort(QStringLiteral("COM2")).ok());
+        QVERIFY(s.link.interruption().ok());
+        QCOMPARE(s.link.readByte().value, std::uint8_t('X'));
     }
 
     void resetCountersReports() {
@@ -160,15 +229,15 @@ private slots:
 
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
-        const PortOpenResult port = link.openPort(QStringLiteral("/nonexistent/kelvo-test-port"));
-        QVERIFY(!port.opened());
-        QCOMPARE(port.status, PortOpenResult::Status::Missing);
-        QCOMPARE(port.portName, QStringLiteral("/nonexistent/kelvo-test-port"));
-        const LinkMessage message = linkMessage(LinkStatus::PortUnavailable, port);
+        const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
+        QCOMPARE(SerialPortBackend().open(missing).status, PortOpenResult::Status::Missing);
+        const Status port = link.openPort(missing);
+        QCOMPARE(port.code(), StatusCode::PortUnavailable);
+        const StatusMessage message = statusMessage(port);
         QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
         QCOMPARE(message.caption, QStringLiteral("!!!"));
         // Nothing is open, so a read just runs out its time limit.
-        QCOMPARE(link.readByte(), kNoByte);
+        QCOMPARE(link.readByte().status.code(), StatusCode::NoAnswer);
     }
 
     // A link to a port and the port itself are one port: while one program has it open by the
@@ -203,9 +272,11 @@ private slots:
         QVERIFY(file.open());
         file.setPermissions(QFileDevice::ReadOwner);
         MeterLink link(std::make_unique<SerialPortBackend>());
-        const PortOpenResult port = link.openPort(file.fileName());
-        QCOMPARE(port.status, PortOpenResult::Status::AccessDenied);
-        QVERIFY(hardwareMessage(port).contains(QStringLiteral("dialout")));
+        QCOMPARE(SerialPortBackend().open(file.fileName()).status,
+                 PortOpenResult::Status::AccessDenied);
+        const Status port = link.openPort(file.fileName());
+        QCOMPARE(port.code(), StatusCode::PortUnavailable);
+        QVERIFY(statusMessage(port).text.contains(QStringLiteral("dialout")));
     }
 };
 

@@ -37,9 +37,8 @@ class ReportsTest : public QObject {
         header.variantCode = variant;
         header.sensorFlags = 0;
         const QString path = folder_.filePath(name);
-        QString error;
-        if (!saveArchive(path, folder_.path(), header, records, error))
-            qWarning() << error;
+        if (const Status saved = saveArchive(path, folder_.path(), header, records); !saved.ok())
+            qWarning() << saved.cause();
         return path;
     }
 
@@ -63,8 +62,7 @@ private slots:
         QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("data")));
         DeviceDescription description;
         setDescriptionTexts(description, QStringLiteral("ул. Мира, 1"), QStringLiteral("ТСЖ Мир"));
-        QString error;
-        QVERIFY(writeDescription(folder_.filePath("data/1234.info"), description, error));
+        QVERIFY(writeDescription(folder_.filePath("data/1234.info"), description).ok());
     }
 
     void everyFormPrints_data() {
@@ -250,9 +248,9 @@ private slots:
                         ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
         const std::unique_ptr<BandReport> built =
             buildGroupedReport(*hourlyForm(kVariantR1K), content);
-        QString error;
         const QString pdf = folder_.filePath("between.pdf");
-        QVERIFY2(writeReportPdf(*built, pdf, QStringLiteral("t"), error), qPrintable(error));
+        const Status written = writeReportPdf(*built, pdf, QStringLiteral("t"));
+        QVERIFY2(written.ok(), qPrintable(written.cause()));
         const QString page = simplified(pdfPages(pdf).value(0));
         QVERIFY(!page.contains(QStringLiteral("99.00")));
         QVERIFY(page.contains(QStringLiteral("24.50")));
@@ -268,9 +266,9 @@ private slots:
                         ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
         const std::unique_ptr<BandReport> built =
             buildGroupedReport(*hourlyForm(kVariantR1K), content);
-        QString error;
         const QString pdf = folder_.filePath("empty-day.pdf");
-        QVERIFY2(writeReportPdf(*built, pdf, QStringLiteral("t"), error), qPrintable(error));
+        const Status written = writeReportPdf(*built, pdf, QStringLiteral("t"));
+        QVERIFY2(written.ok(), qPrintable(written.cause()));
         const QStringList pages = pdfPages(pdf);
         QCOMPARE(pages.size(), 2);
         // Nothing of the first day's rows or totals is carried into the second day.

@@ -12,6 +12,8 @@
 
 using namespace kelvo;
 
+Q_DECLARE_METATYPE(kelvo::StatusCode)
+
 class RequestRunnerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -31,25 +33,27 @@ private slots:
 
         ArchiveReading reading;
         QThread* workThread = nullptr;
+        QThread* doneThread = nullptr;
         bool done = false;
         ArchiveRequest request;
         request.portName = pty.slavePath();
-        QVERIFY(runner.start(
+        QVERIFY(runner.start<ArchiveReading>(
             [&](MeterLink& l) {
                 workThread = QThread::currentThread();
-                reading = runArchiveRequest(l, request, MeterHeader{});
-                return reading.result;
+                return runArchiveRequest(l, request, MeterHeader{});
             },
-            [&] {
-                QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
+            [&](ArchiveReading came) {
+                doneThread = QThread::currentThread();
+                reading = std::move(came);
                 done = true;
             }));
         QVERIFY(runner.isRunning());
-        QVERIFY(!runner.start([](MeterLink&) { return LinkStatus::Ok; }, {}));
+        QVERIFY(!runner.start<Status>([](MeterLink&) { return Status(); }, {}));
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
         QVERIFY(!runner.isRunning());
         QVERIFY(workThread != QCoreApplication::instance()->thread());
-        QCOMPARE(reading.result, LinkStatus::Ok);
+        QCOMPARE(doneThread, QCoreApplication::instance()->thread());
+        QCOMPARE(reading.status.code(), StatusCode::Ok);
         QCOMPARE(reading.records.size(), std::size_t(5));
         QCOMPARE(states.size(), 2);
         QCOMPARE(states[0][0].value<RequestRunner::State>(), RequestRunner::State::Running);
@@ -73,14 +77,15 @@ private slots:
         request.portName = pty.slavePath();
         ArchiveReading reading;
         bool done = false;
-        QVERIFY(runner.start(
-            [&](MeterLink& l) {
-                reading = runArchiveRequest(l, request, MeterHeader{});
-                return reading.result;
-            },
-            [&] { done = true; }));
+        QVERIFY(runner.start<ArchiveReading>(
+            [&](MeterLink& l) { return runArchiveRequest(l, request, MeterHeader{}); },
+            [&](ArchiveReading came) {
+                reading = std::move(came);
+                done = true;
+            }));
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-        QCOMPARE(reading.result, LinkStatus::PortLost);
+        QCOMPARE(reading.status.code(), StatusCode::PortLost);
+        QCOMPARE(reading.status.cause(), pty.slavePath());
         QVERIFY(reading.headerRead);
         QVERIFY(reading.records.size() <= std::size_t(6));
         QCOMPARE(runner.state(), RequestRunner::State::Failed);
@@ -95,13 +100,13 @@ private slots:
         std::atomic<bool> started = false;
         bool done = false;
         std::atomic<bool> cancelled = false;
-        QVERIFY(runner.start(
+        QVERIFY(runner.start<Status>(
             [&](MeterLink& l) {
                 started = !l.cancelRequested();
                 cancelled = !l.waitMs(600000);
-                return cancelled ? LinkStatus::Cancelled : LinkStatus::Ok;
+                return Status(cancelled ? StatusCode::Cancelled : StatusCode::Ok);
             },
-            [&] { done = true; }));
+            [&](Status) { done = true; }));
         QTRY_VERIFY_WITH_TIMEOUT(started, 30000);
         runner.cancel();
         QCOMPARE(runner.state(), RequestRunner::State::Cancelling);
@@ -112,14 +117,60 @@ private slots:
         QVERIFY(!runner.isRunning());
     }
 
-    void failedRequestEndsFailed() {
+    // The runner's end state follows the status the work's result carries; the result itself,
+    // a move-only value here, reaches `done` whole.
+    void endStateFollowsTheResultStatus_data() {
+        QTest::addColumn<StatusCode>("code");
+        QTest::addColumn<RequestRunner::State>("state");
+        QTest::newRow("ok") << StatusCode::Ok << RequestRunner::State::Done;
+        QTest::newRow("cancelled") << StatusCode::Cancelled << RequestRunner::State::Done;
+        QTest::newRow("no answer") << StatusCode::NoAnswer << RequestRunner::State::Failed;
+        QTest::newRow("port lost") << StatusCode::PortLost << RequestRunner::State::Failed;
+        QTest::newRow("port unavailable")
+            << StatusCode::PortUnavailable << RequestRunner::State::Failed;
+    }
+    void endStateFollowsTheResultStatus() {
+        QFETCH(StatusCode, code);
+        QFETCH(RequestRunner::State, state);
         MeterLink link(std::make_unique<SerialPortBackend>());
         RequestRunner runner(link);
-        bool done = false;
-        QVERIFY(
-            runner.start([](MeterLink&) { return LinkStatus::NoAnswer; }, [&] { done = true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-        QCOMPARE(runner.state(), RequestRunner::State::Failed);
+        std::unique_ptr<int> handedOver;
+        RequestRunner::State stateAtHandOver = RequestRunner::State::Idle;
+        using Counted = Result<std::unique_ptr<int>>;
+        QVERIFY(runner.start<Counted>(
+            [code](MeterLink&) {
+                return Counted{code, std::make_unique<int>(42)};
+            },
+            [&](Counted result) {
+                QCOMPARE(result.status.code(), code);
+                stateAtHandOver = runner.state();
+                handedOver = std::move(result.value);
+            }));
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 30000);
+        QCOMPARE(*handedOver, 42);
+        QCOMPARE(stateAtHandOver, state);
+        QCOMPARE(runner.state(), state);
+    }
+
+    // The hand-over of one request may start the next one.
+    void doneMayStartTheNextRequest() {
+        MeterLink link(std::make_unique<SerialPortBackend>());
+        RequestRunner runner(link);
+        QList<int> order;
+        QVERIFY(runner.start<Result<int>>(
+            [](MeterLink&) {
+                return Result<int>{{}, 1};
+            },
+            [&](Result<int> first) {
+                order << first.value;
+                QVERIFY(runner.start<Result<int>>(
+                    [](MeterLink&) {
+                        return Result<int>{{}, 2};
+                    },
+                    [&](Result<int> second) { order << second.value; }));
+            }));
+        QTRY_COMPARE_WITH_TIMEOUT(order, (QList<int>{1, 2}), 30000);
+        QCOMPARE(runner.state(), RequestRunner::State::Done);
     }
 };
 

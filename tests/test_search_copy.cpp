@@ -45,9 +45,9 @@ private slots:
             searchMeter(link, {QStringLiteral("COM1"), QStringLiteral("COM2"),
                                QStringLiteral("COM3"), QStringLiteral("COM4")});
         QCOMPARE(result.portNumber, found);
-        QVERIFY(!result.cancelled);
+        QCOMPARE(result.status.code(), found > 0 ? StatusCode::Ok : StatusCode::NoAnswer);
         QCOMPARE(result.unavailablePorts.size(), 1); // COM1 is missing
-        QCOMPARE(result.unavailablePorts.first().portName, QStringLiteral("COM1"));
+        QCOMPARE(result.unavailablePorts.first().code(), StatusCode::PortUnavailable);
     }
 
     void cliSearch() {

@@ -35,15 +35,17 @@ private slots:
         const QByteArray savedPorts = qgetenv("KELVO_PORTS");
         qunsetenv("KELVO_PORTS");
 
-        QVERIFY(setRemovableFolder(home.filePath("stick \"A\"")));
+        QVERIFY(setRemovableFolder(home.filePath("stick \"A\"")).ok());
         UserSettings settings = readUserSettings();
         settings.portDevices = {{"COM1", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
                                 {"COM3", "/nonexistent/ttyUSB7"}};
-        QVERIFY(writeUserSettings(settings));
+        QVERIFY(writeUserSettings(settings).ok());
         const UserSettings back = readUserSettings();
         QCOMPARE(back.removableFolder, home.filePath("stick \"A\""));
         QCOMPARE(back.portDevices, settings.portDevices);
-        QVERIFY(!writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}}));
+        const Status refused = writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}});
+        QCOMPARE(refused.code(), StatusCode::StorageFailed);
+        QVERIFY(refused.cause().contains(QStringLiteral("управляющие символы")));
         QCOMPARE(readUserSettings().portDevices, settings.portDevices);
 
         setChosenPortDevices(back.portDevices);
@@ -119,9 +121,10 @@ private slots:
         QVERIFY(writeBytes(path, QByteArray(40, '\x7F')));
         LayoutSettings s;
         s.splitterTop = 17;
-        QVERIFY(writeLayoutSettings(path, s));
+        QVERIFY(writeLayoutSettings(path, s).ok());
         QCOMPARE(readBytes(path), encodeLayoutSettings(s));
-        QVERIFY(!writeLayoutSettings(dir.filePath("missing/config.kvc"), s));
+        QCOMPARE(writeLayoutSettings(dir.filePath("missing/config.kvc"), s).code(),
+                 StatusCode::StorageFailed);
     }
 
     void dataFolderUnderBaseIsMadeOnceAndNeverEntered() {

@@ -79,9 +79,9 @@ private slots:
         m.daily[62] = 0x33;
         auto meter = std::make_shared<SimulatedMeter>(m, FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
+        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
         Block block;
-        QCOMPARE(readBlock(link, 0xA2, 32767, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 32767, block).code(), StatusCode::Ok);
         QCOMPARE(block[0], std::uint8_t(0x11));
         QCOMPARE(block[1], std::uint8_t(0x22));
         QCOMPARE(block[63], std::uint8_t(0x33));
@@ -93,9 +93,9 @@ private slots:
             faults.foreignIdentity = foreign;
             auto meter = std::make_shared<SimulatedMeter>(MeterImages{}, faults);
             MeterLink link(std::make_unique<SimulatedBackend>(meter));
-            QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
-            QVERIFY(link.sendConfirmed('X'));
-            QCOMPARE(link.readByte() == 'X', !foreign);
+            QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+            QVERIFY(link.sendConfirmed('X').ok());
+            QCOMPARE(link.readByte().value == 'X', !foreign);
         }
     }
 
@@ -104,11 +104,11 @@ private slots:
         faults.silentAfterBlocks = 2;
         auto meter = std::make_shared<SimulatedMeter>(images(0xFF), faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")).opened());
+        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
         Block block;
-        QCOMPARE(readBlock(link, 0xA2, 64, block), LinkStatus::Ok);
-        QCOMPARE(readBlock(link, 0xA2, 128, block), LinkStatus::Ok);
-        QCOMPARE(readBlock(link, 0xA2, 192, block), LinkStatus::NoAnswer);
+        QCOMPARE(readBlock(link, 0xA2, 64, block).code(), StatusCode::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 128, block).code(), StatusCode::Ok);
+        QCOMPARE(readBlock(link, 0xA2, 192, block).code(), StatusCode::NoAnswer);
     }
 
     // The whole road through a real serial port object on a pseudo-terminal.
@@ -124,16 +124,15 @@ private slots:
 
         MeterLink link(std::make_unique<SerialPortBackend>());
         const HeaderBlocks blocks = readHeaderBlocks(link, pty.slavePath());
-        QVERIFY(blocks.port.opened());
-        QCOMPARE(blocks.result, LinkStatus::Ok);
+        QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(std::equal(m.daily.begin(), m.daily.begin() + 64, blocks.dumpBytes.begin()));
         QVERIFY(std::equal(m.hourly.begin(), m.hourly.begin() + 64, blocks.dumpBytes.begin() + 64));
         QVERIFY(blocks.sensorFlagsRead);
         QCOMPARE(blocks.sensorFlags, std::uint8_t(2));
 
-        QVERIFY(link.openPort(pty.slavePath()).opened());
+        QVERIFY(link.openPort(pty.slavePath()).ok());
         Block block;
-        QCOMPARE(readBlock(link, 0xA0, 64, block), LinkStatus::Ok);
+        QCOMPARE(readBlock(link, 0xA0, 64, block).code(), StatusCode::Ok);
         QVERIFY(std::equal(block.begin(), block.end(), m.hourly.begin() + 64));
         link.closePort();
     }

@@ -101,9 +101,7 @@ private slots:
             const QString name = QStringLiteral("f%1.kvd").arg(k, 4, 10, QLatin1Char('0'));
             const QString path = dir.filePath(name);
             QVERIFY(writeBytes(path, bytes));
-            StoredArchive archive;
-            QString error;
-            QCOMPARE(loadArchive(path, archive, error), bytes.size() >= 112);
+            QCOMPARE(loadArchive(path).ok(), bytes.size() >= 112);
             MeterHeader header;
             QCOMPARE(readDataFileHeader(path, header), bytes.size() >= 112);
             listed += bytes.size() >= 112 ? 1 : 0;

@@ -36,29 +36,35 @@ void CliLink::finishProgress() {
     lineOpen_ = false;
 }
 
-void printHardwareMessage(const PortOpenResult& port) {
-    const LinkMessage message = linkMessage(LinkStatus::PortUnavailable, port);
-    std::fprintf(stderr, "%s %s\n", qPrintable(message.caption),
-                 qPrintable(QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+namespace {
+
+QString oneLine(QString text) {
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-int exitCodeFor(LinkStatus result, const PortOpenResult& port) {
-    switch (result) {
-    case LinkStatus::Ok:
+} // namespace
+
+void printHardwareMessage(const Status& port) {
+    const StatusMessage message = statusMessage(port);
+    std::fprintf(stderr, "%s %s\n", qPrintable(message.caption), qPrintable(oneLine(message.text)));
+}
+
+int exitCodeFor(const Status& result) {
+    switch (result.code()) {
+    case StatusCode::Ok:
         return kExitOk;
-    case LinkStatus::Cancelled:
+    case StatusCode::Cancelled:
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;
-    case LinkStatus::PortUnavailable:
-        printHardwareMessage(port);
+    case StatusCode::PortUnavailable:
+        printHardwareMessage(result);
         return kExitFailure;
-    case LinkStatus::PortLost:
-    case LinkStatus::NoAnswer:
+    default:
         break;
     }
-    const LinkMessage message = linkMessage(result, port);
+    const StatusMessage message = statusMessage(result);
     std::fprintf(stderr, "%s: %s\n", qPrintable(message.caption),
-                 qPrintable(QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+                 qPrintable(oneLine(message.text)));
     return kExitFailure;
 }
 

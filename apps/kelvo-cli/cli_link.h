@@ -30,11 +30,11 @@ private:
 };
 
 // The hardware message of a port that would not open, on one line of stderr.
-void printHardwareMessage(const PortOpenResult& port);
+void printHardwareMessage(const Status& port);
 
 // Says on stderr how a request ended and gives the exit code: 0; 1 with the hardware message
 // of a port that would not open, the connection message, or the message of a lost port; 130.
-int exitCodeFor(LinkStatus result, const PortOpenResult& port);
+int exitCodeFor(const Status& result);
 
 // The port of a command that needs one: false with the usage error printed when it is missing.
 bool requirePort(const Arguments& args, QString& port, int& exitCode);

@@ -56,11 +56,12 @@ int runChart(const QStringList& words) {
         image = &option;
     }
 
-    StoredArchive archive;
-    if (!loadArchive(args.positional.first(), archive, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    Result<StoredArchive> loaded = loadArchive(args.positional.first());
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
         return kExitFailure;
     }
+    const StoredArchive& archive = loaded.value;
     const int kind = archive.header.archiveKind;
     QString page;
     if (isHourlyKind(kind)) {

@@ -24,7 +24,7 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
 
     CliLink cli(stop);
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
-    if (blocks.result == LinkStatus::Ok) {
+    if (blocks.status.ok()) {
         MeterHeader header;
         applyHeaderBlocks(blocks, header);
         header.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
@@ -32,7 +32,7 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
         if (args.has(QStringLiteral("pdf")))
             return writeCurrentReadingsReport(header, args.value(QStringLiteral("pdf")));
     }
-    return exitCodeFor(blocks.result, blocks.port);
+    return exitCodeFor(blocks.status);
 }
 
 } // namespace kelvo::cli

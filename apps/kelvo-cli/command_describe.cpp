@@ -55,9 +55,10 @@ int runDescribe(const QStringList& words) {
             return kExitFailure;
         }
         DescriptionFit fit;
-        if (!updateDescription(path, newAddress ? &address : nullptr, newOwner ? &owner : nullptr,
-                               description, fit, error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        const Status updated = updateDescription(path, newAddress ? &address : nullptr,
+                                                 newOwner ? &owner : nullptr, description, fit);
+        if (!updated.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(updated.cause()));
             return kExitFailure;
         }
         if (const QString warning = descriptionFitWarning(fit); !warning.isEmpty())

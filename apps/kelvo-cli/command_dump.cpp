@@ -18,7 +18,7 @@ int runDump(const QStringList& words, StopSignals& stop) {
     std::fprintf(stderr, "Отправлено: %d байт. Принято: %d байт. Качество соединения: %d\n",
                  cli.link().sentCount(), cli.link().receivedCount(),
                  std::max(cli.link().linkQuality(), 0));
-    exitCode = exitCodeFor(blocks.result, blocks.port);
+    exitCode = exitCodeFor(blocks.status);
     if (exitCode == kExitOk) {
         for (const QString& line : dumpTextLines(blocks.dumpBytes))
             std::printf("%s\n", qPrintable(line));

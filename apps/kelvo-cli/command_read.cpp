@@ -72,7 +72,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
     std::fflush(stdout);
     if (reading.headerRead && reading.archiveRead)
         std::fprintf(stderr, "Считано %d строк.\n", int(reading.records.size()));
-    const int readCode = exitCodeFor(reading.result, reading.port);
+    const int readCode = exitCodeFor(reading.status);
     if (!save)
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.

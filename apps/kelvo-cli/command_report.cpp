@@ -69,11 +69,12 @@ int runReport(const QStringList& words) {
     if (current && (rangeGiven || daysGiven))
         return usageError(QStringLiteral("--current без --from, --to и --dates"));
 
-    StoredArchive archive;
-    if (!loadArchive(args.positional.first(), archive, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    Result<StoredArchive> loaded = loadArchive(args.positional.first());
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
         return kExitFailure;
     }
+    const StoredArchive& archive = loaded.value;
     if (current)
         return writeCurrentReadingsReport(archive.header, pdf);
 

@@ -18,9 +18,9 @@ int runSearch(const QStringList& words, StopSignals& stop) {
     CliLink cli(stop);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
     const SearchResult result = searchMeter(cli.link(), comPortNames());
-    for (const PortOpenResult& port : result.unavailablePorts)
+    for (const Status& port : result.unavailablePorts)
         printHardwareMessage(port);
-    if (result.cancelled) {
+    if (result.status == StatusCode::Cancelled) {
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;
     }

@@ -15,21 +15,21 @@ int runShow(const QStringList& words) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     if (args.has(QStringLiteral("header"))) {
-        MeterHeader header;
-        if (!loadArchiveHeader(args.positional.first(), header, error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        const Result<MeterHeader> loaded = loadArchiveHeader(args.positional.first());
+        if (!loaded.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
             return kExitFailure;
         }
-        printHeader(header);
+        printHeader(loaded.value);
         return kExitOk;
     }
-    StoredArchive archive;
-    if (!loadArchive(args.positional.first(), archive, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const Result<StoredArchive> loaded = loadArchive(args.positional.first());
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);
-    printRecords(archive.records);
+    printRecords(loaded.value.records);
     return kExitOk;
 }
 

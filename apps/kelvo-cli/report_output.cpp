@@ -13,10 +13,9 @@
 namespace kelvo::cli {
 
 int writeReportFile(BandReport& report, const QString& path, const QString& title) {
-    QString error;
-    if (!writeReportPdf(report, path, title, error)) {
+    if (const Status written = writeReportPdf(report, path, title); !written.ok()) {
         std::fprintf(stderr, "Не удалось записать файл %s\n%s\n", qPrintable(escapedText(path)),
-                     qPrintable(error));
+                     qPrintable(written.cause()));
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(path)));

@@ -24,13 +24,13 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
                      qPrintable(escapedText(QDir::toNativeSeparators(folder))));
         return kExitFailure;
     }
-    QString path;
-    QString error;
-    if (!saveArchiveAsNew(folder, proposedFileName(header, kind), header, records, path, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const Result<QString> saved =
+        saveArchiveAsNew(folder, proposedFileName(header, kind), header, records);
+    if (!saved.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(saved.status.cause()));
         return kExitFailure;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(path))));
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(saved.value))));
     return kExitOk;
 }
 

@@ -45,14 +45,14 @@ bool SimulatedBackend::write(std::uint8_t byte) {
     return true;
 }
 
-int SimulatedBackend::read(int, const CancelFlag& cancel) {
+Result<std::uint8_t> SimulatedBackend::read(int, const CancelFlag& cancel) {
     if (cancel.isSet())
-        return -1;
+        return {StatusCode::Cancelled};
     if (input_.empty())
-        return -1;
+        return {StatusCode::NoAnswer};
     const std::uint8_t byte = input_.front();
     input_.pop_front();
-    return byte;
+    return {{}, byte};
 }
 
 void SimulatedBackend::discardInput() {

@@ -21,7 +21,7 @@ public:
     PortOpenResult open(const QString& portName) override;
     void close() override;
     bool write(std::uint8_t byte) override;
-    int read(int timeoutMs, const CancelFlag& cancel) override;
+    Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
     void discardInput() override;
     bool wait(int ms, const CancelFlag& cancel) override;
 

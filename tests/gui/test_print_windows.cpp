@@ -128,9 +128,7 @@ private slots:
         // The heading names the archive's own meter, from its description in the data folder.
         DeviceDescription description;
         setDescriptionTexts(description, QStringLiteral("ул. Мира, 1"), QStringLiteral("ТСЖ"));
-        QString error;
-        QVERIFY(writeDescription(session().dataFolder().filePath("1234.info"), description,
-                                 error));
+        QVERIFY(writeDescription(session().dataFolder().filePath("1234.info"), description).ok());
         session().replaceArchive(headerOf(kVariantR2K, 0), sampleRecords(10), {}, true);
         PrintRangeDialog* dialog = ui.printRange;
 

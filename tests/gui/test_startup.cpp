@@ -386,12 +386,12 @@ private slots:
         ui = program.windows();
         // A request that runs until it is cancelled.
         bool done = false;
-        QVERIFY(session().runner().start(
+        QVERIFY(session().runner().start<Status>(
             [](MeterLink& link) {
                 link.waitMs(600000);
-                return LinkStatus::Cancelled;
+                return Status(StatusCode::Cancelled);
             },
-            [&] { done = true; }));
+            [&](Status) { done = true; }));
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
             return;

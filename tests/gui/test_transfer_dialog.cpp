@@ -164,7 +164,7 @@ private slots:
         std::atomic<bool> cancelSeen = false;
         std::atomic<bool> mayEnd = false;
         bool done = false;
-        QVERIFY(runner->start(
+        QVERIFY(runner->start<Status>(
             [&](MeterLink& l) {
                 // The scripted port's waits take no time: sleep in steps until the cancel.
                 while (!l.cancelRequested())
@@ -173,9 +173,9 @@ private slots:
                 // The request takes a while to come to a stop after the cancel.
                 while (!mayEnd)
                     QThread::msleep(5);
-                return LinkStatus::Cancelled;
+                return Status(StatusCode::Cancelled);
             },
-            [&] { done = true; }));
+            [&](Status) { done = true; }));
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(cancelButton()->isEnabled());
@@ -200,8 +200,8 @@ private slots:
         // The next request starts with the button as it was.
         mayEnd = false;
         done = false;
-        QVERIFY(
-            runner->start([](MeterLink&) { return LinkStatus::NoAnswer; }, [&] { done = true; }));
+        QVERIFY(runner->start<Status>([](MeterLink&) { return Status(StatusCode::NoAnswer); },
+                                      [&](Status) { done = true; }));
         QVERIFY(cancelButton()->isEnabled());
         QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена"));
         QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);

@@ -43,23 +43,23 @@ public:
             onWrite(byte);
         return true;
     }
-    int read(int timeoutMs, const CancelFlag& cancel) override {
+    Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override {
         if (beforeRead)
             beforeRead(reads);
         ++reads;
         if (gone)
-            return kPortGone;
+            return {StatusCode::PortLost};
         if (cancel.isSet())
-            return -1;
+            return {StatusCode::Cancelled};
         if (input.empty()) {
             virtualMs += timeoutMs;
             input.insert(input.end(), late.begin(), late.end());
             late.clear();
-            return -1;
+            return {StatusCode::NoAnswer};
         }
         const std::uint8_t byte = input.front();
         input.pop_front();
-        return byte;
+        return {{}, byte};
     }
     void discardInput() override {
         ++discards;

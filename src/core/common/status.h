@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include <QString>
@@ -42,12 +43,20 @@ private:
 
 // A value and how getting it ended; the value holds what came even when the status is a
 // failure (a read that broke off keeps its records).
-template <class T>
-struct Result {
+template <class T> struct Result {
     Status status;
     T value{};
     bool ok() const { return status.ok(); }
 };
+
+// How a result ended: a Status itself, or a value that carries one as its `status` (Result<T>,
+// what a request to the meter brought back).
+template <class T> const Status& statusOf(const T& result) {
+    if constexpr (std::is_same_v<T, Status>)
+        return result;
+    else
+        return result.status;
+}
 
 // What the user is told about a status: the text and its caption. Empty for Ok and Cancelled.
 struct StatusMessage {

@@ -15,27 +15,6 @@ QString hardwareMessage(const PortOpenResult& result) {
     return text;
 }
 
-LinkMessage linkMessage(LinkStatus status, const PortOpenResult& port) {
-    switch (status) {
-    case LinkStatus::Ok:
-    case LinkStatus::Cancelled:
-        return {};
-    case LinkStatus::PortUnavailable:
-        return {hardwareMessage(port), kHardwareCaption};
-    case LinkStatus::PortLost:
-        return {
-            QStringLiteral("Связь с портом %1 потеряна: устройство отключено.").arg(port.portName),
-            kConnectionCaption};
-    case LinkStatus::NoAnswer:
-        break;
-    }
-    return {kConnectionMessage, kConnectionCaption};
-}
-
-} // namespace kelvo
-
-namespace kelvo {
-
 StatusMessage statusMessage(const Status& status) {
     switch (status.code()) {
     case StatusCode::Ok:
@@ -44,9 +23,9 @@ StatusMessage statusMessage(const Status& status) {
     case StatusCode::PortUnavailable:
         return {status.cause(), kHardwareCaption};
     case StatusCode::PortLost:
-        return {QStringLiteral("Связь с портом %1 потеряна: устройство отключено.")
-                    .arg(status.cause()),
-                kConnectionCaption};
+        return {
+            QStringLiteral("Связь с портом %1 потеряна: устройство отключено.").arg(status.cause()),
+            kConnectionCaption};
     case StatusCode::NoAnswer:
         return {kConnectionMessage, kConnectionCaption};
     case StatusCode::CardUnavailable:

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "common/status.h"
-#include "link_status.h"
 #include "port_backend.h"
 
 namespace kelvo {
@@ -17,16 +16,8 @@ inline const QString kConnectionMessage =
                    "установки номера COM порта в пункте\nменю 'Порт'");
 inline const QString kConnectionCaption = QStringLiteral("Ошибка соединения");
 
-// The text shown when a port cannot be opened or configured; empty when it opened.
+// The text shown when a port cannot be opened or configured (the cause of PortUnavailable);
+// empty when it opened.
 QString hardwareMessage(const PortOpenResult& result);
-
-// What the user is told about a request that ended with `status`; `port` is how its port
-// opened. Empty for Ok and Cancelled, which need no message.
-struct LinkMessage {
-    QString text;
-    QString caption;
-    bool isEmpty() const { return text.isEmpty(); }
-};
-LinkMessage linkMessage(LinkStatus status, const PortOpenResult& port);
 
 } // namespace kelvo

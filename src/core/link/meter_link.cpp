@@ -1,5 +1,7 @@
 #include "meter_link.h"
 
+#include "link_messages.h"
+
 namespace kelvo {
 
 MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
@@ -7,17 +9,23 @@ MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
 
 MeterLink::~MeterLink() = default;
 
-PortOpenResult MeterLink::openPort(const QString& portName) {
+Status MeterLink::openPort(const QString& portName) {
     portLost_ = false;
-    PortOpenResult result = backend_->open(portName);
-    result.portName = portName;
-    return result;
+    portName_ = portName;
+    const PortOpenResult result = backend_->open(portName);
+    if (!result.opened())
+        return {StatusCode::PortUnavailable, hardwareMessage(result)};
+    return {};
 }
 
-LinkStatus MeterLink::interruption() const {
+Status MeterLink::lostPort() const {
+    return {StatusCode::PortLost, portName_};
+}
+
+Status MeterLink::interruption() const {
     if (cancel_.isSet())
-        return LinkStatus::Cancelled;
-    return portLost_ ? LinkStatus::PortLost : LinkStatus::Ok;
+        return StatusCode::Cancelled;
+    return portLost_ ? lostPort() : Status();
 }
 
 void MeterLink::closePort() {
@@ -32,40 +40,40 @@ void MeterLink::writeByte(std::uint8_t byte) {
     ++sentCount_;
 }
 
-int MeterLink::readByte() {
+Result<std::uint8_t> MeterLink::readByte() {
     if (portLost_)
-        return kNoByte;
-    const int byte = backend_->read(kByteTimeoutMs, cancel_);
+        return {lostPort()};
+    Result<std::uint8_t> byte = backend_->read(kByteTimeoutMs, cancel_);
     ++receivedCount_;
-    if (byte == kPortGone) {
+    if (byte.status == StatusCode::PortLost) {
         portLost_ = true;
-        return kNoByte;
+        byte.status = lostPort();
     }
     return byte;
 }
 
-bool MeterLink::sendConfirmed(std::uint8_t byte) {
+Status MeterLink::sendConfirmed(std::uint8_t byte) {
     int tries = 0;
     bool confirmed = false;
-    for (; tries < kConfirmTries && interruption() == LinkStatus::Ok; ++tries) {
+    for (; tries < kConfirmTries && interruption().ok(); ++tries) {
         // An echo that came after the time limit must not pass for the answer to this try.
         backend_->discardInput();
         writeByte(byte);
-        const int echo = readByte();
+        const Result<std::uint8_t> echo = readByte();
         if (!waitMs(kEchoSettleMs))
             break;
-        if (echo == byte) {
+        if (echo.ok() && echo.value == byte) {
             writeByte(kAcknowledge);
             confirmed = true;
             break;
         }
         writeByte(kRepeat);
     }
-    if (interruption() != LinkStatus::Ok)
-        return false;
+    if (Status stop = interruption(); !stop.ok())
+        return stop;
     linkQuality_ = 100 - 10 * tries;
     reportCounters();
-    return confirmed;
+    return confirmed ? Status() : Status(StatusCode::NoAnswer);
 }
 
 bool MeterLink::waitMs(int ms) {

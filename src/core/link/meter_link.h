@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "cancel_flag.h"
-#include "link_status.h"
+#include "common/status.h"
 #include "port_backend.h"
 #include "wire_bytes.h"
 
@@ -26,14 +26,16 @@ public:
     explicit MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent = nullptr);
     ~MeterLink() override;
 
-    // Opens and configures the port; on failure the port stays closed and the result says why.
-    PortOpenResult openPort(const QString& portName);
+    // Opens and configures the port; on failure the port stays closed and the status is
+    // PortUnavailable with the hardware message as its cause.
+    Status openPort(const QString& portName);
     void closePort();
     void writeByte(std::uint8_t byte);
-    // A byte 0..255, or kNoByte after the time limit, a cancel or the loss of the port.
-    int readByte();
+    // The next byte, or NoAnswer after the time limit, Cancelled, or PortLost naming the port.
+    Result<std::uint8_t> readByte();
     // The meter echoes the byte; 'R' acknowledges a right echo, 'P' asks for another try.
-    bool sendConfirmed(std::uint8_t byte);
+    // NoAnswer when no try brought the right echo, or the interruption that ended the tries.
+    Status sendConfirmed(std::uint8_t byte);
     // False when the wait was cut short by a cancel.
     bool waitMs(int ms);
     void discardInput();
@@ -47,11 +49,9 @@ public:
     int linkQuality() const { return linkQuality_; }
 
     bool cancelRequested() const { return cancel_.isSet(); }
-    // The device went away since the port was opened: nothing more will pass until it is
-    // opened again.
-    bool portLost() const { return portLost_; }
-    // Whether the request has to end now, and how: Cancelled or PortLost; Ok while it may go on.
-    LinkStatus interruption() const;
+    // Whether the request has to end now, and how: Cancelled, or PortLost naming the port; Ok
+    // while it may go on.
+    Status interruption() const;
     // The user's "Отмена": safe from any thread.
     void requestCancel() { cancel_.request(); }
     // Cleared when a whole user request starts, never per port opening.
@@ -63,9 +63,13 @@ signals:
 
 private:
     void reportCounters();
+    Status lostPort() const;
 
     std::unique_ptr<PortBackend> backend_;
     CancelFlag cancel_;
+    QString portName_;
+    // The device went away since the port was opened: nothing more will pass until it is
+    // opened again.
     bool portLost_ = false;
     int sentCount_ = 0;
     int receivedCount_ = 0;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 class CancelFlag;
@@ -23,11 +25,6 @@ struct PortOpenResult {
     bool opened() const { return status == Status::Opened; }
 };
 
-// What read() gives when no byte came in time or the request was cancelled, and when the
-// device went away.
-constexpr int kNoByte = -1;
-constexpr int kPortGone = -2;
-
 // One way to reach a meter byte by byte: a serial device, or a simulated meter.
 // Every blocking call observes the cancel flag and returns at once when it is set.
 class PortBackend {
@@ -39,9 +36,10 @@ public:
     virtual void close() = 0;
     // False when the device has gone away.
     virtual bool write(std::uint8_t byte) = 0;
-    // The next byte; kNoByte when none came within `timeoutMs` or the request was cancelled;
-    // kPortGone at once when the device has gone away (an error of the port, a hang-up).
-    virtual int read(int timeoutMs, const CancelFlag& cancel) = 0;
+    // The next byte; NoAnswer when none came within `timeoutMs`, Cancelled when the request
+    // was cancelled, PortLost at once when the device has gone away (an error of the port, a
+    // hang-up). The backend leaves the cause empty: it does not know the user's name of the port.
+    virtual Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) = 0;
     // Drops every byte received and not yet read.
     virtual void discardInput() = 0;
     // Waits `ms` milliseconds without using a processor; false when cancelled.

@@ -1,7 +1,5 @@
 #include "request_runner.h"
 
-#include <memory>
-
 #include <QThread>
 
 #include "meter_link.h"
@@ -16,21 +14,21 @@ RequestRunner::~RequestRunner() {
     delete thread_;
 }
 
-bool RequestRunner::start(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done) {
+bool RequestRunner::launch(std::unique_ptr<Request> request) {
     if (isRunning())
         return false;
     link_.clearCancel();
-    auto status = std::make_shared<LinkStatus>(LinkStatus::NoAnswer);
-    QThread* thread =
-        QThread::create([this, status, work = std::move(work)] { *status = work(link_); });
+    request_ = std::move(request);
+    QThread* thread = QThread::create([this] { request_->run(link_); });
     thread_ = thread;
-    connect(thread, &QThread::finished, this, [this, thread, status, done = std::move(done)] {
+    connect(thread, &QThread::finished, this, [this, thread] {
         thread->deleteLater();
         thread_ = nullptr;
-        const bool failed = *status != LinkStatus::Ok && *status != LinkStatus::Cancelled;
-        setState(failed ? State::Failed : State::Done);
-        if (done)
-            done();
+        // Taken off the runner first: the hand-over may start the next request.
+        const std::unique_ptr<Request> finished = std::move(request_);
+        const Status status = finished->status();
+        setState(status.okOrCancelled() ? State::Done : State::Failed);
+        finished->handOver();
     });
     setState(State::Running);
     thread->start();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include <QObject>
 
-#include "link_status.h"
+#include "common/status.h"
 
 class QThread;
 
@@ -14,8 +17,8 @@ class MeterLink;
 
 // Runs one request to the meter at a time on a worker thread of its own, so the windows keep
 // repainting while bytes move. It is the one place that knows whether a request runs. The work
-// gets the link and says how the request ended; `done` runs afterwards on the thread that owns
-// the runner, which is where the result is handed over in one step.
+// gets the link and returns its result; `done` gets that result afterwards on the thread that
+// owns the runner, which is where the result is handed over in one step.
 class RequestRunner : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +35,10 @@ public:
     ~RequestRunner() override;
 
     // False (and nothing runs) while another request is running. Clears the cancel flag: a
-    // user's request starts here.
-    bool start(std::function<LinkStatus(MeterLink&)> work, std::function<void()> done);
+    // user's request starts here. T is a Status or carries one as its `status`.
+    template <class T> bool start(std::function<T(MeterLink&)> work, std::function<void(T)> done) {
+        return launch(std::make_unique<TypedRequest<T>>(std::move(work), std::move(done)));
+    }
     State state() const { return state_; }
     bool isRunning() const { return state_ == State::Running || state_ == State::Cancelling; }
     // The user's "Отмена": a running request ends as soon as it can, keeping what came.
@@ -45,10 +50,41 @@ signals:
     void stateChanged(kelvo::RequestRunner::State state);
 
 private:
+    // The work runs on the worker; the status and the hand-over are asked for on the owning
+    // thread once the worker has ended, so the result needs no lock.
+    class Request {
+    public:
+        virtual ~Request() = default;
+        virtual void run(MeterLink& link) = 0;
+        virtual Status status() const = 0;
+        virtual void handOver() = 0;
+    };
+
+    template <class T> class TypedRequest : public Request {
+    public:
+        TypedRequest(std::function<T(MeterLink&)> work, std::function<void(T)> done)
+            : work_(std::move(work)), done_(std::move(done)) {}
+        void run(MeterLink& link) override { result_.emplace(work_(link)); }
+        Status status() const override {
+            return result_ ? statusOf(*result_) : Status(StatusCode::NoAnswer);
+        }
+        void handOver() override {
+            if (done_ && result_)
+                done_(std::move(*result_));
+        }
+
+    private:
+        std::function<T(MeterLink&)> work_;
+        std::function<void(T)> done_;
+        std::optional<T> result_;
+    };
+
+    bool launch(std::unique_ptr<Request> request);
     void setState(State state);
 
     MeterLink& link_;
     QThread* thread_ = nullptr;
+    std::unique_ptr<Request> request_;
     State state_ = State::Idle;
 };
 

@@ -91,27 +91,25 @@ bool SerialPortBackend::write(std::uint8_t byte) {
     return true;
 }
 
-int SerialPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
-    if (!port_ || !port_->isOpen()) {
-        cancel.sleepFor(timeoutMs);
-        return -1;
-    }
+Result<std::uint8_t> SerialPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
+    if (!port_ || !port_->isOpen())
+        return {cancel.sleepFor(timeoutMs) ? StatusCode::NoAnswer : StatusCode::Cancelled};
     QElapsedTimer elapsed;
     elapsed.start();
     while (!cancel.isSet()) {
         char c = 0;
         if (port_->bytesAvailable() > 0 && port_->getChar(&c))
-            return std::uint8_t(c);
+            return {{}, std::uint8_t(c)};
         const qint64 left = timeoutMs - elapsed.elapsed();
         if (left <= 0)
-            break;
+            return {StatusCode::NoAnswer};
         // A port whose device is gone wakes this wait at once, every time: it must end the
         // read, or the loop would spin until the time limit.
         if (!port_->waitForReadyRead(int(std::min<qint64>(left, kReadSliceMs))) &&
             portGone(port_->error()))
-            return kPortGone;
+            return {StatusCode::PortLost};
     }
-    return kNoByte;
+    return {StatusCode::Cancelled};
 }
 
 void SerialPortBackend::discardInput() {

@@ -26,31 +26,27 @@ const ArchiveRecord* takeRecord(const Block& block, int offset, std::uint8_t var
     return records.back().get();
 }
 
-// The port is open for the archive part of a request and closed however it ends.
-// The port open for one step of the request, and closed after it.
+// The port open for one step of the request, and closed however it ends.
 class OpenPort {
 public:
-    OpenPort(MeterLink& link, const QString& name, ArchiveReading& out) : link_(link) {
-        out.port = link_.openPort(name);
-        opened_ = out.port.opened();
-    }
+    OpenPort(MeterLink& link, const QString& name) : link_(link), status_(link.openPort(name)) {}
     ~OpenPort() { link_.closePort(); }
-    bool opened() const { return opened_; }
+    const Status& status() const { return status_; }
 
 private:
     MeterLink& link_;
-    bool opened_ = false;
+    Status status_;
 };
 
 // Kinds 1 and 2: the blocks of a range counted back from the archive pointer.
-LinkStatus readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+Status readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
-    OpenPort open(link, request.portName, out);
-    if (!open.opened())
-        return LinkStatus::PortUnavailable;
+    const OpenPort open(link, request.portName);
+    if (!open.status().ok())
+        return open.status();
     Block block;
-    const LinkStatus pointerRead = readBlock(link, kDailyMemory, 0, block);
-    if (pointerRead != LinkStatus::Ok)
+    const Status pointerRead = readBlock(link, kDailyMemory, 0, block);
+    if (!pointerRead.ok())
         return pointerRead;
     const int pointer = archivePointer(block);
     const DailyRange range = request.kind == kDailyCurrentMonth
@@ -60,34 +56,34 @@ LinkStatus readDailyRange(MeterLink& link, const ArchiveRequest& request, Archiv
     for (int k = 0; k < range.blocks; ++k) {
         link.setProgress(range.blocks, k);
         const int address = range.low + kBlockSize * k;
-        const LinkStatus result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
-        if (result != LinkStatus::Ok)
+        const Status result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
+        if (!result.ok())
             return result;
         takeRecord(block, 0, variant, out.records);
         if (address + kRecordSize <= range.high)
             takeRecord(block, kRecordSize, variant, out.records);
     }
-    return LinkStatus::Ok;
+    return {};
 }
 
 // Kinds 0 and 5: the record blocks of one memory from the first on, up to the end marker;
 // the hourly read also lists the days in the order they first appear.
-LinkStatus readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
-                           ArchiveReading& out) {
+Status readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
+                       ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
     const bool listDays = memory == kHourlyMemory;
     link.setProgress(kRecordBlocks, 0);
-    OpenPort open(link, port, out);
-    if (!open.opened())
-        return LinkStatus::PortUnavailable;
+    const OpenPort open(link, port);
+    if (!open.status().ok())
+        return open.status();
     if (!link.waitMs(kSettleMs))
-        return LinkStatus::Cancelled;
+        return StatusCode::Cancelled;
     Block block;
     for (int k = 0; k < kRecordBlocks; ++k) {
         link.setProgress(kRecordBlocks, k);
-        const LinkStatus result =
+        const Status result =
             readBlock(link, memory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
-        if (result != LinkStatus::Ok)
+        if (!result.ok())
             return result;
         for (int offset : {0, kRecordSize}) {
             const ArchiveRecord* record = takeRecord(block, offset, variant, out.records);
@@ -97,7 +93,7 @@ LinkStatus readWholeMemory(MeterLink& link, const QString& port, std::uint8_t me
         if (isEndMarked(block))
             break;
     }
-    return LinkStatus::Ok;
+    return {};
 }
 
 } // namespace
@@ -122,9 +118,8 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     out.header = current;
     const HeaderBlocks blocks = readHeaderBlocks(link, request.portName, request.onHeaderBlock);
     out.dumpBytes = blocks.dumpBytes;
-    out.port = blocks.port;
-    out.result = blocks.result;
-    if (out.result != LinkStatus::Ok)
+    out.status = blocks.status;
+    if (!out.status.ok())
         return out;
     applyHeaderBlocks(blocks, out.header);
     out.headerRead = true;
@@ -137,15 +132,15 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     switch (request.kind) {
     case kAllDaily:
         out.datesReplaced = true;
-        out.result = readWholeMemory(link, request.portName, kDailyMemory, out);
+        out.status = readWholeMemory(link, request.portName, kDailyMemory, out);
         break;
     case kDailyCurrentMonth:
     case kDailyInterval:
-        out.result = readDailyRange(link, request, out);
+        out.status = readDailyRange(link, request, out);
         break;
     case kAllHourly:
         out.datesReplaced = true;
-        out.result = readWholeMemory(link, request.portName, kHourlyMemory, out);
+        out.status = readWholeMemory(link, request.portName, kHourlyMemory, out);
         break;
     default:
         out.archiveRead = false;

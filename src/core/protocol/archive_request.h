@@ -26,9 +26,8 @@ struct ArchiveRequest {
 
 // What a request brought back, handed over in one piece when it ends.
 struct ArchiveReading {
-    // Ok, or why the header or a block could not be read; `port` is how the port opened.
-    LinkStatus result = LinkStatus::NoAnswer;
-    PortOpenResult port;
+    // Ok, or why the header or a block could not be read.
+    Status status = StatusCode::NoAnswer;
     DumpBytes dumpBytes{};
     // The header came in: `header` is the archive's header with the meter's values in it.
     bool headerRead = false;

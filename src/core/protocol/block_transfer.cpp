@@ -15,52 +15,57 @@ namespace {
 
 enum class Try { Good, BadChecksum, NoOpening, Interrupted };
 
+// A byte the meter did not answer is worth another try; a cancel or a lost port is not.
+bool interrupted(const Status& status) {
+    return !status.ok() && status != StatusCode::NoAnswer;
+}
+
 Try requestBlockOnce(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
     buffer.fill(0);
     // Whatever a former exchange left on the line would be taken for this block's bytes.
     link.discardInput();
-    if (!link.sendConfirmed(kOpeningByte))
-        return link.interruption() != LinkStatus::Ok ? Try::Interrupted : Try::NoOpening;
+    const Status opening = link.sendConfirmed(kOpeningByte);
+    if (!opening.ok())
+        return interrupted(opening) ? Try::Interrupted : Try::NoOpening;
     // A failed selector or address byte shows up as a wrong checksum.
     for (std::uint8_t byte : {memory, std::uint8_t(address >> 8), std::uint8_t(address & 0xFF)}) {
-        link.sendConfirmed(byte);
-        if (link.interruption() != LinkStatus::Ok)
+        if (interrupted(link.sendConfirmed(byte)))
             return Try::Interrupted;
     }
     for (int i = 0; i < kBlockSize; ++i) {
-        const int byte = link.readByte();
-        if (link.interruption() != LinkStatus::Ok)
+        const Result<std::uint8_t> byte = link.readByte();
+        if (interrupted(byte.status))
             return Try::Interrupted;
         // A meter that stopped in mid-block sends nothing more of it: ask again at once.
-        if (byte == kNoByte)
+        if (!byte.ok())
             return Try::BadChecksum;
-        buffer[i] = std::uint8_t(byte);
+        buffer[i] = byte.value;
     }
-    const int high = link.readByte();
-    const int low = link.readByte();
-    if (link.interruption() != LinkStatus::Ok)
+    const Result<std::uint8_t> high = link.readByte();
+    const Result<std::uint8_t> low = link.readByte();
+    if (interrupted(high.status) || interrupted(low.status))
         return Try::Interrupted;
-    if (high == kNoByte || low == kNoByte)
+    if (!high.ok() || !low.ok())
         return Try::BadChecksum;
-    return (high << 8 | low) == blockChecksum(buffer) ? Try::Good : Try::BadChecksum;
+    return (high.value << 8 | low.value) == blockChecksum(buffer) ? Try::Good : Try::BadChecksum;
 }
 
 } // namespace
 
-LinkStatus readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
+Status readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer) {
     for (int request = 0; request < kMaxBlockRequests; ++request) {
         switch (requestBlockOnce(link, memory, address, buffer)) {
         case Try::Good:
-            return LinkStatus::Ok;
+            return {};
         case Try::Interrupted:
             return link.interruption();
         case Try::NoOpening:
-            return LinkStatus::NoAnswer;
+            return StatusCode::NoAnswer;
         case Try::BadChecksum:
             break;
         }
     }
-    return LinkStatus::NoAnswer;
+    return StatusCode::NoAnswer;
 }
 
 } // namespace kelvo

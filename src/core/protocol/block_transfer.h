@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "link/link_status.h"
+#include "common/status.h"
 
 namespace kelvo {
 
@@ -27,6 +27,6 @@ std::uint16_t blockChecksum(const Block& data);
 // Requests the block at `address` of `memory` until its checksum is right. The port is open.
 // `buffer` holds what the last try received (zeros where nothing came). A cancel or the loss of
 // the port ends the request at once; a block cut short is never Ok.
-LinkStatus readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer);
+Status readBlock(MeterLink& link, std::uint8_t memory, std::uint16_t address, Block& buffer);
 
 } // namespace kelvo

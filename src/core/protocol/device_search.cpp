@@ -14,23 +14,26 @@ SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
     for (qsizetype i = 0; i < portNames.size(); ++i) {
         if (link.cancelRequested())
             break;
-        const PortOpenResult port = link.openPort(portNames[i]);
-        if (!port.opened()) {
+        const Status port = link.openPort(portNames[i]);
+        if (!port.ok()) {
             result.unavailablePorts << port;
             continue;
         }
         bool found = false;
         if (link.waitMs(kSearchSettleMs)) {
             link.sendConfirmed(kIdentifyByte);
-            found = link.readByte() == kIdentifyByte;
+            const Result<std::uint8_t> answer = link.readByte();
+            found = answer.ok() && answer.value == kIdentifyByte;
         }
         link.closePort();
         if (found) {
+            result.status = {};
             result.portNumber = int(i) + 1;
             return result;
         }
     }
-    result.cancelled = link.cancelRequested();
+    if (link.cancelRequested())
+        result.status = StatusCode::Cancelled;
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QList>
 #include <QStringList>
 
-#include "link/port_backend.h"
+#include "common/status.h"
 
 namespace kelvo {
 
@@ -17,13 +19,13 @@ inline const QString kSearchNotFound = QStringLiteral("В доступных п�
 // "KELVO-3 подключен к порту COMn..." for the port number n (1..4).
 QString searchFoundMessage(int portNumber);
 
-// What a search found: the number (1..4) of the first port whose device answered as a meter,
-// 0 when none did; `cancelled` when the user stopped it. The ports that would not open, in the
-// order they were tried.
+// What a search found: the number (1..4) of the first port whose device answered as a meter
+// (status Ok), 0 when none did (NoAnswer) or the user stopped it (Cancelled). The ports that
+// would not open, in the order they were tried.
 struct SearchResult {
+    Status status = StatusCode::NoAnswer;
     int portNumber = 0;
-    bool cancelled = false;
-    QList<PortOpenResult> unavailablePorts;
+    QList<Status> unavailablePorts;
 };
 
 // Tries the ports in turn with the identification exchange: the meter echoes 'X' as a command

@@ -28,14 +28,15 @@ constexpr int kVariantByte = 62;
 
 void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
     link.sendConfirmed(kSensorFlagsCommand);
-    if (link.readByte() != kSensorFlagsCommand)
+    const Result<std::uint8_t> echo = link.readByte();
+    if (!echo.ok() || echo.value != kSensorFlagsCommand)
         return;
     link.writeByte(kSensorFlagsSelect);
     link.writeByte(kSensorFlagsArgument);
-    const int flags = link.readByte();
+    const Result<std::uint8_t> flags = link.readByte();
     // A byte that never came is no answer: the flags stay as they were.
-    if (flags != kNoByte) {
-        blocks.sensorFlags = std::uint8_t(flags);
+    if (flags.ok()) {
+        blocks.sensorFlags = flags.value;
         blocks.sensorFlagsRead = true;
     }
 }
@@ -48,26 +49,23 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const Du
             onBlock(blocks.dumpBytes);
     };
     HeaderBlocks blocks;
-    blocks.port = link.openPort(portName);
+    blocks.status = link.openPort(portName);
     link.resetCounters();
-    if (!blocks.port.opened()) {
-        blocks.result = LinkStatus::PortUnavailable;
+    if (!blocks.status.ok())
         return blocks;
-    }
     Block block{};
     // The daily block only feeds the dump; the request reads it again for its pointer.
     readBlock(link, kDailyMemory, 0, block);
     std::copy(block.begin(), block.end(), blocks.dumpBytes.begin());
     told(blocks);
-    if (link.interruption() == LinkStatus::Ok) {
-        blocks.result = readBlock(link, kHourlyMemory, 0, block);
+    blocks.status = link.interruption();
+    if (blocks.status.ok()) {
+        blocks.status = readBlock(link, kHourlyMemory, 0, block);
         std::copy(block.begin(), block.end(), blocks.dumpBytes.begin() + kBlockSize);
         told(blocks);
         blocks.headerBlock = block;
-        if (link.interruption() == LinkStatus::Ok)
+        if (link.interruption().ok())
             readSensorFlags(link, blocks);
-    } else {
-        blocks.result = link.interruption();
     }
     link.closePort();
     return blocks;
@@ -94,7 +92,7 @@ void decodeHeaderBlock(const Block& block, MeterHeader& header) {
 namespace kelvo {
 
 void applyHeaderBlocks(const HeaderBlocks& blocks, MeterHeader& record) {
-    if (blocks.result != LinkStatus::Ok)
+    if (!blocks.status.ok())
         return;
     decodeHeaderBlock(blocks.headerBlock, record);
     if (blocks.sensorFlagsRead)

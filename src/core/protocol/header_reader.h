@@ -7,7 +7,6 @@
 #include <QString>
 
 #include "block_transfer.h"
-#include "link/port_backend.h"
 #include "meter_header.h"
 
 namespace kelvo {
@@ -23,8 +22,7 @@ using DumpBytes = std::array<std::uint8_t, 2 * kBlockSize>;
 
 // What one conversation about the header brought back.
 struct HeaderBlocks {
-    PortOpenResult port;
-    LinkStatus result = LinkStatus::NoAnswer; // of the hourly block: the header itself
+    Status status = StatusCode::NoAnswer; // of the hourly block: the header itself
     Block headerBlock{};
     DumpBytes dumpBytes{};
     bool sensorFlagsRead = false;

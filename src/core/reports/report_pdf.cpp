@@ -21,16 +21,14 @@ QByteArray reportPdf(BandReport& report, const QString& title) {
     return buffer.data();
 }
 
-bool writeReportPdf(BandReport& report, const QString& path, const QString& title, QString& error) {
+Status writeReportPdf(BandReport& report, const QString& path, const QString& title) {
     const QByteArray pdf = reportPdf(report, title);
-    if (pdf.isEmpty()) {
-        error = QStringLiteral("Не удалось построить отчет");
-        return false;
-    }
+    if (pdf.isEmpty())
+        return {StatusCode::StorageFailed, QStringLiteral("Не удалось построить отчет")};
     const WriteResult written = writeFileSafely(path, pdf, WriteMode::Replace);
     if (!written.ok)
-        error = written.cause;
-    return written.ok;
+        return {StatusCode::StorageFailed, written.cause};
+    return {};
 }
 
 } // namespace kelvo

@@ -4,12 +4,14 @@
 #include <QString>
 
 #include "band_report.h"
+#include "common/status.h"
 
 namespace kelvo {
 
 // The report as a PDF document, its fonts embedded; empty when it could not be painted.
 QByteArray reportPdf(BandReport& report, const QString& title);
-// Writes the report's PDF to `path`, on the disk when this returns true; false with the cause.
-bool writeReportPdf(BandReport& report, const QString& path, const QString& title, QString& error);
+// Writes the report's PDF to `path`, on the disk when this returns Ok; StorageFailed with the
+// cause otherwise.
+Status writeReportPdf(BandReport& report, const QString& path, const QString& title);
 
 } // namespace kelvo

@@ -119,7 +119,7 @@ ArchiveSession::TakeOver ArchiveSession::takeFreshHeader(const MeterHeader& repl
 ArchiveSession::TakeOver ArchiveSession::takeHeaderBlocks(const HeaderBlocks& blocks, int kind,
                                                           const QDateTime& readTime,
                                                           bool consentToDrop) {
-    if (blocks.result != LinkStatus::Ok)
+    if (!blocks.status.ok())
         return TakeOver::Nothing;
     // A fresh record holds only what the meter sent.
     MeterHeader fresh;

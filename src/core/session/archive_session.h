@@ -11,6 +11,7 @@
 #include "card/card_import.h"
 #include "common/date_interval.h"
 #include "common/status.h"
+#include "link/port_backend.h"
 #include "protocol/archive_record.h"
 #include "protocol/archive_request.h"
 #include "protocol/header_reader.h"
@@ -22,7 +23,6 @@
 namespace kelvo {
 
 class MeterLink;
-class PortBackend;
 class RequestRunner;
 
 // One archive's whole work: the records, the header of its meter, the list of its hourly

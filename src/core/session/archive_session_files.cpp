@@ -13,11 +13,11 @@ QString ArchiveSession::proposedFileName() const {
 Status ArchiveSession::save(const QString& fileName) {
     if (records_.empty())
         return {StatusCode::StorageFailed, kNothingToSaveMessage};
-    QString error;
-    if (!saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_, records_, error))
-        return {StatusCode::StorageFailed, error};
-    markSaved();
-    return {};
+    const Status saved =
+        saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_, records_);
+    if (saved.ok())
+        markSaved();
+    return saved;
 }
 
 Result<QString> ArchiveSession::saveAsNew() {
@@ -27,23 +27,18 @@ Result<QString> ArchiveSession::saveAsNew() {
         return {{StatusCode::StorageFailed,
                  QStringLiteral("Не удалось создать папку данных %1").arg(dataFolder_.path())},
                 {}};
-    Result<QString> saved;
-    QString error;
-    if (!saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_, saved.value,
-                          error)) {
-        saved.status = {StatusCode::StorageFailed, error};
-        return saved;
-    }
-    markSaved();
+    Result<QString> saved =
+        saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_);
+    if (saved.ok())
+        markSaved();
     return saved;
 }
 
 Result<ArchiveSession::TakeOver> ArchiveSession::load(const QString& fileName, bool consentToDrop) {
-    StoredArchive archive;
-    QString error;
-    if (!loadArchive(dataFolder_.filePath(fileName), archive, error))
-        return {{StatusCode::StorageFailed, error}, TakeOver::Nothing};
-    return {{}, takeFile(std::move(archive), consentToDrop)};
+    Result<StoredArchive> loaded = loadArchive(dataFolder_.filePath(fileName));
+    if (!loaded.ok())
+        return {loaded.status, TakeOver::Nothing};
+    return {{}, takeFile(std::move(loaded.value), consentToDrop)};
 }
 
 } // namespace kelvo

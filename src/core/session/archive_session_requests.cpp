@@ -8,26 +8,6 @@
 #include "protocol/device_search.h"
 
 namespace kelvo {
-namespace {
-
-Status linkStatus(LinkStatus status, const PortOpenResult& port) {
-    switch (status) {
-    case LinkStatus::Ok:
-        return {};
-    case LinkStatus::PortUnavailable:
-        return {StatusCode::PortUnavailable, hardwareMessage(port)};
-    case LinkStatus::PortLost:
-        return {StatusCode::PortLost, port.portName};
-    case LinkStatus::NoAnswer:
-        return {StatusCode::NoAnswer};
-    case LinkStatus::Cancelled:
-        return {StatusCode::Cancelled};
-    }
-    return {StatusCode::NoAnswer};
-}
-
-} // namespace
-
 bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interval,
                                       DumpSink onHeaderBlock) {
     if (runner_->isRunning() || pending_)
@@ -41,21 +21,17 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
         request.to = interval->to;
     }
     request.onHeaderBlock = std::move(onHeaderBlock);
-    auto reading = std::make_shared<ArchiveReading>();
     const MeterHeader current = header_;
     const int kind = archiveKind_;
-    return runner_->start(
-        [request, current, reading](MeterLink& link) {
-            *reading = runArchiveRequest(link, request, current);
-            return reading->result;
-        },
-        [this, kind, reading] { finishArchiveRead(std::move(*reading), kind); });
+    return runner_->start<ArchiveReading>(
+        [request, current](MeterLink& link) { return runArchiveRequest(link, request, current); },
+        [this, kind](ArchiveReading reading) { finishArchiveRead(std::move(reading), kind); });
 }
 
 void ArchiveSession::finishArchiveRead(ArchiveReading reading, int kind) {
     RequestOutcome outcome;
     outcome.kind = RequestOutcome::Kind::Archive;
-    outcome.status = linkStatus(reading.result, reading.port);
+    outcome.status = reading.status;
     outcome.dumpBytes = reading.dumpBytes;
     outcome.archiveCame = reading.archiveRead;
     if (reading.archiveRead)
@@ -69,21 +45,19 @@ void ArchiveSession::finishArchiveRead(ArchiveReading reading, int kind) {
 bool ArchiveSession::startCurrentValuesRead(DumpSink onHeaderBlock) {
     if (runner_->isRunning() || pending_)
         return false;
-    auto blocks = std::make_shared<HeaderBlocks>();
     const QString port = portName_;
     const int kind = std::max(archiveKind_, 0);
-    return runner_->start(
-        [blocks, port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
-            *blocks = readHeaderBlocks(link, port, onHeaderBlock);
-            return blocks->result;
+    return runner_->start<HeaderBlocks>(
+        [port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
+            return readHeaderBlocks(link, port, onHeaderBlock);
         },
-        [this, blocks, kind] { finishCurrentValuesRead(*blocks, kind); });
+        [this, kind](HeaderBlocks blocks) { finishCurrentValuesRead(blocks, kind); });
 }
 
 void ArchiveSession::finishCurrentValuesRead(const HeaderBlocks& blocks, int kind) {
     RequestOutcome outcome;
     outcome.kind = RequestOutcome::Kind::CurrentValues;
-    outcome.status = linkStatus(blocks.result, blocks.port);
+    outcome.status = blocks.status;
     outcome.dumpBytes = blocks.dumpBytes;
     const QDateTime readTime = QDateTime::currentDateTime();
     outcome.taken = takeHeaderBlocks(blocks, kind, readTime);
@@ -95,27 +69,18 @@ void ArchiveSession::finishCurrentValuesRead(const HeaderBlocks& blocks, int kin
 bool ArchiveSession::startMeterSearch(const QStringList& portNames) {
     if (runner_->isRunning() || pending_)
         return false;
-    auto result = std::make_shared<SearchResult>();
-    return runner_->start(
-        [result, portNames](MeterLink& link) {
-            *result = searchMeter(link, portNames);
-            if (result->cancelled)
-                return LinkStatus::Cancelled;
-            return result->portNumber > 0 ? LinkStatus::Ok : LinkStatus::NoAnswer;
-        },
-        [this, result, portNames] {
+    return runner_->start<SearchResult>(
+        [portNames](MeterLink& link) { return searchMeter(link, portNames); },
+        [this, portNames](SearchResult result) {
             RequestOutcome outcome;
             outcome.kind = RequestOutcome::Kind::Search;
-            outcome.status = result->cancelled        ? Status(StatusCode::Cancelled)
-                             : result->portNumber > 0 ? Status()
-                                                      : Status(StatusCode::NoAnswer);
-            outcome.foundPort = result->portNumber;
-            for (const PortOpenResult& port : result->unavailablePorts)
-                outcome.unavailablePorts.append(linkStatus(LinkStatus::PortUnavailable, port));
+            outcome.status = result.status;
+            outcome.foundPort = result.portNumber;
+            outcome.unavailablePorts = result.unavailablePorts;
             // Nothing found: the port the user chose stays chosen, so the next read does not
             // go to a port that merely came last in the search.
-            if (result->portNumber > 0)
-                setPortName(portNames.value(result->portNumber - 1));
+            if (result.portNumber > 0)
+                setPortName(portNames.value(result.portNumber - 1));
             emit requestFinished(outcome);
         });
 }

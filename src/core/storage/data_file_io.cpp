@@ -16,80 +16,76 @@ QString shownPath(const QString& fileName) {
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
-QString writeFailed(const QString& fileName, const QString& cause) {
-    return QStringLiteral("Не удалось записать файл\n%1\n%2").arg(shownPath(fileName), cause);
+Status writeFailed(const QString& fileName, const QString& cause) {
+    return {StatusCode::StorageFailed,
+            QStringLiteral("Не удалось записать файл\n%1\n%2").arg(shownPath(fileName), cause)};
 }
 
-QString backupFailed(const QString& fileName, const QString& backup, const QString& cause) {
-    return QStringLiteral("Не удалось сохранить прежний файл\n%1\nкак %2.\nДанные не записаны.\n%3")
-        .arg(shownPath(fileName), shownPath(backup), cause);
+Status backupFailed(const QString& fileName, const QString& backup, const QString& cause) {
+    return {
+        StatusCode::StorageFailed,
+        QStringLiteral("Не удалось сохранить прежний файл\n%1\nкак %2.\nДанные не записаны.\n%3")
+            .arg(shownPath(fileName), shownPath(backup), cause)};
 }
+
+// A save stopped between its steps, as a killed process would stop it: nobody is told.
+const Status kStoppedSave{StatusCode::StorageFailed};
+
+const Status kOpenFailed{StatusCode::StorageFailed, kOpenFailedMessage};
 
 } // namespace
 
-bool saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
-                 const RecordList& records, QString& error, WriteMode mode, bool* nameTaken) {
+Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
+                   const RecordList& records, WriteMode mode, bool* nameTaken) {
     if (nameTaken)
         *nameTaken = false;
-    if (records.empty()) {
-        error = kNothingToSaveMessage;
-        return false;
-    }
+    if (records.empty())
+        return {StatusCode::StorageFailed, kNothingToSaveMessage};
     StagedFile file(fileName);
     QString cause;
-    if (!file.write(encodeDataFile(header, records), cause)) {
-        error = writeFailed(fileName, cause);
-        return false;
-    }
+    if (!file.write(encodeDataFile(header, records), cause))
+        return writeFailed(fileName, cause);
     if (mode == WriteMode::CreateNew) {
         // A new name has nothing to keep: it is reserved or the save goes elsewhere.
         const WriteResult placed = file.place(WriteMode::CreateNew);
         if (nameTaken)
             *nameTaken = placed.nameTaken;
-        if (!placed.ok)
-            error = writeFailed(fileName, placed.cause);
-        return placed.ok;
+        return placed.ok ? Status() : writeFailed(fileName, placed.cause);
     }
     if (!saveStepAllowed(SaveStep::NewContentWritten))
-        return false;
+        return kStoppedSave;
     const QString backupPath = backupPathFor(fileName, dataFolder);
     PendingBackup backup(fileName, backupPath);
-    if (!backup.make(cause)) {
-        error = backupFailed(fileName, backupPath, cause);
-        return false;
-    }
+    if (!backup.make(cause))
+        return backupFailed(fileName, backupPath, cause);
     if (!saveStepAllowed(SaveStep::BackupLinked))
-        return false;
+        return kStoppedSave;
     const WriteResult placed = file.place(WriteMode::Replace);
-    if (!placed.ok) {
-        error = writeFailed(fileName, placed.cause);
-        return false;
-    }
+    if (!placed.ok)
+        return writeFailed(fileName, placed.cause);
     if (!saveStepAllowed(SaveStep::NewContentInPlace))
-        return false;
-    if (!backup.finish(cause)) {
-        error = backupFailed(fileName, backupPath, cause);
-        return false;
-    }
-    return true;
+        return kStoppedSave;
+    if (!backup.finish(cause))
+        return backupFailed(fileName, backupPath, cause);
+    return {};
 }
 
-bool saveArchiveAsNew(const QString& folder, const QString& baseName, const MeterHeader& header,
-                      const RecordList& records, QString& savedPath, QString& error) {
+Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
+                                 const MeterHeader& header, const RecordList& records) {
     // Far more names than saves of one meter in one minute can ever want.
     constexpr int kMostNumbers = 10000;
+    QString path;
     for (int number = 1; number <= kMostNumbers; ++number) {
-        savedPath = numberedDataFilePath(folder, baseName, number);
+        path = numberedDataFilePath(folder, baseName, number);
         bool nameTaken = false;
-        if (saveArchive(savedPath, folder, header, records, error, WriteMode::CreateNew,
-                        &nameTaken))
-            return true;
-        if (!nameTaken)
-            return false;
+        Status saved = saveArchive(path, folder, header, records, WriteMode::CreateNew, &nameTaken);
+        if (saved.ok() || !nameTaken)
+            return {std::move(saved), path};
     }
-    error = QStringLiteral("Не удалось записать файл\n%1\nвсе имена заняты")
-                .arg(QDir::toNativeSeparators(savedPath));
-    return false;
+    return {
+        {StatusCode::StorageFailed, QStringLiteral("Не удалось записать файл\n%1\nвсе имена заняты")
+                                        .arg(QDir::toNativeSeparators(path))},
+        path};
 }
 
 namespace {
@@ -103,37 +99,32 @@ bool openDataFile(const QString& fileName, QFile& file) {
 
 } // namespace
 
-bool loadArchive(const QString& fileName, StoredArchive& archive, QString& error) {
+Result<StoredArchive> loadArchive(const QString& fileName) {
+    Result<StoredArchive> loaded;
     QFile file(fileName);
     if (!openDataFile(fileName, file)) {
-        error = kOpenFailedMessage;
-        return false;
+        loaded.status = kOpenFailed;
+        return loaded;
     }
     // The size again, as read: the file may have grown since it was looked at.
     const QByteArray bytes = file.read(kLargestDataFile + 1);
-    if (bytes.size() > kLargestDataFile) {
-        error = kOpenFailedMessage;
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError || !decodeDataFile(bytes, archive)) {
-        error = kOpenFailedMessage;
-        return false;
-    }
-    return true;
+    if (bytes.size() > kLargestDataFile || file.error() != QFileDevice::NoError ||
+        !decodeDataFile(bytes, loaded.value))
+        loaded.status = kOpenFailed;
+    return loaded;
 }
 
-bool loadArchiveHeader(const QString& fileName, MeterHeader& header, QString& error) {
+Result<MeterHeader> loadArchiveHeader(const QString& fileName) {
+    Result<MeterHeader> loaded;
     QFile file(fileName);
     if (!openDataFile(fileName, file)) {
-        error = kOpenFailedMessage;
-        return false;
+        loaded.status = kOpenFailed;
+        return loaded;
     }
     const QByteArray image = file.read(kHeaderImageSize);
-    if (file.error() != QFileDevice::NoError || !decodeHeaderImage(image, header)) {
-        error = kOpenFailedMessage;
-        return false;
-    }
-    return true;
+    if (file.error() != QFileDevice::NoError || !decodeHeaderImage(image, loaded.value))
+        loaded.status = kOpenFailed;
+    return loaded;
 }
 
 } // namespace kelvo

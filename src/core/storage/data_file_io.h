@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/status.h"
 #include "data_file.h"
 #include "safe_write.h"
 
@@ -11,31 +12,30 @@ inline const QString kNothingToSaveMessage = QStringLiteral("Нет данных
 inline const QString kOpenFailedMessage = QStringLiteral("Ошибка при открытии файла");
 inline const QString kStorageErrorCaption = QStringLiteral("Ошибка.");
 
-// Writes the archive to `fileName`, on the disk when this returns true. Replace: when the file
+// Writes the archive to `fileName`, on the disk when this returns Ok. Replace: when the file
 // exists its old content goes to its backup in `dataFolder` (backup_rule.h) once the new
 // content is in place, and a file is under the name at every moment. CreateNew: the name is
 // taken only if it is free (`nameTaken` says when it was not), with no backup. On any failure
-// the old file and the old backup stay as they were and `error` says why.
-bool saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
-                 const RecordList& records, QString& error, WriteMode mode = WriteMode::Replace,
-                 bool* nameTaken = nullptr);
+// the old file and the old backup stay as they were and the status (StorageFailed) says why.
+Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
+                   const RecordList& records, WriteMode mode = WriteMode::Replace,
+                   bool* nameTaken = nullptr);
 
 // Saves the archive in `folder` under "<baseName>.kvd", or the first of "<baseName>-2.kvd",
 // "<baseName>-3.kvd", ... that is free at that moment: each name is reserved atomically, so
-// saves at the same time never share one and nothing is ever replaced. `savedPath` receives
-// the name taken.
-bool saveArchiveAsNew(const QString& folder, const QString& baseName, const MeterHeader& header,
-                      const RecordList& records, QString& savedPath, QString& error);
+// saves at the same time never share one and nothing is ever replaced. The value is the name
+// taken.
+Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
+                                 const MeterHeader& header, const RecordList& records);
 
 // No meter or card cell gives more than a header and 1022 records (69,608 bytes): a data file
 // over 4 MiB is no data file, and reading it whole could exhaust the memory.
 constexpr qsizetype kLargestDataFile = 4 * 1024 * 1024;
 
 // Reads a data file. Anything but a regular file of at most kLargestDataFile bytes that opens
-// and holds at least a header is refused with kOpenFailedMessage, and `archive` is then left as
-// it was.
-bool loadArchive(const QString& fileName, StoredArchive& archive, QString& error);
+// and holds at least a header is refused with kOpenFailedMessage as the cause.
+Result<StoredArchive> loadArchive(const QString& fileName);
 // The same for the header alone, reading nothing past it.
-bool loadArchiveHeader(const QString& fileName, MeterHeader& header, QString& error);
+Result<MeterHeader> loadArchiveHeader(const QString& fileName);
 
 } // namespace kelvo

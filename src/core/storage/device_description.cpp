@@ -92,35 +92,35 @@ bool readDescription(const QString& path, DeviceDescription& description) {
     return true;
 }
 
-bool writeDescription(const QString& path, const DeviceDescription& description, QString& error) {
+Status writeDescription(const QString& path, const DeviceDescription& description) {
     const QByteArray bytes(reinterpret_cast<const char*>(description.image.data()),
                            kDescriptionSize);
     const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
     if (!written.ok) {
-        error =
+        return {
+            StatusCode::StorageFailed,
             QStringLiteral("Не удалось записать описание прибора\n%1\n%2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause);
-        return false;
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause)};
     }
-    return true;
+    return {};
 }
 
-bool updateDescription(const QString& path, const QString* address, const QString* owner,
-                       DeviceDescription& description, DescriptionFit& fit, QString& error) {
+Status updateDescription(const QString& path, const QString* address, const QString* owner,
+                         DeviceDescription& description, DescriptionFit& fit) {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kDescriptionLockWaitMs)) {
-        error = QStringLiteral("Описание прибора изменяет другая программа\n%1")
-                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-        return false;
+        return {StatusCode::StorageFailed,
+                QStringLiteral("Описание прибора изменяет другая программа\n%1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))};
     }
     readDescription(path, description);
     DeviceDescription changed = description;
     fit = setDescriptionTexts(changed, address ? *address : descriptionAddress(description),
                               owner ? *owner : descriptionOwner(description));
-    if (!writeDescription(path, changed, error))
-        return false;
-    description = changed;
-    return true;
+    Status written = writeDescription(path, changed);
+    if (written.ok())
+        description = changed;
+    return written;
 }
 
 } // namespace kelvo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // Address and owner of one meter: the same 1400 bytes in memory and in its ".info" file.
@@ -44,15 +46,15 @@ QString descriptionFileName(const QString& meterText);
 // no other meter's text behind. False, with `description` untouched, when the file does not
 // exist or cannot be read.
 bool readDescription(const QString& path, DeviceDescription& description);
-// Writes all 1400 bytes, on the disk when this returns true; a symbolic link under the name is
-// replaced, never written through. False with a message when that fails.
-bool writeDescription(const QString& path, const DeviceDescription& description, QString& error);
+// Writes all 1400 bytes, on the disk when this returns Ok; a symbolic link under the name is
+// replaced, never written through. StorageFailed with a message when that fails.
+Status writeDescription(const QString& path, const DeviceDescription& description);
 
 // Changes the texts given (a null text keeps the file's own) in the description file at `path`
 // and writes it, holding the lock "<path>.lock" from the read to the write so that two
 // programs editing one meter at once both keep their change. `description` receives what the
 // file holds afterwards (on failure: what it held), `fit` how the texts had to change.
-bool updateDescription(const QString& path, const QString* address, const QString* owner,
-                       DeviceDescription& description, DescriptionFit& fit, QString& error);
+Status updateDescription(const QString& path, const QString* address, const QString* owner,
+                         DeviceDescription& description, DescriptionFit& fit);
 
 } // namespace kelvo

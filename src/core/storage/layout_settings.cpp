@@ -44,14 +44,14 @@ bool readLayoutSettings(const QString& path, LayoutSettings& settings) {
     return true;
 }
 
-bool writeLayoutSettings(const QString& path, const LayoutSettings& settings, QString* error) {
+Status writeLayoutSettings(const QString& path, const LayoutSettings& settings) {
     const WriteResult written =
         writeFileSafely(path, encodeLayoutSettings(settings), WriteMode::Replace);
-    if (!written.ok && error)
-        *error =
+    if (written.ok)
+        return {};
+    return {StatusCode::StorageFailed,
             QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause);
-    return written.ok;
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause)};
 }
 
 } // namespace kelvo

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // "config.kvc": the band layout of the main window's left tool bar and the data window's
@@ -26,8 +28,7 @@ LayoutSettings decodeLayoutSettings(QByteArrayView image);
 
 // False when the file does not exist or cannot be read; `settings` is then untouched.
 bool readLayoutSettings(const QString& path, LayoutSettings& settings);
-// Replaces the file, on the disk when this returns true; false with a message in `error`.
-bool writeLayoutSettings(const QString& path, const LayoutSettings& settings,
-                         QString* error = nullptr);
+// Replaces the file, on the disk when this returns Ok; StorageFailed with a message otherwise.
+Status writeLayoutSettings(const QString& path, const LayoutSettings& settings);
 
 } // namespace kelvo

@@ -11,11 +11,11 @@ QString removableFolder() {
     return readUserSettings().removableFolder;
 }
 
-bool setRemovableFolder(const QString& path, QString* error) {
+Status setRemovableFolder(const QString& path) {
     UserSettings settings = readUserSettings();
     settings.removableFolder =
         path.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    return writeUserSettings(settings, error);
+    return writeUserSettings(settings);
 }
 
 QString removableFolderStart() {

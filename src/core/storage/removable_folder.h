@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // The folder that takes the place of drive A: for the tree's copies: a removable disk's mount
@@ -12,8 +14,8 @@ inline const QString kRemovableFolderQuestion =
 // Empty until the user has chosen one.
 QString removableFolder();
 // Keeps the choice (empty: forgets it) in the user's settings file, on the disk when this
-// returns true; false with a message in `error`.
-bool setRemovableFolder(const QString& path, QString* error = nullptr);
+// returns Ok; StorageFailed with a message otherwise.
+Status setRemovableFolder(const QString& path);
 
 // Where a folder dialog for it starts: the chosen folder, else where the desktop mounts
 // removable disks, else the home folder.

@@ -50,7 +50,7 @@ UserSettings readUserSettings() {
     return settings;
 }
 
-bool writeUserSettings(const UserSettings& settings, QString* error) {
+Status writeUserSettings(const UserSettings& settings) {
     // Written whole through the program's own checked write, not through QSettings, whose
     // save follows links and ignores a failed sync.
     const QString file = userSettingsFile();
@@ -73,13 +73,11 @@ bool writeUserSettings(const UserSettings& settings, QString* error) {
     } else {
         const WriteResult written = writeFileSafely(file, text.toUtf8(), WriteMode::Replace);
         if (written.ok)
-            return true;
+            return {};
         cause = written.cause;
     }
-    if (error)
-        *error = QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
-                     .arg(QDir::toNativeSeparators(file), cause);
-    return false;
+    return {StatusCode::StorageFailed, QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
+                                           .arg(QDir::toNativeSeparators(file), cause)};
 }
 
 } // namespace kelvo

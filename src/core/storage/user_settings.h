@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // The user's own settings, kept between runs in ~/.config/KELVO/kelvo-archive.conf (an INI
@@ -17,7 +19,7 @@ struct UserSettings {
 
 QString userSettingsFile();
 UserSettings readUserSettings();
-// On the disk when this returns true; false with a message in `error`.
-bool writeUserSettings(const UserSettings& settings, QString* error = nullptr);
+// On the disk when this returns Ok; StorageFailed with a message otherwise.
+Status writeUserSettings(const UserSettings& settings);
 
 } // namespace kelvo

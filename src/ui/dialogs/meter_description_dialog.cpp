@@ -63,9 +63,9 @@ void MeterDescriptionDialog::editDescription(const QString& meterText, const QSt
     const QString address = addressEdit_->text();
     const QString owner = ownerEdit_->text();
     DescriptionFit fit;
-    QString error;
-    if (!updateDescription(fileName, &address, &owner, current, fit, error)) {
-        showMessage(parentWidget(), error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status updated = updateDescription(fileName, &address, &owner, current, fit);
+        !updated.ok()) {
+        showMessage(parentWidget(), updated.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     // The user learns that the file holds other texts than the ones typed.

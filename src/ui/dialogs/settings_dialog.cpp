@@ -171,9 +171,8 @@ void SettingsDialog::savePortDevices() {
     }
     if (settings.portDevices == before)
         return;
-    QString error;
-    if (!writeUserSettings(settings, &error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status written = writeUserSettings(settings); !written.ok()) {
+        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     setChosenPortDevices(settings.portDevices);
@@ -235,9 +234,8 @@ void SettingsDialog::chooseRemovableFolder() {
     const QString chosen = dialogs().folder(request);
     if (chosen.isEmpty())
         return;
-    QString error;
-    if (!setRemovableFolder(chosen, &error))
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status kept = setRemovableFolder(chosen); !kept.ok())
+        showMessage(this, kept.cause(), kStorageErrorCaption, QMessageBox::Warning);
     removableEdit_->setText(QDir::toNativeSeparators(removableFolder()));
 }
 

@@ -71,9 +71,10 @@ void MainWindow::writeLayoutSettingsFile() {
     settings.splitterTop = windows_.archiveTable ? windows_.archiveTable->splitterTop() : 0;
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
-    QString error;
-    if (!writeLayoutSettings(session_.dataFolder().filePath(kSettingsFileName), settings, &error))
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+    if (const Status written =
+            writeLayoutSettings(session_.dataFolder().filePath(kSettingsFileName), settings);
+        !written.ok())
+        showFailure(written);
 }
 
 void MainWindow::applyShownLayout() {

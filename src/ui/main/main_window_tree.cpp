@@ -124,9 +124,8 @@ void MainWindow::copyToRemovable() {
         target = dialogs().folder(request);
         if (target.isEmpty())
             return;
-        QString error;
-        if (!setRemovableFolder(target, &error))
-            showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+        if (const Status kept = setRemovableFolder(target); !kept.ok())
+            showMessage(this, kept.cause(), kStorageErrorCaption, QMessageBox::Warning);
     }
     if (copyDataFile(session_.dataFolder().path(), fileName, target))
         showMessage(this, kCopyDoneMessage, kCopyDoneCaption, QMessageBox::Warning);

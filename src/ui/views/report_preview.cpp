@@ -22,11 +22,11 @@ void saveAsPdf(QWidget* owner, BandReport& report, const QString& title) {
     const QString path = dialogs().saveFileName(request);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeReportPdf(report, path, title, error))
-        showMessage(owner,
-                    QStringLiteral("Не удалось сохранить отчет в файл %1\n%2").arg(path, error),
-                    QStringLiteral("Ошибка."), QMessageBox::Critical);
+    if (const Status written = writeReportPdf(report, path, title); !written.ok())
+        showMessage(
+            owner,
+            QStringLiteral("Не удалось сохранить отчет в файл %1\n%2").arg(path, written.cause()),
+            QStringLiteral("Ошибка."), QMessageBox::Critical);
 }
 
 } // namespace
