@@ -83,7 +83,7 @@ double longestStallMs(int hours) {
         }
         sinceTick.restart();
     });
-    ui.main->archiveKindCombo->setCurrentIndex(5);
+    ui.main->findChild<QComboBox*>(QStringLiteral("RefCombo"))->setCurrentIndex(5);
     const double processStart = processCpuSeconds();
     const double guiStart = threadCpuSeconds();
     wall.start();
@@ -126,7 +126,7 @@ void idleStall(int seconds) {
 }
 
 void cancelToIdle() {
-    ui.main->archiveKindCombo->setCurrentIndex(5);
+    ui.main->findChild<QComboBox*>(QStringLiteral("RefCombo"))->setCurrentIndex(5);
     ui.main->readArchive();
     runEventLoopFor(3000);
     QElapsedTimer sinceCancel;
@@ -137,7 +137,7 @@ void cancelToIdle() {
     std::printf("cancel to idle: %.1f ms, ratio to the %.0f ms goal %.3f; %zu records kept, "
                 "commands back: %s\n",
                 ms, kCancelGoalMs, ms / kCancelGoalMs, ui.main->session().records().size(),
-                ui.main->readArchiveAction->isEnabled() ? "yes" : "no");
+                ui.main->findChild<QAction*>(QStringLiteral("N8"))->isEnabled() ? "yes" : "no");
 }
 
 } // namespace

@@ -4,8 +4,20 @@
 // starts them.
 #include <memory>
 
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "link/port_backend.h"
 #include "main/main_window.h"
@@ -33,3 +45,129 @@ inline kelvo::ArchiveSession& session() {
 inline QTableWidget* dataGrid() {
     return kelvo::test::child<QTableWidget>(ui.archiveTable, "DGrid");
 }
+
+// The main window's own widgets and commands, found by their object names.
+namespace mainWindow {
+
+inline QMdiArea* mdiArea() {
+    return kelvo::test::child<QMdiArea>(ui.main, "mdiArea");
+}
+inline QMenuBar* mainMenu() {
+    return kelvo::test::child<QMenuBar>(ui.main, "MainMenu1");
+}
+inline QMenu* fileMenu() {
+    return kelvo::test::child<QMenu>(ui.main, "N1");
+}
+inline QMenu* dataMenu() {
+    return kelvo::test::child<QMenu>(ui.main, "N3");
+}
+inline QMenu* portMenu() {
+    return kelvo::test::child<QMenu>(ui.main, "N2");
+}
+inline QMenu* portPopup() {
+    return kelvo::test::child<QMenu>(ui.main, "comsel");
+}
+inline QActionGroup* portActions() {
+    return kelvo::test::child<QActionGroup>(ui.main, "portActions");
+}
+inline QAction* saveAction() {
+    return kelvo::test::child<QAction>(ui.main, "N4");
+}
+inline QAction* openAction() {
+    return kelvo::test::child<QAction>(ui.main, "N16");
+}
+inline QAction* printAction() {
+    return kelvo::test::child<QAction>(ui.main, "N15");
+}
+inline QAction* settingsAction() {
+    return kelvo::test::child<QAction>(ui.main, "N13");
+}
+inline QAction* closeAction() {
+    return kelvo::test::child<QAction>(ui.main, "N6");
+}
+inline QAction* readArchiveAction() {
+    return kelvo::test::child<QAction>(ui.main, "N8");
+}
+inline QAction* readCurrentAction() {
+    return kelvo::test::child<QAction>(ui.main, "N10");
+}
+inline QAction* findMeterAction() {
+    return kelvo::test::child<QAction>(ui.main, "N17");
+}
+inline QAction* aboutAction() {
+    return kelvo::test::child<QAction>(ui.main, "abf");
+}
+inline QAction* userGuideAction() {
+    return kelvo::test::child<QAction>(ui.main, "userGuideAction");
+}
+inline QToolBar* mainToolBar() {
+    return kelvo::test::child<QToolBar>(ui.main, "tb1");
+}
+inline QComboBox* archiveKindCombo() {
+    return kelvo::test::child<QComboBox>(ui.main, "RefCombo");
+}
+inline QAction* cardAction() {
+    return kelvo::test::child<QAction>(ui.main, "ToolButton4");
+}
+inline QAction* choosePortAction() {
+    return kelvo::test::child<QAction>(ui.main, "csb");
+}
+inline QLabel* webLabel() {
+    return kelvo::test::child<QLabel>(ui.main, "LabelUrl");
+}
+inline QToolBar* archiveToolBar() {
+    return kelvo::test::child<QToolBar>(ui.main, "ToolBar2");
+}
+inline QLabel* variantLabel() {
+    return kelvo::test::child<QLabel>(ui.main, "dtl");
+}
+inline QComboBox* dayCombo() {
+    return kelvo::test::child<QComboBox>(ui.main, "DSel");
+}
+inline QAction* previousDayAction() {
+    return kelvo::test::child<QAction>(ui.main, "bkBut");
+}
+inline QAction* nextDayAction() {
+    return kelvo::test::child<QAction>(ui.main, "fwBut");
+}
+inline QAction* copyPageAction() {
+    return kelvo::test::child<QAction>(ui.main, "ToolButton8");
+}
+inline QAction* copyAllAction() {
+    return kelvo::test::child<QAction>(ui.main, "ToolButton9");
+}
+inline QDockWidget* integratorsBand() {
+    return kelvo::test::child<QDockWidget>(ui.main, "cbarIntegrators");
+}
+inline QWidget* integratorsPanel() {
+    return kelvo::test::child<QWidget>(ui.main, "cdiPanel");
+}
+inline QTableWidget* integratorsGrid() {
+    return kelvo::test::child<QTableWidget>(integratorsBand(), "iGrid");
+}
+inline QToolButton* showIntegratorsButton() {
+    return kelvo::test::child<QToolButton>(ui.main, "SpeedButton1");
+}
+inline QDockWidget* treeBand() {
+    return kelvo::test::child<QDockWidget>(ui.main, "cbarTree");
+}
+inline QTreeWidget* archiveTree() {
+    return kelvo::test::child<QTreeWidget>(ui.main, "dtTree");
+}
+inline QMenu* treeMenu() {
+    return kelvo::test::child<QMenu>(ui.main, "qaPopup");
+}
+inline QAction* describeMeterAction() {
+    return kelvo::test::child<QAction>(treeMenu(), "showDescript");
+}
+inline QAction* copyToRemovableAction() {
+    return kelvo::test::child<QAction>(treeMenu(), "A1");
+}
+inline QAction* deleteFileAction() {
+    return kelvo::test::child<QAction>(treeMenu(), "N12");
+}
+inline QStatusBar* mainStatusBar() {
+    return kelvo::test::child<QStatusBar>(ui.main, "sb1");
+}
+
+} // namespace mainWindow

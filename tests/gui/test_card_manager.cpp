@@ -297,15 +297,15 @@ private slots:
                               cellList()->setCurrentRow(0);
                               readButton()->click();
                           }}});
-        ui.main->cardAction->trigger();
+        mainWindow::cardAction()->trigger();
         QVERIFY(user.finished());
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), kind);
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), kind);
         QCOMPARE(int(session().records().size()), records);
         QCOMPARE(session().hourlyDates(), dates);
         QVERIFY(!session().dataSaved());
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано %1 строк.").arg(records));
-        QCOMPARE(ui.main->dayCombo->isEnabled(), !toDaily);
-        QCOMPARE(ui.main->previousDayAction->isEnabled(), !toDaily);
+        QCOMPARE(mainWindow::dayCombo()->isEnabled(), !toDaily);
+        QCOMPARE(mainWindow::previousDayAction()->isEnabled(), !toDaily);
         // Hourly: the first date's 24 rows; daily: one row per day.
         QCOMPARE(dataGrid()->rowCount(), toDaily ? 2 : 24);
     }
@@ -320,14 +320,14 @@ private slots:
         CardGui gui(threeCellCard());
         session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, saved);
         UserScript user({{managerReady, [&] { closeButton()->click(); }}});
-        ui.main->cardAction->trigger();
+        mainWindow::cardAction()->trigger();
         QVERIFY(user.finished());
         QCOMPARE(session().dataSaved(), saved);
         QCOMPARE(session().records().size(), std::size_t(3));
         QCOMPARE(session().header().meterNumber, 4321);
         // The button still chose kind 7 and its date controls.
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), int(kCardData));
-        QVERIFY(ui.main->dayCombo->isEnabled());
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), int(kCardData));
+        QVERIFY(mainWindow::dayCombo()->isEnabled());
     }
 
     void cancelledReadImportsNothing() {
@@ -369,7 +369,7 @@ private slots:
                  closeButton()->click();
              }},
         });
-        ui.main->cardAction->trigger();
+        mainWindow::cardAction()->trigger();
         QVERIFY(user.finished());
         QCOMPARE(whileReading, QStringLiteral("Отмена"));
         QCOMPARE(whileCancelling, QStringLiteral("Отмена..."));

@@ -57,7 +57,7 @@ struct Gui {
 
     // Picks the kind as the user would and runs the request to its end.
     bool request(int kind) {
-        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        mainWindow::archiveKindCombo()->setCurrentIndex(kind);
         ui.main->archiveKindChosen(kind);
         ui.main->readArchive();
         return waitIdle();
@@ -108,7 +108,7 @@ void expectTextsFit(const QTableWidget* grid) {
 }
 
 QString integrator(int row) {
-    const QTableWidgetItem* item = ui.main->integratorsGrid->item(row, 1);
+    const QTableWidgetItem* item = mainWindow::integratorsGrid()->item(row, 1);
     return item ? item->text() : QString();
 }
 
@@ -128,21 +128,21 @@ private slots:
         qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
         ScriptedDialogs dialogs;
         startProgramWindows(std::make_unique<SerialPortBackend>());
-        ui.main->archiveKindCombo->setCurrentIndex(0);
+        mainWindow::archiveKindCombo()->setCurrentIndex(0);
         ui.main->readArchive();
         QVERIFY(ui.main->requestRunning());
         QVERIFY(ui.transfer->isVisible());
-        QVERIFY(!ui.main->mainToolBar->isEnabled());
+        QVERIFY(!mainWindow::mainToolBar()->isEnabled());
         QVERIFY(QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs));
         QVERIFY(!ui.transfer->isVisible());
-        QVERIFY(ui.main->mainToolBar->isEnabled());
+        QVERIFY(mainWindow::mainToolBar()->isEnabled());
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
         QCOMPARE(dataGrid()->columnCount(), 11);
         QCOMPARE(dataGrid()->horizontalHeaderItem(6)->text(), QStringLiteral("Q гвс."));
         QCOMPARE(column(0).last(), kToday.toString(QStringLiteral("dd.MM.yyyy")));
-        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R2K"));
+        QCOMPARE(mainWindow::variantLabel()->text(), QStringLiteral("KELVO-3 R2K"));
         QCOMPARE(integrator(0), QStringLiteral("1234"));
-        QVERIFY(ui.main->integratorsPanel->isVisibleTo(ui.main));
+        QVERIFY(mainWindow::integratorsPanel()->isVisibleTo(ui.main));
         QVERIFY(!session().dataSaved());
         QCOMPARE(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA));
         QVERIFY(dialogs.messages.empty());
@@ -154,21 +154,21 @@ private slots:
         Gui gui(images(0xFF, 0, 30));
         QVERIFY(gui.request(5));
         QCOMPARE(session().records().size(), std::size_t(30));
-        QCOMPARE(ui.main->dayCombo->count(), 2);
-        QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
-        QVERIFY(ui.main->dayCombo->isEnabled() && ui.main->nextDayAction->isEnabled());
+        QCOMPARE(mainWindow::dayCombo()->count(), 2);
+        QCOMPARE(mainWindow::dayCombo()->currentIndex(), 0);
+        QVERIFY(mainWindow::dayCombo()->isEnabled() && mainWindow::nextDayAction()->isEnabled());
         QCOMPARE(dataGrid()->horizontalHeaderItem(0)->text(), QStringLiteral("Время"));
         QCOMPARE(column(0).first(), QStringLiteral("6:00"));
         QCOMPARE(dataGrid()->rowCount(), 18);
         ui.main->showNextDay();
-        QCOMPARE(ui.main->dayCombo->currentIndex(), 1);
+        QCOMPARE(mainWindow::dayCombo()->currentIndex(), 1);
         QCOMPARE(column(0), (QStringList{"0:00", "1:00", "2:00", "3:00", "4:00", "5:00", "6:00",
                                          "7:00", "8:00", "9:00", "10:00", "11:00"}));
         ui.main->showNextDay();
-        QCOMPARE(ui.main->dayCombo->currentIndex(), 1);
+        QCOMPARE(mainWindow::dayCombo()->currentIndex(), 1);
         ui.main->showPreviousDay();
         ui.main->showPreviousDay();
-        QCOMPARE(ui.main->dayCombo->currentIndex(), 0);
+        QCOMPARE(mainWindow::dayCombo()->currentIndex(), 0);
     }
 
     void kindSelectorEnablesNavigation_data() {
@@ -187,9 +187,9 @@ private slots:
         QFETCH(bool, buttons);
         Gui gui(images(0xFF, 1));
         ui.main->archiveKindChosen(kind);
-        QCOMPARE(ui.main->dayCombo->isEnabled(), dates);
-        QCOMPARE(ui.main->previousDayAction->isEnabled(), buttons);
-        QCOMPARE(ui.main->nextDayAction->isEnabled(), buttons);
+        QCOMPARE(mainWindow::dayCombo()->isEnabled(), dates);
+        QCOMPARE(mainWindow::previousDayAction()->isEnabled(), buttons);
+        QCOMPARE(mainWindow::nextDayAction()->isEnabled(), buttons);
     }
 
     void lineDyingMidwayShowsWhatCame() {
@@ -203,8 +203,8 @@ private slots:
         QCOMPARE(dataGrid()->rowCount(), 6);
         QCOMPARE(dataGrid()->columnCount(), 13);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 6 строк."));
-        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R3K"));
-        QCOMPARE(ui.main->integratorsGrid->rowCount(), 2);
+        QCOMPARE(mainWindow::variantLabel()->text(), QStringLiteral("KELVO-3 R3K"));
+        QCOMPARE(mainWindow::integratorsGrid()->rowCount(), 2);
     }
 
     // A port that does not open, or that goes away during the archive, ends the read at once
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(int(session().records().size()), records);
         QCOMPARE(session().runner().state(), RequestRunner::State::Failed);
         QVERIFY(!ui.transfer->isVisible());
-        QVERIFY(ui.main->mainToolBar->isEnabled());
+        QVERIFY(mainWindow::mainToolBar()->isEnabled());
     }
 
     // What went before a header that never came, or a cancel before the archive, stays.
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(session().header().meterNumber, 1234);
         QCOMPARE(session().header().readTime, readTime);
         QVERIFY(session().dataSaved());
-        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
+        QCOMPARE(mainWindow::variantLabel()->text(), QStringLiteral("KELVO-3 R1K"));
     }
 
     // The dump window shows the header blocks while the archive is still coming in.
@@ -280,7 +280,7 @@ private slots:
             while (gui.meter.blocksSent() == 3 && !seen && !session().link().cancelRequested())
                 QThread::msleep(5);
         };
-        ui.main->archiveKindCombo->setCurrentIndex(0);
+        mainWindow::archiveKindCombo()->setCurrentIndex(0);
         ui.main->readArchive();
         QTRY_COMPARE_WITH_TIMEOUT(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA),
                                   kTimeoutMs);
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(session().records().size(), dropArchive ? taken : std::size_t(7));
         QCOMPARE(session().header().meterNumber, dropArchive ? 99 : 1234);
         QCOMPARE(session().dataSaved(), dropArchive && kind == 6);
-        QCOMPARE(ui.main->variantLabel->text(),
+        QCOMPARE(mainWindow::variantLabel()->text(),
                  dropArchive ? QStringLiteral("KELVO-3 R2K") : QStringLiteral("KELVO-3 R1K"));
         QCOMPARE(int(session().header().archiveKind), dropArchive ? kind : 0);
     }
@@ -389,16 +389,16 @@ private slots:
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         QVERIFY(gui.request(3));
-        expectTextsFit(ui.main->integratorsGrid);
+        expectTextsFit(mainWindow::integratorsGrid());
         const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS");
         if (!shots.isEmpty())
             ui.main->grab().save(
                 QStringLiteral("%1/main-%2.png").arg(shots, QTest::currentDataTag()));
         // The selector shows its longest kind whole.
-        const QFontMetrics kinds(ui.main->archiveKindCombo->font());
-        for (int kind = 0; kind < ui.main->archiveKindCombo->count(); ++kind)
-            QVERIFY(ui.main->archiveKindCombo->width() >
-                    kinds.horizontalAdvance(ui.main->archiveKindCombo->itemText(kind)));
+        const QFontMetrics kinds(mainWindow::archiveKindCombo()->font());
+        for (int kind = 0; kind < mainWindow::archiveKindCombo()->count(); ++kind)
+            QVERIFY(mainWindow::archiveKindCombo()->width() >
+                    kinds.horizontalAdvance(mainWindow::archiveKindCombo()->itemText(kind)));
         if (variant == 0xA8)
             return;
         // The window is modal: it is looked at from the event loop it runs.

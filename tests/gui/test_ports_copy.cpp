@@ -45,12 +45,12 @@ struct Gui {
 
 // The action of port n (1..4), shared by the menu "Порт" and the pop-up.
 QAction* portAction(int n) {
-    return ui.main->portActions->actions().value(n - 1);
+    return mainWindow::portActions()->actions().value(n - 1);
 }
 
 QList<bool> marks() {
     QList<bool> checked;
-    for (const QAction* item : ui.main->portActions->actions())
+    for (const QAction* item : mainWindow::portActions()->actions())
         checked << item->isChecked();
     return checked;
 }
@@ -82,8 +82,8 @@ private slots:
         qputenv("KELVO_PORTS", "COM1=/nonexistent/1,COM2=" + pty.slavePath().toLocal8Bit() +
                                    ",COM3=/nonexistent/3,COM4=/nonexistent/4");
         Gui gui;
-        emit ui.main->portMenu->aboutToShow();
-        emit ui.main->portPopup->aboutToShow();
+        emit mainWindow::portMenu()->aboutToShow();
+        emit mainWindow::portPopup()->aboutToShow();
         qputenv("KELVO_PORTS", saved);
         QVERIFY(!portAction(1)->isEnabled());
         QVERIFY(portAction(1)->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
@@ -120,7 +120,7 @@ private slots:
                  {QStringLiteral("COM3"), meterOnCom3 ? meter() : meter(foreign)}});
         portAction(2)->trigger();
         ui.main->setStatusText(QStringLiteral("Считано 5 строк."));
-        ui.main->findMeterAction->trigger();
+        mainWindow::findMeterAction()->trigger();
         QCOMPARE(ui.main->statusText(), QStringLiteral("Поиск прибора."));
         QVERIFY(ui.main->requestRunning());
         QVERIFY(!ui.transfer->isVisible());
@@ -161,18 +161,20 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, all);
         Gui gui;
-        QVERIFY(!ui.main->copyPageAction->isEnabled() && !ui.main->copyAllAction->isEnabled());
+        QVERIFY(!mainWindow::copyPageAction()->isEnabled() &&
+                !mainWindow::copyAllAction()->isEnabled());
         RecordList records;
         records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
         records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
         MeterHeader header;
         header.variantCode = std::uint8_t(variant);
-        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        mainWindow::archiveKindCombo()->setCurrentIndex(kind);
         session().replaceArchive(header, std::move(records), {"05.03.2007", "06.03.2007"}, true);
-        QVERIFY(ui.main->copyPageAction->isEnabled() && ui.main->copyAllAction->isEnabled());
-        ui.main->copyPageAction->trigger();
+        QVERIFY(mainWindow::copyPageAction()->isEnabled() &&
+                mainWindow::copyAllAction()->isEnabled());
+        mainWindow::copyPageAction()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), page);
-        ui.main->copyAllAction->trigger();
+        mainWindow::copyAllAction()->trigger();
         QCOMPARE(QApplication::clipboard()->text(), all);
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(2));
         QCOMPARE(gui.dialogs.messages[0].request.text, kCopiedMessage);

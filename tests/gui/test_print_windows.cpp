@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(child<QDateEdit>(shown, "prnIvlTo")->date(), QDate(2007, 3, 10));
             child<QPushButton>(shown, "Button2")->click(); // "Отмена"
         });
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QVERIFY(asked);
 
         int pages = 0;
@@ -152,7 +152,7 @@ private slots:
             inPreview(pages, pdf);
             child<QPushButton>(shown, "Button1")->click(); // "Печать"
         });
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QCOMPARE(pages, 1);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Адрес: ул. Мира, 1 Владелец: ТСЖ")),
@@ -181,7 +181,7 @@ private slots:
             inPreview(pages);
             child<QPushButton>(shown, "Button1")->click();
         });
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QCOMPARE(pages, 2);
 
         // Ticks are not kept from one print to the next.
@@ -191,20 +191,20 @@ private slots:
             QCOMPARE(tickedDays(shown), QStringList());
             shown->reject();
         });
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QVERIFY(asked);
     }
 
     void nothingToPrintOrNoForm() {
         // An empty archive: no dialog, no message.
         session().replaceArchive(headerOf(kVariantR1K, 0), RecordList(), {}, true);
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QVERIFY(dialogs_->messages.empty());
 
         session().replaceArchive(headerOf(0x55, 0), sampleRecords(3), {}, true);
         whenModal<PrintRangeDialog>(
             [](PrintRangeDialog* shown) { child<QPushButton>(shown, "Button1")->click(); });
-        ui.main->printAction->trigger();
+        mainWindow::printAction()->trigger();
         QCOMPARE(dialogs_->messages.size(), std::size_t(1));
         QCOMPARE(dialogs_->messages[0].request.text,
                  QStringLiteral("Для этого прибора нет формы отчета"));

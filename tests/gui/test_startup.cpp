@@ -207,9 +207,9 @@ private slots:
         // window of its own that closes with the main window, and nothing shows by itself.
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
-        QCOMPARE(ui.main->mdiArea->subWindowList().size(), 1);
-        QCOMPARE(ui.main->mdiArea->subWindowList().first()->widget(), ui.archiveTable);
-        QVERIFY(ui.main->mdiArea->subWindowList().first()->isMaximized());
+        QCOMPARE(mainWindow::mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(mainWindow::mdiArea()->subWindowList().first()->widget(), ui.archiveTable);
+        QVERIFY(mainWindow::mdiArea()->subWindowList().first()->isMaximized());
         QVERIFY(ui.archiveTable->isVisible());
         for (QWidget* form : forms.mid(1)) {
             if (form == ui.archiveTable)
@@ -258,9 +258,9 @@ private slots:
         Program program({});
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
-        QCOMPARE(ui.main->webLabel->text(), QStringLiteral("Руководство"));
+        QCOMPARE(mainWindow::webLabel()->text(), QStringLiteral("Руководство"));
         QVERIFY(!ui.userGuide->isVisible());
-        QTest::mouseClick(ui.main->webLabel, Qt::LeftButton);
+        QTest::mouseClick(mainWindow::webLabel(), Qt::LeftButton);
         QVERIFY(ui.userGuide->isVisible());
         const QString text = ui.userGuide->browser->toPlainText();
         QVERIFY(text.contains(QStringLiteral("dialout")));
@@ -281,43 +281,44 @@ private slots:
         // windows show it.
         QCOMPARE(ui.main->windowTitle(), QStringLiteral("Velmor V9.00.01  - [...]"));
 
-        QCOMPARE(itemTexts(ui.main->mainMenu), (QStringList{"Файл", "Данные", "Порт", "?"}));
-        QCOMPARE(itemTexts(ui.main->fileMenu),
+        QCOMPARE(itemTexts(mainWindow::mainMenu()), (QStringList{"Файл", "Данные", "Порт", "?"}));
+        QCOMPARE(itemTexts(mainWindow::fileMenu()),
                  (QStringList{"Сохранить", "Открыть", "-", "Печать", "-", "Настройки", "Закрыть"}));
-        QCOMPARE(itemTexts(ui.main->dataMenu),
+        QCOMPARE(itemTexts(mainWindow::dataMenu()),
                  (QStringList{"Запрос данных с прибора", "-", "Текущие показания"}));
-        QCOMPARE(itemTexts(ui.main->portMenu),
+        QCOMPARE(itemTexts(mainWindow::portMenu()),
                  (QStringList{"COM1", "COM2", "COM3", "COM4", "-", "Найти прибор"}));
-        QCOMPARE(itemTexts(ui.main->portPopup), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
-        QCOMPARE(ui.main->saveAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(ui.main->openAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(ui.main->printAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(itemTexts(mainWindow::portPopup()), (QStringList{"COM1", "COM2", "COM3", "COM4"}));
+        QCOMPARE(mainWindow::saveAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(mainWindow::openAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(mainWindow::printAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QVERIFY(isChecked(QStringLiteral("COM12")));
         for (const char* port : {"COM22", "COM32", "COM42"})
             QVERIFY2(!isChecked(port), port);
         // The menu and the pop-up share one action per port.
-        QCOMPARE(ui.main->portPopup->actions(), ui.main->portActions->actions());
+        QCOMPARE(mainWindow::portPopup()->actions(), mainWindow::portActions()->actions());
 
-        QCOMPARE(ui.main->archiveKindCombo->count(), 8);
-        QCOMPARE(ui.main->archiveKindCombo->itemText(0), QStringLiteral("Все суточные показания"));
-        QCOMPARE(ui.main->archiveKindCombo->itemText(2),
+        QCOMPARE(mainWindow::archiveKindCombo()->count(), 8);
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(0),
+                 QStringLiteral("Все суточные показания"));
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(2),
                  QStringLiteral("Суточные за указанный промежуток"));
-        QCOMPARE(ui.main->archiveKindCombo->itemText(3),
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(3),
                  QStringLiteral("* Почасовые за прошедший месяц"));
-        QCOMPARE(ui.main->archiveKindCombo->itemText(6),
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(6),
                  QStringLiteral("* Почасовые за указанную дату"));
-        QCOMPARE(ui.main->archiveKindCombo->itemText(7), QStringLiteral("Данные из карты ZK"));
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), -1);
-        QCOMPARE(ui.main->variantLabel->text(), QStringLiteral("KELVO-3 R1K"));
-        QVERIFY(!ui.main->dayCombo->isEnabled());
-        QVERIFY(!ui.main->previousDayAction->isEnabled());
-        QVERIFY(!ui.main->nextDayAction->isEnabled());
-        QVERIFY(!ui.main->copyPageAction->isEnabled());
-        QVERIFY(!ui.main->copyAllAction->isEnabled());
-        QVERIFY(ui.main->integratorsPanel->isHidden());
-        QCOMPARE(ui.main->integratorsBand->windowTitle(), QStringLiteral("Показания"));
-        QCOMPARE(ui.main->treeBand->windowTitle(), QStringLiteral("По номерам и датам..."));
-        QVERIFY(ui.main->mainStatusBar->isVisible());
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(7), QStringLiteral("Данные из карты ZK"));
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), -1);
+        QCOMPARE(mainWindow::variantLabel()->text(), QStringLiteral("KELVO-3 R1K"));
+        QVERIFY(!mainWindow::dayCombo()->isEnabled());
+        QVERIFY(!mainWindow::previousDayAction()->isEnabled());
+        QVERIFY(!mainWindow::nextDayAction()->isEnabled());
+        QVERIFY(!mainWindow::copyPageAction()->isEnabled());
+        QVERIFY(!mainWindow::copyAllAction()->isEnabled());
+        QVERIFY(mainWindow::integratorsPanel()->isHidden());
+        QCOMPARE(mainWindow::integratorsBand()->windowTitle(), QStringLiteral("Показания"));
+        QCOMPARE(mainWindow::treeBand()->windowTitle(), QStringLiteral("По номерам и датам..."));
+        QVERIFY(mainWindow::mainStatusBar()->isVisible());
     }
 
     void toolHints_data() {
@@ -369,7 +370,9 @@ private slots:
         QStatusTipEvent tip({});
         QCoreApplication::sendEvent(ui.main, &tip);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано записей: 12"));
-        QVERIFY(ui.main->mainStatusBar->findChild<QLabel*>(QStringLiteral("sb1Text"))->isVisible());
+        QVERIFY(mainWindow::mainStatusBar()
+                    ->findChild<QLabel*>(QStringLiteral("sb1Text"))
+                    ->isVisible());
     }
 
     void activatingTheMainWindowHidesTheTransferDialog() {
@@ -444,7 +447,7 @@ private slots:
         Program program({});
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
-        ui.main->closeAction->trigger();
+        mainWindow::closeAction()->trigger();
         QVERIFY(!ui.main->isVisible());
     }
 

@@ -60,8 +60,8 @@ QString canonical(const QString& path) {
 // The tree as lines: meter nodes as they are, file nodes indented by two blanks.
 QStringList treeLines() {
     QStringList lines;
-    for (int i = 0; i < ui.main->archiveTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* meter = ui.main->archiveTree->topLevelItem(i);
+    for (int i = 0; i < mainWindow::archiveTree()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* meter = mainWindow::archiveTree()->topLevelItem(i);
         lines << meter->text(0);
         for (int k = 0; k < meter->childCount(); ++k)
             lines << QStringLiteral("  ") + meter->child(k)->text(0);
@@ -70,24 +70,26 @@ QStringList treeLines() {
 }
 
 QTreeWidgetItem* treeNode(const QString& text) {
-    return ui.main->archiveTree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    return mainWindow::archiveTree()
+        ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive)
+        .value(0);
 }
 
 QPoint centreOf(QTreeWidgetItem* node) {
-    return ui.main->archiveTree->visualItemRect(node).center();
+    return mainWindow::archiveTree()->visualItemRect(node).center();
 }
 
 // What the window system sends for a right click on the tree.
 void rightClick(const QPoint& pos) {
-    QWidget* viewport = ui.main->archiveTree->viewport();
+    QWidget* viewport = mainWindow::archiveTree()->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
     QApplication::sendEvent(viewport, &event);
 }
 
 // A double-click as the window system delivers it: a click, then the double-click.
 void doubleClick(QTreeWidgetItem* node) {
-    QTest::mouseClick(ui.main->archiveTree->viewport(), Qt::LeftButton, {}, centreOf(node));
-    QTest::mouseDClick(ui.main->archiveTree->viewport(), Qt::LeftButton, {}, centreOf(node));
+    QTest::mouseClick(mainWindow::archiveTree()->viewport(), Qt::LeftButton, {}, centreOf(node));
+    QTest::mouseDClick(mainWindow::archiveTree()->viewport(), Qt::LeftButton, {}, centreOf(node));
 }
 
 // Acts on a modal window from the event loop it runs, once it shows.
@@ -156,7 +158,7 @@ class StorageWindowsTest : public QObject {
     }
 
     void giveArchive(int kind, int count) {
-        ui.main->archiveKindCombo->setCurrentIndex(kind);
+        mainWindow::archiveKindCombo()->setCurrentIndex(kind);
         session().replaceArchive(sampleHeader(1234, kind), sampleRecords(count, kind >= 3), {},
                                  false);
     }
@@ -203,7 +205,7 @@ private slots:
         start();
         QCOMPARE(canonical(session().dataFolder().path()), canonical(dataFolder()));
         QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
-        QCOMPARE(ui.main->archiveTree->topLevelItemCount(), present ? 1 : 0);
+        QCOMPARE(mainWindow::archiveTree()->topLevelItemCount(), present ? 1 : 0);
         QVERIFY(messages().empty());
         destroyProgramWindows(ui);
         QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
@@ -214,11 +216,11 @@ private slots:
         start();
         QCOMPARE(treeLines(), (QStringList{"1234", "  С 05.03.2007 9:07:33",
                                            "  Ч 07.03.2007 14:00:05", "77", "  Ч 06.03.2007"}));
-        QCOMPARE(ui.main->archiveTree->toolTip(),
+        QCOMPARE(mainWindow::archiveTree()->toolTip(),
                  QStringLiteral("Номера приборов и даты съема показаний (ЖМИ ПРАВУЮ КНОПКУ МЫШИ)"));
-        QCOMPARE(ui.main->archiveTree->indentation(), 19);
-        QCOMPARE(ui.main->archiveTree->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QVERIFY(ui.main->treeBand->widget() == ui.main->archiveTree);
+        QCOMPARE(mainWindow::archiveTree()->indentation(), 19);
+        QCOMPARE(mainWindow::archiveTree()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(mainWindow::treeBand()->widget() == mainWindow::archiveTree());
     }
 
     // The menu acts on the node under the pointer, even with another node selected before.
@@ -234,23 +236,23 @@ private slots:
         QFETCH(bool, enabled);
         putFixtureFolder();
         start();
-        ui.main->archiveTree->expandAll();
-        ui.main->archiveTree->setCurrentItem(treeNode(QStringLiteral("Ч 06.03.2007")));
+        mainWindow::archiveTree()->expandAll();
+        mainWindow::archiveTree()->setCurrentItem(treeNode(QStringLiteral("Ч 06.03.2007")));
         QTreeWidgetItem* target = pointed.isEmpty() ? nullptr : treeNode(pointed);
-        const QRect viewport = ui.main->archiveTree->viewport()->rect();
+        const QRect viewport = mainWindow::archiveTree()->viewport()->rect();
         rightClick(target ? centreOf(target) : QPoint(viewport.center().x(), viewport.bottom()));
-        QVERIFY(ui.main->treeMenu->isVisible());
-        QCOMPARE(ui.main->archiveTree->selectedItems(),
+        QVERIFY(mainWindow::treeMenu()->isVisible());
+        QCOMPARE(mainWindow::archiveTree()->selectedItems(),
                  target ? QList{target} : QList<QTreeWidgetItem*>());
         QStringList items;
-        for (const QAction* action : ui.main->treeMenu->actions())
+        for (const QAction* action : mainWindow::treeMenu()->actions())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(items,
                  (QStringList{"Описание прибора", "-", "Сохранить в A:\\", "-", "Удалить запись"}));
-        QCOMPARE(ui.main->describeMeterAction->isEnabled(), enabled);
-        QCOMPARE(ui.main->copyToRemovableAction->isEnabled(), enabled);
-        QCOMPARE(ui.main->deleteFileAction->isEnabled(), enabled);
-        ui.main->treeMenu->hide();
+        QCOMPARE(mainWindow::describeMeterAction()->isEnabled(), enabled);
+        QCOMPARE(mainWindow::copyToRemovableAction()->isEnabled(), enabled);
+        QCOMPARE(mainWindow::deleteFileAction()->isEnabled(), enabled);
+        mainWindow::treeMenu()->hide();
     }
 
     void deleteAsksAboutThePointedNode_data() {
@@ -269,14 +271,14 @@ private slots:
         QVERIFY(writeBytes(dataPath(QStringLiteral("1234.info")), QByteArray(1400, '\0')));
         QVERIFY(writeBytes(dataPath(QStringLiteral("c.BAK")), QByteArray(112, '\0')));
         start();
-        ui.main->archiveTree->expandAll();
-        ui.main->archiveTree->setCurrentItem(treeNode(QStringLiteral("С 05.03.2007 9:07:33")));
+        mainWindow::archiveTree()->expandAll();
+        mainWindow::archiveTree()->setCurrentItem(treeNode(QStringLiteral("С 05.03.2007 9:07:33")));
         rightClick(centreOf(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05"))));
-        ui.main->treeMenu->hide();
+        mainWindow::treeMenu()->hide();
         if (goneMeanwhile)
             QVERIFY(QFile::remove(dataPath(QStringLiteral("c.kvd"))));
         dialogs_->answers.push_back(answer);
-        ui.main->deleteFileAction->trigger();
+        mainWindow::deleteFileAction()->trigger();
 
         expectMessage(0, QStringLiteral("Действительно желаете удалить\nвыбранную запись"),
                       QStringLiteral("Удалить?"));
@@ -296,18 +298,18 @@ private slots:
         putFixtureFolder();
         QTemporaryDir removable;
         start();
-        ui.main->archiveTree->expandAll();
+        mainWindow::archiveTree()->expandAll();
         rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
-        ui.main->treeMenu->hide();
+        mainWindow::treeMenu()->hide();
 
-        ui.main->copyToRemovableAction->trigger(); // the folder question cancelled
+        mainWindow::copyToRemovableAction()->trigger(); // the folder question cancelled
         QVERIFY(messages().empty());
         QVERIFY(QDir(removable.path()).isEmpty());
 
         dialogs_->fileNames = {removable.path()};
         QVERIFY(writeBytes(removable.filePath(QStringLiteral("b.kvd")), "older copy"));
-        ui.main->copyToRemovableAction->trigger();
-        ui.main->copyToRemovableAction->trigger();
+        mainWindow::copyToRemovableAction()->trigger();
+        mainWindow::copyToRemovableAction()->trigger();
         QCOMPARE(dialogs_->fileRequests.size(), std::size_t(2)); // asked once more, then kept
         QCOMPARE(dialogs_->fileRequests[1].caption, kRemovableFolderQuestion);
         QCOMPARE(messages().size(), std::size_t(2));
@@ -317,7 +319,7 @@ private slots:
                  readBytes(dataPath(QStringLiteral("b.kvd"))));
 
         QVERIFY(removable.remove());
-        ui.main->copyToRemovableAction->trigger();
+        mainWindow::copyToRemovableAction()->trigger();
         expectMessage(2, QStringLiteral("Невозможно скопировать запись!"),
                       QStringLiteral("Ошибка!"));
     }
@@ -330,13 +332,13 @@ private slots:
             dataPath(QStringLiteral("1234.info")),
             QByteArray(reinterpret_cast<const char*>(described.image.data()), kDescriptionSize)));
         start();
-        ui.main->archiveTree->expandAll();
+        mainWindow::archiveTree()->expandAll();
 
         doubleClick(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")));
         QVERIFY(messages().empty());
         QCOMPARE(session().records().size(), std::size_t(30));
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
-        QCOMPARE(ui.main->dayCombo->count(), 2);
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), 5);
+        QCOMPARE(mainWindow::dayCombo()->count(), 2);
         QCOMPARE(dataGrid()->rowCount(), 24);
         QCOMPARE(ui.main->statusText(), QStringLiteral("Загружено 30 строк из файла c.kvd."));
         QCOMPARE(descriptionAddress(session().description()), QStringLiteral("Мира 5"));
@@ -344,7 +346,7 @@ private slots:
         // The description is always the archive's own meter's: none for a meter without one.
         doubleClick(treeNode(QStringLiteral("Ч 06.03.2007")));
         QCOMPARE(session().header().meterNumber, 77);
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 7);
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), 7);
         QCOMPARE(descriptionOwner(session().description()), QString());
 
         doubleClick(treeNode(QStringLiteral("1234")));
@@ -368,7 +370,7 @@ private slots:
         giveArchive(kind, count);
         const QByteArray image = encodeDataFile(session().header(), session().records());
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
-        ui.main->saveAction->trigger();
+        mainWindow::saveAction()->trigger();
         QVERIFY(messages().empty());
         QCOMPARE(dialogs_->fileRequests.size(), std::size_t(1));
         const FileRequest& asked = dialogs_->fileRequests[0];
@@ -383,28 +385,28 @@ private slots:
         // Another archive in memory, unsaved; opening the file brings the saved one back.
         giveArchive(2, 2);
         dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
-        ui.main->openAction->trigger();
+        mainWindow::openAction()->trigger();
         QVERIFY(messages().empty());
         QCOMPARE(encodeDataFile(session().header(), session().records()), image);
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), kind);
-        QCOMPARE(ui.main->dayCombo->count(), dates);
-        QCOMPARE(ui.main->dayCombo->currentIndex(), dates ? 0 : -1);
-        QCOMPARE(ui.main->dayCombo->isEnabled(), dates > 0);
-        QCOMPARE(ui.main->previousDayAction->isEnabled(), dates > 0);
-        QCOMPARE(ui.main->nextDayAction->isEnabled(), dates > 0);
-        QVERIFY(ui.main->integratorsPanel->isVisible());
-        QCOMPARE(ui.main->integratorsGrid->item(0, 1)->text(), QStringLiteral("1234"));
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), kind);
+        QCOMPARE(mainWindow::dayCombo()->count(), dates);
+        QCOMPARE(mainWindow::dayCombo()->currentIndex(), dates ? 0 : -1);
+        QCOMPARE(mainWindow::dayCombo()->isEnabled(), dates > 0);
+        QCOMPARE(mainWindow::previousDayAction()->isEnabled(), dates > 0);
+        QCOMPARE(mainWindow::nextDayAction()->isEnabled(), dates > 0);
+        QVERIFY(mainWindow::integratorsPanel()->isVisible());
+        QCOMPARE(mainWindow::integratorsGrid()->item(0, 1)->text(), QStringLiteral("1234"));
         QCOMPARE(dataGrid()->rowCount(), dates ? 24 : count);
         QVERIFY(!session().dataSaved());
 
         dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
-        ui.main->saveAction->trigger();
+        mainWindow::saveAction()->trigger();
         QCOMPARE(readBytes(dataPath(QStringLiteral("second.kvd"))), image);
     }
 
     void nothingToSaveAsksForNoFile() {
         start();
-        ui.main->saveAction->trigger();
+        mainWindow::saveAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Нет данных для сохранения"), QStringLiteral("Ошибка."));
         QVERIFY(dialogs_->fileRequests.empty());
@@ -414,12 +416,12 @@ private slots:
         start();
         giveArchive(0, 3);
         dialogs_->fileNames = {QStringLiteral("/nonexistent/kelvo/first.kvd")};
-        ui.main->saveAction->trigger();
+        mainWindow::saveAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         QVERIFY(messages()[0].request.text.startsWith(QStringLiteral("Не удалось записать файл")));
         QCOMPARE(messages()[0].request.caption, QStringLiteral("Ошибка."));
         QVERIFY(!session().dataSaved());
-        QCOMPARE(ui.main->archiveTree->topLevelItemCount(), 0);
+        QCOMPARE(mainWindow::archiveTree()->topLevelItemCount(), 0);
     }
 
     void refusedFileLeavesTheArchive_data() {
@@ -434,12 +436,12 @@ private slots:
         start();
         QVERIFY(ui.main->loadDataFile(QStringLiteral("c.kvd")));
         dialogs_->fileNames = {dataPath(name)};
-        ui.main->openAction->trigger();
+        mainWindow::openAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
         QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(session().header().meterNumber, 1234);
-        QCOMPARE(ui.main->archiveKindCombo->currentIndex(), 5);
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), 5);
     }
 
     void descriptionDialog_data() {
@@ -468,9 +470,9 @@ private slots:
         QFETCH(QString, warning);
         putFixtureFolder();
         start();
-        ui.main->archiveTree->expandAll();
+        mainWindow::archiveTree()->expandAll();
         rightClick(centreOf(treeNode(QStringLiteral("Ч 06.03.2007"))));
-        ui.main->treeMenu->hide();
+        mainWindow::treeMenu()->hide();
 
         QString caption;
         QStringList shown;
@@ -485,7 +487,7 @@ private slots:
                 // "Сохранить" is Button2, "Отмена" Button1.
                 child<QPushButton>(ui.meterDescription, save ? "Button2" : "Button1")->click();
             });
-            ui.main->describeMeterAction->trigger();
+            mainWindow::describeMeterAction()->trigger();
         }
         QCOMPARE(caption, QStringLiteral("Описание прибора №77"));
         QCOMPARE(shown, (QStringList{"", ""}));
@@ -510,7 +512,7 @@ private slots:
                          child<QLineEdit>(ui.meterDescription, "ownerEdit")->text()};
                 child<QPushButton>(ui.meterDescription, "Button1")->click();
             });
-            ui.main->describeMeterAction->trigger();
+            mainWindow::describeMeterAction()->trigger();
         }
         QCOMPARE(shown, (QStringList{stored, "Иванов"}));
         QCOMPARE(readBytes(file), bytes);
@@ -543,7 +545,7 @@ private slots:
                 treeWhileOpen = treeLines();
                 child<QPushButton>(ui.settings, "Button1")->click();
             });
-            ui.main->settingsAction->trigger();
+            mainWindow::settingsAction()->trigger();
         }
         QCOMPARE(caption, QStringLiteral("Настройки программы"));
         QCOMPARE(page, QStringLiteral("Данные"));
@@ -568,7 +570,7 @@ private slots:
                 emit com2->lineEdit()->editingFinished();
                 child<QPushButton>(ui.settings, "Button1")->click();
             });
-            ui.main->settingsAction->trigger();
+            mainWindow::settingsAction()->trigger();
         }
         QCOMPARE(page, QStringLiteral("Порты"));
         const QMap<QString, QString> chosen{{"COM2", "/nonexistent/serial/by-id/usb-adapter"}};
@@ -579,7 +581,7 @@ private slots:
                 shown = child<QComboBox>(ui.settings, "portCombo2")->currentText();
                 child<QPushButton>(ui.settings, "Button1")->click();
             });
-            ui.main->settingsAction->trigger();
+            mainWindow::settingsAction()->trigger();
         }
         QCOMPARE(shown, chosen.value("COM2"));
         setChosenPortDevices({});
@@ -596,7 +598,7 @@ private slots:
                 shown = child<QLineEdit>(ui.settings, "removableEdit")->text();
                 child<QPushButton>(ui.settings, "Button1")->click();
             });
-            ui.main->settingsAction->trigger();
+            mainWindow::settingsAction()->trigger();
         }
         QCOMPARE(shown, removable.path());
         QCOMPARE(removableFolder(), removable.path());
@@ -607,7 +609,7 @@ private slots:
         start();
         // A folder under the settings file's name: nothing can be renamed over it.
         QVERIFY(QDir(dataFolder()).mkdir(QStringLiteral("config.kvc")));
-        ui.main->closeAction->trigger();
+        mainWindow::closeAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         QVERIFY(messages()[0].request.text.startsWith(
             QStringLiteral("Не удалось записать файл настроек")));
@@ -631,7 +633,7 @@ private slots:
         if (!saved)
             giveArchive(0, 1);
         dialogs_->answers.push_back(answer);
-        ui.main->closeAction->trigger();
+        mainWindow::closeAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(saved ? 0 : 1));
         if (!saved) {
             expectMessage(0, QStringLiteral("Выйти не сохранив данные?"),
@@ -669,8 +671,8 @@ private slots:
             QCOMPARE(top, splitterTop);
         // Clamped: the chart keeps its room.
         QVERIFY(top + 185 <= child<QSplitter>(ui.archiveTable, "Splitter1")->height() + 1);
-        const QRect integrators = ui.main->integratorsBand->geometry();
-        const QRect tree = ui.main->treeBand->geometry();
+        const QRect integrators = mainWindow::integratorsBand()->geometry();
+        const QRect tree = mainWindow::treeBand()->geometry();
         if (ownColumn)
             QVERIFY(tree.left() > integrators.right());
         else

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 #include "dialogs/about_box.h"
@@ -12,6 +13,7 @@
 #include "help/user_guide_window.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
+#include "main/archive_tree_band.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -19,9 +21,9 @@ namespace kelvo {
 MainWindow::MainWindow(ArchiveSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("Form1"));
-    mdiArea = new QMdiArea(this);
-    mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    setCentralWidget(mdiArea);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea_);
     createMenus();
     createToolBars();
     createBands();
@@ -41,10 +43,17 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setWindows(const ProgramWindows& windows) {
     windows_ = windows;
+    archiveTree_->setDescriptionDialog(windows_.meterDescription);
     // Operations on the tree's nodes name files of the data folder: a new folder needs a new
     // tree at once, which the session's change brings.
     connect(windows_.settings, &SettingsDialog::dataFolderChosen, this,
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
+}
+
+void MainWindow::placeDataWindow(QWidget* dataWindow) {
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(
+        dataWindow, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->setWindowState(Qt::WindowMaximized);
 }
 
 bool MainWindow::requestRunning() const {
@@ -89,8 +98,8 @@ void MainWindow::showUserGuide() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == webLabel && event->type() == QEvent::MouseButtonRelease)
-        userGuideAction->trigger();
+    if (watched == webLabel_ && event->type() == QEvent::MouseButtonRelease)
+        userGuideAction_->trigger();
     return QMainWindow::eventFilter(watched, event);
 }
 

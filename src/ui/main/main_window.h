@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include <QMainWindow>
 
@@ -11,7 +10,6 @@
 #include "session/archive_session.h"
 
 class QAction;
-class QActionGroup;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -22,16 +20,18 @@ class QStatusBar;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kelvo {
+
+class ArchiveTreeBand;
+class PortMenus;
 
 // Width of a column of the left bands: room for a file node's kind, date and time.
 constexpr int kLeftBandWidth = 240;
 
 // The main window: the frame of the program with its menus, tool bars, the left bands, the
-// status bar and the client area that holds the data window.
+// status bar and the client area that holds the data window. It shows the session and asks
+// the user for it; the work is the session's.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -41,6 +41,8 @@ public:
 
     // The windows this window shows; given once, right after they are all created.
     void setWindows(const ProgramWindows& windows);
+    // Puts `dataWindow` into the client area, filling it, with no window buttons of its own.
+    void placeDataWindow(QWidget* dataWindow);
     // Puts the data window's splitter where the settings file had it, once it is shown.
     void applyShownLayout();
 
@@ -51,76 +53,32 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
-    QMdiArea* mdiArea;
-
-    QMenuBar* mainMenu;
-    QMenu* fileMenu;
-    QAction* saveAction;
-    QAction* openAction;
-    QAction* printAction;
-    QAction* settingsAction;
-    QAction* closeAction;
-    QMenu* dataMenu;
-    QAction* readArchiveAction;
-    QAction* readCurrentAction;
-    QMenu* portMenu;
-    // COM1..COM4, shared by the menu "Порт" and the tool bar's pop-up.
-    QActionGroup* portActions;
-    QAction* findMeterAction;
-    QAction* aboutAction;
-    // F1 and the label at the right end of the tool bar.
-    QAction* userGuideAction;
-
-    QToolBar* mainToolBar;
-    QComboBox* archiveKindCombo;
-    QAction* cardAction;
-    QAction* choosePortAction;
-    QLabel* webLabel;
-
-    QToolBar* archiveToolBar;
-    QLabel* variantLabel;
-    QComboBox* dayCombo;
-    QAction* previousDayAction;
-    QAction* nextDayAction;
-    QAction* copyPageAction;
-    QAction* copyAllAction;
-
-    QDockWidget* integratorsBand;
-    QWidget* integratorsPanel;
-    QTableWidget* integratorsGrid;
-    QToolButton* showIntegratorsButton;
-    QDockWidget* treeBand;
-    QTreeWidget* archiveTree;
-
-    QMenu* portPopup;
-
-    QStatusBar* mainStatusBar;
-
-    void hideIdleTransferDialog();
-    void showAboutBox();
-    void showUserGuide();
-    void archiveKindChosen(int index);
+    // The commands, as the menus and tool bars run them.
     void readArchive();
     // The card button: kind 7 with its date controls, then the read.
     void readFromCard();
     void readCurrentValues();
-    void showCurrentReadings();
-    void dayChosen(int index);
+    void findMeter();
+    // The user chose archive kind `index` in the selector: the date controls follow it.
+    void archiveKindChosen(int index);
     void showPreviousDay();
     void showNextDay();
-    void fillDataTable();
-    void fillIntegrators();
-
-    // Port selection and the copies of the table.
-    void selectPort(int port);
-    // Enables the ports that open now, with the reason on those that do not.
-    void probePorts();
-    void popUpPortMenu();
-    void findMeter();
     void copyPage();
     void copyAllRecords();
     // Asks what to print of the archive and shows its report's preview.
     void printReport();
+    void saveToFile();
+    void openFile();
+    void showSettings();
+    void showCurrentReadings();
+    void showAboutBox();
+    void showUserGuide();
+    // Takes the file's archive over, asking first when another meter's unsaved archive would
+    // go; false (with the message shown, nothing changed) when the file is refused or the user
+    // keeps the archive.
+    bool loadDataFile(const QString& fileName);
+    // Asks about unsaved data; when the window may close, writes the settings file.
+    bool confirmClose();
 
 protected:
     bool event(QEvent* event) override;
@@ -133,18 +91,16 @@ private:
     void createBands();
     void createStatusBar();
     void connectCommands();
-    void connectPortCommands();
+    void connectStorageCommands();
     void connectPrintCommands();
-    // Checks port n (1..4; 0: none).
-    void markPort(int port);
+
+    // ---- Requests to the meter (main_window_requests.cpp). ----
     // Starts a request of the session with the transfer dialog up (unless `quiet`) and every
     // command of the window off until requestFinished().
     bool runRequest(const std::function<bool()>& start, bool quiet = false);
     void requestFinished(const ArchiveSession::RequestOutcome& outcome);
     void finishMeterSearch(const ArchiveSession::RequestOutcome& outcome);
     void showArchiveArriving();
-    // Marks the port the session uses.
-    void showPortName(const QString& portName);
     void setCommandsEnabled(bool enabled);
     // Kind 7: the card manager, then the import of the cell it read.
     void importCardCell();
@@ -152,53 +108,69 @@ private:
     DumpSink dumpSink();
     // Asks whether another meter's unsaved archive may go.
     bool confirmDropOfOtherMeter();
+    void hideIdleTransferDialog();
+
+    // ---- The view of the archive (main_window_archive.cpp). ----
+    void dayChosen(int index);
+    void fillDataTable();
+    void fillIntegrators();
     void showHourlyDates();
     void showRecordCount();
+    void popUpPortMenu();
     // The message of an operation that ended with `status`, if it needs one.
     void showFailure(const Status& status);
+
+    // ---- The layout file of the data folder (main_window_storage.cpp). ----
+    void startStorage();
+    void readLayoutSettingsFile();
+    void writeLayoutSettingsFile();
 
     ArchiveSession& session_;
     ProgramWindows windows_;
     // The status line of the table while a search borrows the line.
     QString tableStatus_;
-
-    QLabel* statusLine_ = nullptr;
-
-    // ---- Archive storage: the data folder, the settings file, data files and the archive
-    // tree with its context menu (main_window_storage.cpp, main_window_tree.cpp). ----
-public:
-    QMenu* treeMenu;
-    QAction* describeMeterAction;
-    QAction* copyToRemovableAction;
-    QAction* deleteFileAction;
-
-    void saveToFile();
-    void openFile();
-    void showSettings();
-    // Asks about unsaved data; when the window may close, writes the settings file.
-    bool confirmClose();
-    // Takes the file's archive over; false (with the message shown, nothing changed) when the
-    // file is refused.
-    bool loadDataFile(const QString& fileName);
-    void rebuildTree();
-    void openTreeFile();
-    void showTreeMenu(const QPoint& pos);
-    void enableTreeMenu();
-    void editMeterDescription();
-    void copyToRemovable();
-    void deleteTreeFile();
-
-private:
-    void connectStorageCommands();
-    void createTreeMenu();
-    // Enters the data folder, builds the tree and applies the settings file.
-    void startStorage();
-    void readLayoutSettingsFile();
-    void writeLayoutSettingsFile();
-    // The selected node when it is a file node, else null.
-    QTreeWidgetItem* selectedFileNode() const;
-
     int pendingSplitterTop_ = 0;
+
+    QMdiArea* mdiArea_;
+    QMenuBar* mainMenu_;
+    QMenu* fileMenu_;
+    QAction* saveAction_;
+    QAction* openAction_;
+    QAction* printAction_;
+    QAction* settingsAction_;
+    QAction* closeAction_;
+    QMenu* dataMenu_;
+    QAction* readArchiveAction_;
+    QAction* readCurrentAction_;
+    QMenu* portMenu_;
+    PortMenus* portMenus_;
+    QAction* aboutAction_;
+    // F1 and the label at the right end of the tool bar.
+    QAction* userGuideAction_;
+
+    QToolBar* mainToolBar_;
+    QComboBox* archiveKindCombo_;
+    QAction* cardAction_;
+    QAction* choosePortAction_;
+    QLabel* webLabel_;
+
+    QToolBar* archiveToolBar_;
+    QLabel* variantLabel_;
+    QComboBox* dayCombo_;
+    QAction* previousDayAction_;
+    QAction* nextDayAction_;
+    QAction* copyPageAction_;
+    QAction* copyAllAction_;
+
+    QDockWidget* integratorsBand_;
+    QWidget* integratorsPanel_;
+    QTableWidget* integratorsGrid_;
+    QToolButton* showIntegratorsButton_;
+    QDockWidget* treeBand_;
+    ArchiveTreeBand* archiveTree_;
+
+    QStatusBar* mainStatusBar_;
+    QLabel* statusLine_ = nullptr;
 };
 
 } // namespace kelvo

@@ -1,7 +1,6 @@
 // The fixed layout of the main window: menus, tool bars, the left bands and the status bar.
 #include "main_window.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -15,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "main/archive_tree_band.h"
+#include "main/port_menus.h"
 #include "protocol/archive_kind.h"
 #include "tool_icons.h"
 
@@ -51,15 +52,6 @@ QAction* newToolButton(QToolBar* bar, const QString& name, ToolIcon icon, const 
     return action;
 }
 
-QAction* newPortAction(QActionGroup* group, int port) {
-    QAction* action = group->addAction(QStringLiteral("COM%1").arg(port));
-    // The name of the item in the menu "Порт".
-    action->setObjectName(QStringLiteral("COM%1").arg(port) + QLatin1Char('2'));
-    action->setCheckable(true);
-    action->setChecked(port == 1);
-    return action;
-}
-
 QComboBox* newSelector(const QString& name, int width, const QString& hint) {
     auto* combo = new QComboBox;
     combo->setObjectName(name);
@@ -83,190 +75,180 @@ QDockWidget* newBand(QMainWindow* window, const QString& name, const QString& ca
 } // namespace
 
 void MainWindow::createMenus() {
-    mainMenu = menuBar();
-    mainMenu->setObjectName(QStringLiteral("MainMenu1"));
+    mainMenu_ = menuBar();
+    mainMenu_->setObjectName(QStringLiteral("MainMenu1"));
 
-    fileMenu = mainMenu->addMenu(QStringLiteral("Файл"));
-    fileMenu->setObjectName(QStringLiteral("N1"));
-    saveAction = newAction(this, QStringLiteral("N4"), QStringLiteral("Сохранить"));
-    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    openAction = newAction(this, QStringLiteral("N16"), QStringLiteral("Открыть"));
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    printAction = newAction(this, QStringLiteral("N15"), QStringLiteral("Печать"));
-    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    settingsAction = newAction(this, QStringLiteral("N13"), QStringLiteral("Настройки"));
-    closeAction = newAction(this, QStringLiteral("N6"), QStringLiteral("Закрыть"));
-    connect(closeAction, &QAction::triggered, this, &MainWindow::close);
-    fileMenu->addActions({saveAction, openAction});
-    fileMenu->addSeparator();
-    fileMenu->addAction(printAction);
-    fileMenu->addSeparator();
-    fileMenu->addActions({settingsAction, closeAction});
+    fileMenu_ = mainMenu_->addMenu(QStringLiteral("Файл"));
+    fileMenu_->setObjectName(QStringLiteral("N1"));
+    saveAction_ = newAction(this, QStringLiteral("N4"), QStringLiteral("Сохранить"));
+    saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    openAction_ = newAction(this, QStringLiteral("N16"), QStringLiteral("Открыть"));
+    openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    printAction_ = newAction(this, QStringLiteral("N15"), QStringLiteral("Печать"));
+    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    settingsAction_ = newAction(this, QStringLiteral("N13"), QStringLiteral("Настройки"));
+    closeAction_ = newAction(this, QStringLiteral("N6"), QStringLiteral("Закрыть"));
+    connect(closeAction_, &QAction::triggered, this, &MainWindow::close);
+    fileMenu_->addActions({saveAction_, openAction_});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(printAction_);
+    fileMenu_->addSeparator();
+    fileMenu_->addActions({settingsAction_, closeAction_});
 
-    dataMenu = mainMenu->addMenu(QStringLiteral("Данные"));
-    dataMenu->setObjectName(QStringLiteral("N3"));
-    readArchiveAction =
+    dataMenu_ = mainMenu_->addMenu(QStringLiteral("Данные"));
+    dataMenu_->setObjectName(QStringLiteral("N3"));
+    readArchiveAction_ =
         newAction(this, QStringLiteral("N8"), QStringLiteral("Запрос данных с прибора"));
-    readCurrentAction = newAction(this, QStringLiteral("N10"), QStringLiteral("Текущие показания"));
-    dataMenu->addAction(readArchiveAction);
-    dataMenu->addSeparator();
-    dataMenu->addAction(readCurrentAction);
+    readCurrentAction_ =
+        newAction(this, QStringLiteral("N10"), QStringLiteral("Текущие показания"));
+    dataMenu_->addAction(readArchiveAction_);
+    dataMenu_->addSeparator();
+    dataMenu_->addAction(readCurrentAction_);
 
-    portMenu = mainMenu->addMenu(QStringLiteral("Порт"));
-    portMenu->setObjectName(QStringLiteral("N2"));
-    portActions = new QActionGroup(this);
-    // Marking the port is the program's business: a search that finds nothing marks none.
-    portActions->setExclusive(false);
-    for (int port = 1; port <= 4; ++port)
-        newPortAction(portActions, port);
-    portMenu->addActions(portActions->actions());
-    portMenu->addSeparator();
-    findMeterAction = newAction(this, QStringLiteral("N17"), QStringLiteral("Найти прибор"));
-    portMenu->addAction(findMeterAction);
+    portMenu_ = mainMenu_->addMenu(QStringLiteral("Порт"));
+    portMenu_->setObjectName(QStringLiteral("N2"));
+    portMenus_ = new PortMenus(session_, this);
+    portMenus_->fillPortMenu(portMenu_);
 
-    aboutAction = mainMenu->addAction(QStringLiteral("?"));
-    aboutAction->setObjectName(QStringLiteral("abf"));
-    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutBox);
+    aboutAction_ = mainMenu_->addAction(QStringLiteral("?"));
+    aboutAction_->setObjectName(QStringLiteral("abf"));
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::showAboutBox);
 
-    userGuideAction = new QAction(QStringLiteral("Руководство пользователя"), this);
-    userGuideAction->setObjectName(QStringLiteral("userGuideAction"));
-    userGuideAction->setShortcut(QKeySequence::HelpContents);
-    addAction(userGuideAction);
-    connect(userGuideAction, &QAction::triggered, this, &MainWindow::showUserGuide);
-
-    portPopup = new QMenu(this);
-    portPopup->setObjectName(QStringLiteral("comsel"));
-    portPopup->addActions(portActions->actions());
+    userGuideAction_ = new QAction(QStringLiteral("Руководство пользователя"), this);
+    userGuideAction_->setObjectName(QStringLiteral("userGuideAction"));
+    userGuideAction_->setShortcut(QKeySequence::HelpContents);
+    addAction(userGuideAction_);
+    connect(userGuideAction_, &QAction::triggered, this, &MainWindow::showUserGuide);
 }
 
 void MainWindow::createToolBars() {
-    mainToolBar = addToolBar(QStringLiteral("tb1"));
-    mainToolBar->setObjectName(QStringLiteral("tb1"));
-    mainToolBar->setMovable(false);
-    addToolButton(mainToolBar, saveAction, QStringLiteral("ToolButton1"), ToolIcon::Save,
+    mainToolBar_ = addToolBar(QStringLiteral("tb1"));
+    mainToolBar_->setObjectName(QStringLiteral("tb1"));
+    mainToolBar_->setMovable(false);
+    addToolButton(mainToolBar_, saveAction_, QStringLiteral("ToolButton1"), ToolIcon::Save,
                   QStringLiteral("Сохранить данные в файл"));
-    addToolButton(mainToolBar, openAction, QStringLiteral("FileOpenButton"), ToolIcon::Open,
+    addToolButton(mainToolBar_, openAction_, QStringLiteral("FileOpenButton"), ToolIcon::Open,
                   QStringLiteral("Загрузить данные из файла"));
-    mainToolBar->addSeparator();
-    addToolButton(mainToolBar, printAction, QStringLiteral("ToolButton13"), ToolIcon::Print, {});
-    mainToolBar->addSeparator();
-    archiveKindCombo = newSelector(QStringLiteral("RefCombo"), 194,
-                                   QStringLiteral("Выбор типа архивных данных для считывания"));
-    archiveKindCombo->addItems(archiveKindTexts());
+    mainToolBar_->addSeparator();
+    addToolButton(mainToolBar_, printAction_, QStringLiteral("ToolButton13"), ToolIcon::Print, {});
+    mainToolBar_->addSeparator();
+    archiveKindCombo_ = newSelector(QStringLiteral("RefCombo"), 194,
+                                    QStringLiteral("Выбор типа архивных данных для считывания"));
+    archiveKindCombo_->addItems(archiveKindTexts());
     // As wide as its longest kind, the layout's 194 pixels at least.
-    archiveKindCombo->setMinimumWidth(194);
-    archiveKindCombo->setMaximumWidth(QWIDGETSIZE_MAX);
-    archiveKindCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    archiveKindCombo->setCurrentIndex(-1);
-    mainToolBar->addWidget(archiveKindCombo);
-    addToolButton(mainToolBar, readArchiveAction, QStringLiteral("ToolButton2"), ToolIcon::Read,
+    archiveKindCombo_->setMinimumWidth(194);
+    archiveKindCombo_->setMaximumWidth(QWIDGETSIZE_MAX);
+    archiveKindCombo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    archiveKindCombo_->setCurrentIndex(-1);
+    mainToolBar_->addWidget(archiveKindCombo_);
+    addToolButton(mainToolBar_, readArchiveAction_, QStringLiteral("ToolButton2"), ToolIcon::Read,
                   QStringLiteral("Запрос данных с прибора"));
-    addToolButton(mainToolBar, readCurrentAction, QStringLiteral("ToolButton5"), ToolIcon::Current,
-                  QStringLiteral("Получить текущие показания прибора"));
-    cardAction = newToolButton(mainToolBar, QStringLiteral("ToolButton4"), ToolIcon::Card,
-                               QStringLiteral("Данные из карты ZK"));
-    mainToolBar->addSeparator();
-    choosePortAction = newToolButton(mainToolBar, QStringLiteral("csb"), ToolIcon::Port,
-                                     QStringLiteral("Выбрать коммуникационный порт"));
+    addToolButton(mainToolBar_, readCurrentAction_, QStringLiteral("ToolButton5"),
+                  ToolIcon::Current, QStringLiteral("Получить текущие показания прибора"));
+    cardAction_ = newToolButton(mainToolBar_, QStringLiteral("ToolButton4"), ToolIcon::Card,
+                                QStringLiteral("Данные из карты ZK"));
+    mainToolBar_->addSeparator();
+    choosePortAction_ = newToolButton(mainToolBar_, QStringLiteral("csb"), ToolIcon::Port,
+                                      QStringLiteral("Выбрать коммуникационный порт"));
     auto* spring = new QWidget;
     spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    mainToolBar->addWidget(spring);
+    mainToolBar_->addWidget(spring);
     // The label of the maker's web address leads to the program's own guide instead.
-    webLabel = new QLabel(QStringLiteral("Руководство"));
-    webLabel->setToolTip(QStringLiteral("Руководство пользователя (F1)"));
-    webLabel->setObjectName(QStringLiteral("LabelUrl"));
+    webLabel_ = new QLabel(QStringLiteral("Руководство"));
+    webLabel_->setToolTip(QStringLiteral("Руководство пользователя (F1)"));
+    webLabel_->setObjectName(QStringLiteral("LabelUrl"));
     // 120 pixels at least; a larger system font must not cut the address short.
-    webLabel->setMinimumWidth(120);
-    webLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    webLabel->setStyleSheet(
+    webLabel_->setMinimumWidth(120);
+    webLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    webLabel_->setStyleSheet(
         QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"));
-    webLabel->setCursor(Qt::PointingHandCursor);
-    webLabel->installEventFilter(this);
-    mainToolBar->addWidget(webLabel);
+    webLabel_->setCursor(Qt::PointingHandCursor);
+    webLabel_->installEventFilter(this);
+    mainToolBar_->addWidget(webLabel_);
 
     addToolBarBreak();
-    archiveToolBar = addToolBar(QStringLiteral("ToolBar2"));
-    archiveToolBar->setObjectName(QStringLiteral("ToolBar2"));
-    archiveToolBar->setMovable(false);
-    variantLabel = new QLabel(QStringLiteral("KELVO-3 R1K"));
-    variantLabel->setObjectName(QStringLiteral("dtl"));
-    variantLabel->setFixedWidth(113);
-    QFont bold = variantLabel->font();
+    archiveToolBar_ = addToolBar(QStringLiteral("ToolBar2"));
+    archiveToolBar_->setObjectName(QStringLiteral("ToolBar2"));
+    archiveToolBar_->setMovable(false);
+    variantLabel_ = new QLabel(QStringLiteral("KELVO-3 R1K"));
+    variantLabel_->setObjectName(QStringLiteral("dtl"));
+    variantLabel_->setFixedWidth(113);
+    QFont bold = variantLabel_->font();
     bold.setBold(true);
-    variantLabel->setFont(bold);
-    archiveToolBar->addWidget(variantLabel);
-    archiveToolBar->addSeparator();
-    archiveToolBar->addWidget(new QLabel(QStringLiteral("Дата")));
-    archiveToolBar->addSeparator();
-    dayCombo = newSelector(QStringLiteral("DSel"), 82,
-                           QStringLiteral("Выбор даты архива почасовых показаний"));
-    dayCombo->setMaxVisibleItems(12);
+    variantLabel_->setFont(bold);
+    archiveToolBar_->addWidget(variantLabel_);
+    archiveToolBar_->addSeparator();
+    archiveToolBar_->addWidget(new QLabel(QStringLiteral("Дата")));
+    archiveToolBar_->addSeparator();
+    dayCombo_ = newSelector(QStringLiteral("DSel"), 82,
+                            QStringLiteral("Выбор даты архива почасовых показаний"));
+    dayCombo_->setMaxVisibleItems(12);
     // 82 pixels at least; a whole date must show whatever the font.
-    dayCombo->setFixedWidth(std::max(
-        82, dayCombo->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 28));
-    dayCombo->setEnabled(false);
-    archiveToolBar->addWidget(dayCombo);
-    previousDayAction = newToolButton(archiveToolBar, QStringLiteral("bkBut"), ToolIcon::Back, {});
-    previousDayAction->setEnabled(false);
-    nextDayAction = newToolButton(archiveToolBar, QStringLiteral("fwBut"), ToolIcon::Forward, {});
-    nextDayAction->setEnabled(false);
-    archiveToolBar->addSeparator();
-    copyPageAction =
-        newToolButton(archiveToolBar, QStringLiteral("ToolButton8"), ToolIcon::CopyPage,
+    dayCombo_->setFixedWidth(std::max(
+        82, dayCombo_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 28));
+    dayCombo_->setEnabled(false);
+    archiveToolBar_->addWidget(dayCombo_);
+    previousDayAction_ =
+        newToolButton(archiveToolBar_, QStringLiteral("bkBut"), ToolIcon::Back, {});
+    previousDayAction_->setEnabled(false);
+    nextDayAction_ = newToolButton(archiveToolBar_, QStringLiteral("fwBut"), ToolIcon::Forward, {});
+    nextDayAction_->setEnabled(false);
+    archiveToolBar_->addSeparator();
+    copyPageAction_ =
+        newToolButton(archiveToolBar_, QStringLiteral("ToolButton8"), ToolIcon::CopyPage,
                       QStringLiteral("Копировать страницу в буфер обмена"));
-    copyPageAction->setEnabled(false);
-    copyAllAction = newToolButton(archiveToolBar, QStringLiteral("ToolButton9"), ToolIcon::CopyAll,
-                                  QStringLiteral("Копировать все данные в буфер обмена"));
-    copyAllAction->setEnabled(false);
+    copyPageAction_->setEnabled(false);
+    copyAllAction_ =
+        newToolButton(archiveToolBar_, QStringLiteral("ToolButton9"), ToolIcon::CopyAll,
+                      QStringLiteral("Копировать все данные в буфер обмена"));
+    copyAllAction_->setEnabled(false);
 }
 
 void MainWindow::createBands() {
-    integratorsPanel = new QWidget;
-    integratorsPanel->setObjectName(QStringLiteral("cdiPanel"));
-    integratorsGrid = new QTableWidget(0, 2, integratorsPanel);
-    integratorsGrid->setObjectName(QStringLiteral("iGrid"));
-    integratorsGrid->horizontalHeader()->hide();
-    integratorsGrid->verticalHeader()->hide();
-    integratorsGrid->horizontalHeader()->setDefaultSectionSize(70);
-    integratorsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    integratorsGrid->verticalHeader()->setDefaultSectionSize(15);
-    integratorsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    integratorsPanel_ = new QWidget;
+    integratorsPanel_->setObjectName(QStringLiteral("cdiPanel"));
+    integratorsGrid_ = new QTableWidget(0, 2, integratorsPanel_);
+    integratorsGrid_->setObjectName(QStringLiteral("iGrid"));
+    integratorsGrid_->horizontalHeader()->hide();
+    integratorsGrid_->verticalHeader()->hide();
+    integratorsGrid_->horizontalHeader()->setDefaultSectionSize(70);
+    integratorsGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    integratorsGrid_->verticalHeader()->setDefaultSectionSize(15);
+    integratorsGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     QFont gridFont(QStringLiteral("Tahoma"));
     gridFont.setPixelSize(9);
-    integratorsGrid->setFont(gridFont);
-    showIntegratorsButton = new QToolButton(integratorsPanel);
-    showIntegratorsButton->setObjectName(QStringLiteral("SpeedButton1"));
-    showIntegratorsButton->setIcon(toolIcon(ToolIcon::Integrators));
-    showIntegratorsButton->setToolTip(QStringLiteral("Показать интеграторы в отдельном окне"));
-    auto* panelLayout = new QVBoxLayout(integratorsPanel);
+    integratorsGrid_->setFont(gridFont);
+    showIntegratorsButton_ = new QToolButton(integratorsPanel_);
+    showIntegratorsButton_->setObjectName(QStringLiteral("SpeedButton1"));
+    showIntegratorsButton_->setIcon(toolIcon(ToolIcon::Integrators));
+    showIntegratorsButton_->setToolTip(QStringLiteral("Показать интеграторы в отдельном окне"));
+    auto* panelLayout = new QVBoxLayout(integratorsPanel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     // The grid takes all the height of its band: a taller band shows more rows.
-    panelLayout->addWidget(integratorsGrid, 1);
-    panelLayout->addWidget(showIntegratorsButton, 0, Qt::AlignRight);
+    panelLayout->addWidget(integratorsGrid_, 1);
+    panelLayout->addWidget(showIntegratorsButton_, 0, Qt::AlignRight);
     auto* integratorsContent = new QWidget;
     auto* bandLayout = new QVBoxLayout(integratorsContent);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    bandLayout->addWidget(integratorsPanel, 1);
-    integratorsPanel->hide();
-    integratorsBand = newBand(this, QStringLiteral("cbarIntegrators"), QStringLiteral("Показания"),
-                              integratorsContent);
+    bandLayout->addWidget(integratorsPanel_, 1);
+    integratorsPanel_->hide();
+    integratorsBand_ = newBand(this, QStringLiteral("cbarIntegrators"), QStringLiteral("Показания"),
+                               integratorsContent);
 
-    archiveTree = new QTreeWidget;
-    archiveTree->setObjectName(QStringLiteral("dtTree"));
-    archiveTree->setHeaderHidden(true);
-    treeBand = newBand(this, QStringLiteral("cbarTree"), QStringLiteral("По номерам и датам..."),
-                       archiveTree);
-    resizeDocks({integratorsBand, treeBand}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
+    archiveTree_ = new ArchiveTreeBand(session_, this);
+    treeBand_ = newBand(this, QStringLiteral("cbarTree"), QStringLiteral("По номерам и датам..."),
+                        archiveTree_->tree());
+    resizeDocks({integratorsBand_, treeBand_}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
 }
 
 void MainWindow::createStatusBar() {
-    mainStatusBar = statusBar();
-    mainStatusBar->setObjectName(QStringLiteral("sb1"));
+    mainStatusBar_ = statusBar();
+    mainStatusBar_->setObjectName(QStringLiteral("sb1"));
     // A label rather than the bar's message: every menu item the pointer passes over puts its
     // status tip, empty or not, in place of the message.
     statusLine_ = new QLabel;
     statusLine_->setObjectName(QStringLiteral("sb1Text"));
-    mainStatusBar->addWidget(statusLine_, 1);
+    mainStatusBar_->addWidget(statusLine_, 1);
 }
 
 } // namespace kelvo

@@ -15,7 +15,7 @@
 namespace kelvo {
 
 void MainWindow::connectPrintCommands() {
-    connect(printAction, &QAction::triggered, this, &MainWindow::printReport);
+    connect(printAction_, &QAction::triggered, this, &MainWindow::printReport);
 }
 
 void MainWindow::printReport() {

@@ -18,8 +18,10 @@
 #include "dialogs/transfer_dialog.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "link/port_names.h"
 #include "link/request_runner.h"
 #include "protocol/archive_request.h"
+#include "protocol/device_search.h"
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
 #include "session/archive_session.h"
@@ -49,11 +51,11 @@ bool MainWindow::runRequest(const std::function<bool()>& start, bool quiet) {
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
-    mainMenu->setEnabled(enabled);
-    mainToolBar->setEnabled(enabled);
-    archiveToolBar->setEnabled(enabled);
-    integratorsBand->setEnabled(enabled);
-    treeBand->setEnabled(enabled);
+    mainMenu_->setEnabled(enabled);
+    mainToolBar_->setEnabled(enabled);
+    archiveToolBar_->setEnabled(enabled);
+    integratorsBand_->setEnabled(enabled);
+    treeBand_->setEnabled(enabled);
 }
 
 void MainWindow::showFailure(const Status& status) {
@@ -85,7 +87,7 @@ DumpSink MainWindow::dumpSink() {
 void MainWindow::readArchive() {
     const int kind = session_.archiveKind();
     if (kind < 0) {
-        archiveKindCombo->showPopup();
+        archiveKindCombo_->showPopup();
         showRecordCount();
         return;
     }
@@ -105,7 +107,7 @@ void MainWindow::readArchive() {
 }
 
 void MainWindow::readFromCard() {
-    archiveKindCombo->setCurrentIndex(kCardData);
+    archiveKindCombo_->setCurrentIndex(kCardData);
     archiveKindChosen(kCardData);
     readArchive();
 }
@@ -178,6 +180,26 @@ void MainWindow::showArchiveArriving() {
 
 void MainWindow::showCurrentReadings() {
     windows_.currentReadings->showReadings(session_.header());
+}
+
+void MainWindow::findMeter() {
+    // The status line describes the table: the search only borrows it.
+    tableStatus_ = statusText();
+    if (runRequest([this] { return session_.startMeterSearch(comPortNames()); }, true))
+        setStatusText(kSearchCaption);
+}
+
+void MainWindow::finishMeterSearch(const ArchiveSession::RequestOutcome& outcome) {
+    setStatusText(tableStatus_);
+    // The ports that would not open, in the order they were tried, then what the search found.
+    for (const Status& port : outcome.unavailablePorts)
+        showFailure(port);
+    if (outcome.foundPort > 0) {
+        showMessage(this, searchFoundMessage(outcome.foundPort), kSearchCaption,
+                    QMessageBox::Warning);
+        return;
+    }
+    showMessage(this, kSearchNotFound, kSearchCaption, QMessageBox::Warning);
 }
 
 } // namespace kelvo

@@ -9,6 +9,7 @@
 
 #include "dialog_seam.h"
 #include "dialogs/settings_dialog.h"
+#include "main/archive_tree_band.h"
 #include "protocol/archive_kind.h"
 #include "session/archive_session.h"
 #include "storage/data_file_io.h"
@@ -39,14 +40,13 @@ bool inSeparateColumns(const QWidget* a, const QWidget* b) {
 } // namespace
 
 void MainWindow::connectStorageCommands() {
-    connect(saveAction, &QAction::triggered, this, &MainWindow::saveToFile);
-    connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
-    connect(settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
-    createTreeMenu();
+    connect(saveAction_, &QAction::triggered, this, &MainWindow::saveToFile);
+    connect(openAction_, &QAction::triggered, this, &MainWindow::openFile);
+    connect(settingsAction_, &QAction::triggered, this, &MainWindow::showSettings);
 }
 
 void MainWindow::startStorage() {
-    rebuildTree();
+    archiveTree_->rebuild();
     readLayoutSettingsFile();
 }
 
@@ -58,16 +58,17 @@ void MainWindow::readLayoutSettingsFile() {
     // The splitter's place needs the data window shown: it is applied then.
     pendingSplitterTop_ = settings.splitterTop;
     if (settings.bandBreaks[kTreeBand] != 0) {
-        splitDockWidget(integratorsBand, treeBand, Qt::Horizontal);
+        splitDockWidget(integratorsBand_, treeBand_, Qt::Horizontal);
         // Each column as wide as the one column of the layout, not half of it.
-        resizeDocks({integratorsBand, treeBand}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
+        resizeDocks({integratorsBand_, treeBand_}, {kLeftBandWidth, kLeftBandWidth},
+                    Qt::Horizontal);
     }
 }
 
 void MainWindow::writeLayoutSettingsFile() {
     LayoutSettings settings;
     settings.bandBreaks[kIntegratorsBand] = 0;
-    settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand, treeBand) ? 1 : 0;
+    settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand_, treeBand_) ? 1 : 0;
     settings.splitterTop = windows_.archiveTable ? windows_.archiveTable->splitterTop() : 0;
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
@@ -108,7 +109,7 @@ void MainWindow::saveToFile() {
         showFailure(saved);
         return;
     }
-    rebuildTree();
+    archiveTree_->rebuild();
 }
 
 void MainWindow::openFile() {
@@ -137,9 +138,9 @@ bool MainWindow::loadDataFile(const QString& fileName) {
                       .arg(session_.records().size())
                       .arg(QFileInfo(fileName).fileName()));
     const bool hourly = isHourlyKind(session_.archiveKind());
-    dayCombo->setEnabled(hourly);
-    previousDayAction->setEnabled(hourly);
-    nextDayAction->setEnabled(hourly);
+    dayCombo_->setEnabled(hourly);
+    previousDayAction_->setEnabled(hourly);
+    nextDayAction_->setEnabled(hourly);
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include "program_windows.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "dialogs/about_box.h"
 #include "dialogs/card_manager_dialog.h"
 #include "dialogs/current_readings_dialog.h"
@@ -19,17 +16,6 @@
 #include "views/archive_table_window.h"
 
 namespace kelvo {
-namespace {
-
-// The data window is a child of the main window's client area that fills it and offers no
-// window buttons of its own.
-void placeDataWindow(MainWindow* mainWindow, ArchiveTableWindow* dataWindow) {
-    QMdiSubWindow* frame = mainWindow->mdiArea->addSubWindow(
-        dataWindow, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->setWindowState(Qt::WindowMaximized);
-}
-
-} // namespace
 
 QList<QWidget*> ProgramWindows::inCreationOrder() const {
     return {main,       transfer,         currentReadings, dateInterval, archiveTable,
@@ -47,7 +33,7 @@ ProgramWindows createProgramWindows(ArchiveSession& session) {
     windows.currentReadings = new CurrentReadingsDialog(owner);
     windows.dateInterval = new DateIntervalDialog(owner);
     windows.archiveTable = new ArchiveTableWindow;
-    placeDataWindow(owner, windows.archiveTable);
+    owner->placeDataWindow(windows.archiveTable);
     windows.printRange = new PrintRangeDialog(owner);
     windows.cardManager = new CardManagerDialog(owner);
     windows.sortingNotice = new SortingNotice(owner);
