@@ -53,7 +53,9 @@ private slots:
         QCOMPARE(series.first()->dataProxy()->rowCount(), 2);
         QCOMPARE(series.first()->dataProxy()->columnCount(), 6);
         // The legend names the series as the 2D chart does.
-        QVERIFY(chart3DView->legend->text().contains(QStringLiteral("V4")));
+        QVERIFY(test::child<QLabel>(chart3DView, "graphLegend3D")
+                    ->text()
+                    .contains(QStringLiteral("V4")));
         QTest::qWait(200); // a few frames drawn
         // Drawn: the first ribbon's red shows (KELVO_SCREENSHOTS=FOLDER keeps the picture).
         const QImage picture = chart3DView->surface()->renderToImage(0, QSize(800, 500));

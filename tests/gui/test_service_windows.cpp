@@ -110,9 +110,10 @@ private slots:
 
     void sortingNotice() {
         SortingNotice notice;
-        QCOMPARE(notice.textLabel->text(), QStringLiteral("Производится сортировка данных."));
-        QCOMPARE(notice.textLabel->geometry(), QRect(8, 16, 257, 17));
-        QVERIFY(notice.textLabel->alignment().testFlag(Qt::AlignHCenter));
+        const QLabel* text = test::child<QLabel>(&notice, "lbl");
+        QCOMPARE(text->text(), QStringLiteral("Производится сортировка данных."));
+        QCOMPARE(text->geometry(), QRect(8, 16, 257, 17));
+        QVERIFY(text->alignment().testFlag(Qt::AlignHCenter));
         QCOMPARE(notice.size(), QSize(273, 47));
         QVERIFY(notice.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(notice.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

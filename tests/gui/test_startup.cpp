@@ -262,7 +262,8 @@ private slots:
         QVERIFY(!ui.userGuide->isVisible());
         QTest::mouseClick(mainWindow::webLabel(), Qt::LeftButton);
         QVERIFY(ui.userGuide->isVisible());
-        const QString text = ui.userGuide->browser->toPlainText();
+        const QString text =
+            test::child<QTextBrowser>(ui.userGuide, "userGuideText")->toPlainText();
         QVERIFY(text.contains(QStringLiteral("dialout")));
         QVERIFY(text.contains(QStringLiteral("kelvo-cli")));
         ui.userGuide->hide();

@@ -8,12 +8,12 @@ namespace kelvo {
 UserGuideWindow::UserGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("userGuide"));
     setWindowTitle(QStringLiteral("Руководство пользователя"));
-    browser = new QTextBrowser(this);
-    browser->setObjectName(QStringLiteral("userGuideText"));
-    browser->setSource(QUrl(QStringLiteral("qrc:/kelvo/user_guide.html")));
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("userGuideText"));
+    browser_->setSource(QUrl(QStringLiteral("qrc:/kelvo/user_guide.html")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser);
+    layout->addWidget(browser_);
     resize(640, 720);
 }
 

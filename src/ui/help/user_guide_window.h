@@ -12,7 +12,8 @@ class UserGuideWindow : public QWidget {
 public:
     explicit UserGuideWindow(QWidget* parent = nullptr);
 
-    QTextBrowser* browser;
+private:
+    QTextBrowser* browser_;
 };
 
 } // namespace kelvo

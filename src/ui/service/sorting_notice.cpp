@@ -11,7 +11,7 @@ SortingNotice::SortingNotice(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("sMsg"));
     setFixedSize(273, 47);
-    textLabel = new QLabel(QStringLiteral("Производится сортировка данных."), this);
+    auto* textLabel = new QLabel(QStringLiteral("Производится сортировка данных."), this);
     textLabel->setObjectName(QStringLiteral("lbl"));
     textLabel->setGeometry(8, 16, 257, 17);
     textLabel->setAlignment(Qt::AlignCenter);

@@ -12,8 +12,6 @@ class SortingNotice : public QWidget {
 public:
     explicit SortingNotice(QWidget* parent = nullptr);
 
-    QLabel* textLabel;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

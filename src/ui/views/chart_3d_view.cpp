@@ -29,13 +29,13 @@ Chart3DView::Chart3DView(QWidget* parent) : QWidget(parent) {
     surface_->scene()->activeCamera()->setCameraPosition(kTurn, -kElevation);
     QWidget* container = QWidget::createWindowContainer(surface_, this);
     container->setMinimumSize(200, 150);
-    legend = new QLabel(this);
-    legend->setObjectName(QStringLiteral("graphLegend3D"));
-    legend->setTextFormat(Qt::RichText);
+    legend_ = new QLabel(this);
+    legend_->setObjectName(QStringLiteral("graphLegend3D"));
+    legend_->setTextFormat(Qt::RichText);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(container, 1);
-    layout->addWidget(legend);
+    layout->addWidget(legend_);
 }
 
 void Chart3DView::showChart(const ChartData& data) {
@@ -64,7 +64,7 @@ void Chart3DView::showChart(const ChartData& data) {
         names << QStringLiteral("<span style=\"color:%1\">&#9632;</span> %2")
                      .arg(chartSeriesColour(i).name(), series.name.toHtmlEscaped());
     }
-    legend->setText(names.join(QStringLiteral("<br>")));
+    legend_->setText(names.join(QStringLiteral("<br>")));
 }
 
 } // namespace kelvo

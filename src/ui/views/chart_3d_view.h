@@ -18,10 +18,10 @@ public:
 
     void showChart(const ChartData& data);
     Q3DSurface* surface() const { return surface_; }
-    QLabel* legend;
 
 private:
     Q3DSurface* surface_;
+    QLabel* legend_;
 };
 
 } // namespace kelvo
