@@ -86,17 +86,6 @@ void addDeviceRows() {
         QTest::newRow(cardDeviceName(lineLevel)) << lineLevel;
 }
 
-// A cell of 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5, the second day first.
-CellImage twoDayCell() {
-    CellImage cell = dataCell(1234, 0xFF);
-    int slot = 0;
-    for (int hour = 0; hour < 6; ++hour)
-        putRecord(cell, slot++, QDate(2007, 2, 2), hour, 100 + hour);
-    for (int hour = 0; hour < 24; ++hour)
-        putRecord(cell, slot++, QDate(2007, 2, 1), hour, hour);
-    return cell;
-}
-
 } // namespace
 
 class CardTest : public QObject {

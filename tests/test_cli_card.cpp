@@ -11,10 +11,6 @@ using namespace kelvo::test;
 
 namespace {
 
-QStringList lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // The example card with a day and a half of hourly records in chip 2.
 std::map<int, CellImage> cardWithRecords() {
     std::map<int, CellImage> cells = threeCellCard();

@@ -11,14 +11,6 @@
 using namespace kelvo;
 using namespace kelvo::test;
 
-namespace {
-
-QStringList lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-} // namespace
-
 class CliChartTest : public QObject {
     Q_OBJECT
 

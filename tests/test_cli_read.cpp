@@ -15,10 +15,6 @@ const QString kColumns = QStringLiteral(
     "dateText\tstatusByte\theat1\theat2\ttemp1\ttemp2\ttemp3\ttemp4\tvolume1\tvolume2\tvolume3\t"
     "volume4\tambientTemp\tbatteryVolts");
 
-QStringList lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 class CliReadTest : public QObject {

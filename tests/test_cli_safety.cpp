@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kTimeoutMs = 120000;
 
-QStringList lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // A kelvo-cli process with the first port led to `com1`.
 void startCli(QProcess& cli, const QStringList& arguments, const QString& com1) {
     cli.setProcessEnvironment(cliEnvironment(com1));

@@ -14,10 +14,6 @@ namespace {
 
 const QString kNone = QStringLiteral("/nonexistent/com1");
 
-QStringList lines(const QString& text) {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // The path `read --save` reports: the last line on stderr.
 QString savedPath(const CliRun& run) {
     return lines(run.err).value(lines(run.err).size() - 1);

@@ -9,8 +9,8 @@ struct FaultPlan {
     int badEchoEvery = 0;     // every Nth echo is wrong (0: never)
     bool corruptOnce = false; // the first answer for each block address carries a bad checksum
     bool corruptAlways = false;
-    bool silent = false;          // answers nothing at all
-    int silentAfterBlocks = -1;   // goes silent once this many blocks were sent (-1: never)
+    bool silent = false;        // answers nothing at all
+    int silentAfterBlocks = -1; // goes silent once this many blocks were sent (-1: never)
     // Echoes every byte wrongly once this many blocks were sent (-1: never): a dead line that,
     // unlike silence, fails without waiting out a time limit for every byte.
     int garbledAfterBlocks = -1;

@@ -46,8 +46,7 @@ void SimulatedMeter::echo(std::uint8_t byte, std::vector<std::uint8_t>& out) {
     ++echoes_;
     const bool garbled =
         faults_.garbledAfterBlocks >= 0 && blocksSent_ >= faults_.garbledAfterBlocks;
-    const bool wrong =
-        garbled || (faults_.badEchoEvery > 0 && echoes_ % faults_.badEchoEvery == 0);
+    const bool wrong = garbled || (faults_.badEchoEvery > 0 && echoes_ % faults_.badEchoEvery == 0);
     out.push_back(wrong ? std::uint8_t(byte ^ 0x5A) : byte);
     pending_ = byte;
     awaitingAnswer_ = true;

@@ -118,17 +118,6 @@ void showScanned(CardManagerDialog* manager) {
                              kTimeoutMs);
 }
 
-// A cell of 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5.
-CellImage twoDayCell(int number) {
-    CellImage cell = dataCell(number, 0xFF);
-    int slot = 0;
-    for (int hour = 0; hour < 24; ++hour)
-        putRecord(cell, slot++, QDate(2007, 2, 1), hour);
-    for (int hour = 0; hour < 6; ++hour)
-        putRecord(cell, slot++, QDate(2007, 2, 2), hour);
-    return cell;
-}
-
 } // namespace
 
 class CardManagerTest : public QObject {
@@ -282,7 +271,7 @@ private slots:
         QTest::addColumn<int>("records");
         QTest::addColumn<QStringList>("dates");
         QTest::newRow("hourly") << false << int(kCardData) << 30
-                                << QStringList{"01.02.2007", "02.02.2007"};
+                                << QStringList{"02.02.2007", "01.02.2007"};
         QTest::newRow("to daily") << true << int(kAllDaily) << 2 << QStringList{};
     }
     void cardButtonImportsTheReadCell() {
@@ -306,8 +295,8 @@ private slots:
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано %1 строк.").arg(records));
         QCOMPARE(mainWindow::dayCombo()->isEnabled(), !toDaily);
         QCOMPARE(mainWindow::previousDayAction()->isEnabled(), !toDaily);
-        // Hourly: the first date's 24 rows; daily: one row per day.
-        QCOMPARE(dataGrid()->rowCount(), toDaily ? 2 : 24);
+        // Hourly: the first stored date's 6 rows; daily: one row per day.
+        QCOMPARE(dataGrid()->rowCount(), toDaily ? 2 : 6);
     }
 
     void closingWithoutReadingKeepsTheArchive_data() {

@@ -56,12 +56,13 @@ private slots:
         QVERIFY(test::child<QLabel>(chart3DView, "graphLegend3D")
                     ->text()
                     .contains(QStringLiteral("V4")));
-        QTest::qWait(200); // a few frames drawn
         // Drawn: the first ribbon's red shows (KELVO_SCREENSHOTS=FOLDER keeps the picture).
-        const QImage picture = chart3DView->surface()->renderToImage(0, QSize(800, 500));
+        const auto render = [&] {
+            return chart3DView->surface()->renderToImage(0, QSize(800, 500));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsRed(render()), 20000);
         if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
-            picture.save(shots + QStringLiteral("/chart-3d.png"));
-        QVERIFY(test::showsRed(picture));
+            render().save(shots + QStringLiteral("/chart-3d.png"));
 
         chart3DAction->trigger();
         QVERIFY(!chart3DView->isVisible());

@@ -195,11 +195,10 @@ private slots:
         QCOMPARE(static_cast<QLineSeries*>(chartView->chart()->series().first())->count(), 4);
 
         // Drawn: the first series' red is in the picture (KELVO_SCREENSHOTS=FOLDER keeps it).
-        QTest::qWait(100); // the chart lays itself out from the event loop
-        const QImage picture = chartView->grab().toImage();
+        // The chart lays itself out from the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsRed(chartView->grab().toImage()), 20000);
         if (const QString shots = qEnvironmentVariable("KELVO_SCREENSHOTS"); !shots.isEmpty())
             window.grab().save(shots + QStringLiteral("/data-window.png"));
-        QVERIFY(test::showsRed(picture));
 
         // Saved as the name's ending says, and printed through a preview that can save a PDF.
         QTemporaryDir folder;

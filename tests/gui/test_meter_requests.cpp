@@ -30,7 +30,9 @@
 #include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
 #include "sim/pty_meter.h"
+#include "support/gate.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
 
@@ -125,7 +127,8 @@ private slots:
         PtyMeter pty(std::make_unique<SimulatedMeter>(images(0xAA, 5), faults), false);
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));
-        qputenv("KELVO_PORTS", "COM1=" + pty.slavePath().toLocal8Bit());
+        const QByteArray ports = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", test::portsWithCom1(pty.slavePath()).toLocal8Bit());
         ScriptedDialogs dialogs;
         startProgramWindows(std::make_unique<SerialPortBackend>());
         mainWindow::archiveKindCombo()->setCurrentIndex(0);
@@ -147,7 +150,7 @@ private slots:
         QCOMPARE(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA));
         QVERIFY(dialogs.messages.empty());
         destroyProgramWindows(ui);
-        qputenv("KELVO_PORTS", "COM1=/nonexistent/kelvo-com1");
+        qputenv("KELVO_PORTS", ports);
     }
 
     void hourlyArchiveDayByDay() {
@@ -274,18 +277,18 @@ private slots:
     // The dump window shows the header blocks while the archive is still coming in.
     void dumpWindowFillsAsTheHeaderArrives() {
         Gui gui(images(0xAA, 40));
-        std::atomic<bool> seen = false;
+        test::Gate seen;
         gui.port->beforeRead = [&](int) {
             // Holds the request at its first archive block until the test has looked.
-            while (gui.meter.blocksSent() == 3 && !seen && !session().link().cancelRequested())
-                QThread::msleep(5);
+            if (gui.meter.blocksSent() == 3)
+                seen.waitOpen();
         };
         mainWindow::archiveKindCombo()->setCurrentIndex(0);
         ui.main->readArchive();
         QTRY_COMPARE_WITH_TIMEOUT(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA),
                                   kTimeoutMs);
         QVERIFY(ui.main->requestRunning());
-        seen = true;
+        seen.open();
         QVERIFY(gui.waitIdle());
     }
 

@@ -27,6 +27,7 @@
 #include "support/archive_samples.h"
 #include "support/pdf_pages.h"
 #include "support/scripted_backend.h"
+#include "support/windows_in_folder.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -103,26 +104,16 @@ QString pdfText(const QString& path) {
 class PrintWindowsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> base_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
-    QString startFolder_;
+    std::unique_ptr<WindowsInFolder> windows_;
 
 private slots:
-    void initTestCase() { startFolder_ = QDir::currentPath(); }
 
     void init() {
-        base_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(base_->path()));
-        dialogs_ = std::make_unique<ScriptedDialogs>();
+        windows_ = std::make_unique<WindowsInFolder>();
         startProgramWindows(std::make_unique<ScriptedBackend>());
     }
 
-    void cleanup() {
-        destroyProgramWindows(ui);
-        dialogs_.reset();
-        QDir::setCurrent(startFolder_);
-        base_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void dailyPrintAsksForTheDatesAndPreviewsThem() {
         // The heading names the archive's own meter, from its description in the data folder.
@@ -144,8 +135,8 @@ private slots:
         QVERIFY(asked);
 
         int pages = 0;
-        const QString pdf = base_->filePath("daily.pdf");
-        dialogs_->fileNames.push_back(pdf);
+        const QString pdf = windows_->base.filePath("daily.pdf");
+        windows_->dialogs.fileNames.push_back(pdf);
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
             child<QDateEdit>(shown, "prnIvlFrom")->setDate(QDate(2007, 3, 5));
             child<QDateEdit>(shown, "prnIvlTo")->setDate(QDate(2007, 3, 6));
@@ -199,21 +190,21 @@ private slots:
         // An empty archive: no dialog, no message.
         session().replaceArchive(headerOf(kVariantR1K, 0), RecordList(), {}, true);
         mainWindow::printAction()->trigger();
-        QVERIFY(dialogs_->messages.empty());
+        QVERIFY(windows_->dialogs.messages.empty());
 
         session().replaceArchive(headerOf(0x55, 0), sampleRecords(3), {}, true);
         whenModal<PrintRangeDialog>(
             [](PrintRangeDialog* shown) { child<QPushButton>(shown, "Button1")->click(); });
         mainWindow::printAction()->trigger();
-        QCOMPARE(dialogs_->messages.size(), std::size_t(1));
-        QCOMPARE(dialogs_->messages[0].request.text,
+        QCOMPARE(windows_->dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(windows_->dialogs.messages[0].request.text,
                  QStringLiteral("Для этого прибора нет формы отчета"));
     }
 
     void currentReadingsPrint() {
         int pages = 0;
-        const QString pdf = base_->filePath("current.pdf");
-        dialogs_->fileNames.push_back(pdf);
+        const QString pdf = windows_->base.filePath("current.pdf");
+        windows_->dialogs.fileNames.push_back(pdf);
         whenModal<CurrentReadingsDialog>([&](CurrentReadingsDialog* shown) {
             inPreview(pages, pdf);
             child<QPushButton>(shown, "cValsPrint")->click();

@@ -40,6 +40,7 @@
 #include "storage/user_settings.h"
 #include "support/archive_samples.h"
 #include "support/scripted_backend.h"
+#include "support/windows_in_folder.h"
 #include "views/archive_table_window.h"
 
 using namespace kelvo;
@@ -124,14 +125,14 @@ QByteArray settingsImage(std::uint8_t firstBand, std::uint8_t secondBand, int sp
 class StorageWindowsTest : public QObject {
     Q_OBJECT
 
-    QString startFolder_;
     QTemporaryDir userSettings_;
-    std::unique_ptr<QTemporaryDir> base_;
-    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<WindowsInFolder> windows_;
 
-    QString dataFolder() const { return QDir(base_->path()).filePath(QStringLiteral("KELDATA")); }
+    QString dataFolder() const {
+        return QDir(windows_->base.path()).filePath(QStringLiteral("KELDATA"));
+    }
     QString dataPath(const QString& name) const { return QDir(dataFolder()).filePath(name); }
-    std::vector<ScriptedDialogs::Message>& messages() { return dialogs_->messages; }
+    std::vector<ScriptedDialogs::Message>& messages() { return windows_->dialogs.messages; }
 
     void makeDataFolder() { QVERIFY(QDir().mkpath(dataFolder())); }
     void putDataFile(const QString& name, int meter, int kind, const QDateTime& readTime,
@@ -172,26 +173,17 @@ class StorageWindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        startFolder_ = QDir::currentPath();
         QVERIFY(userSettings_.isValid());
         // The removable folder is a user setting: never the real user's.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userSettings_.path());
     }
 
     void init() {
-        base_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(base_->isValid());
-        QVERIFY(QDir::setCurrent(base_->path()));
-        dialogs_ = std::make_unique<ScriptedDialogs>();
+        windows_ = std::make_unique<WindowsInFolder>();
         setRemovableFolder({});
     }
 
-    void cleanup() {
-        destroyProgramWindows(ui);
-        dialogs_.reset();
-        QDir::setCurrent(startFolder_);
-        base_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void startUsesTheDataFolderAndNeverChangesTheCurrentFolder_data() {
         QTest::addColumn<bool>("present");
@@ -204,11 +196,11 @@ private slots:
             putDataFile(QStringLiteral("a.kvd"), 1234, 0, kMorning);
         start();
         QCOMPARE(canonical(session().dataFolder().path()), canonical(dataFolder()));
-        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(windows_->base.path()));
         QCOMPARE(mainWindow::archiveTree()->topLevelItemCount(), present ? 1 : 0);
         QVERIFY(messages().empty());
         destroyProgramWindows(ui);
-        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(windows_->base.path()));
     }
 
     void treeListsTheDataFilesByMeter() {
@@ -277,7 +269,7 @@ private slots:
         mainWindow::treeMenu()->hide();
         if (goneMeanwhile)
             QVERIFY(QFile::remove(dataPath(QStringLiteral("c.kvd"))));
-        dialogs_->answers.push_back(answer);
+        windows_->dialogs.answers.push_back(answer);
         mainWindow::deleteFileAction()->trigger();
 
         expectMessage(0, QStringLiteral("Действительно желаете удалить\nвыбранную запись"),
@@ -306,12 +298,13 @@ private slots:
         QVERIFY(messages().empty());
         QVERIFY(QDir(removable.path()).isEmpty());
 
-        dialogs_->fileNames = {removable.path()};
+        windows_->dialogs.fileNames = {removable.path()};
         QVERIFY(writeBytes(removable.filePath(QStringLiteral("b.kvd")), "older copy"));
         mainWindow::copyToRemovableAction()->trigger();
         mainWindow::copyToRemovableAction()->trigger();
-        QCOMPARE(dialogs_->fileRequests.size(), std::size_t(2)); // asked once more, then kept
-        QCOMPARE(dialogs_->fileRequests[1].caption, kRemovableFolderQuestion);
+        QCOMPARE(windows_->dialogs.fileRequests.size(),
+                 std::size_t(2)); // asked once more, then kept
+        QCOMPARE(windows_->dialogs.fileRequests[1].caption, kRemovableFolderQuestion);
         QCOMPARE(messages().size(), std::size_t(2));
         expectMessage(1, QStringLiteral("Запись скопирована на диск A:"),
                       QStringLiteral("Удачно!"));
@@ -369,11 +362,11 @@ private slots:
         start();
         giveArchive(kind, count);
         const QByteArray image = encodeDataFile(session().header(), session().records());
-        dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("first.kvd"))};
         mainWindow::saveAction()->trigger();
         QVERIFY(messages().empty());
-        QCOMPARE(dialogs_->fileRequests.size(), std::size_t(1));
-        const FileRequest& asked = dialogs_->fileRequests[0];
+        QCOMPARE(windows_->dialogs.fileRequests.size(), std::size_t(1));
+        const FileRequest& asked = windows_->dialogs.fileRequests[0];
         QCOMPARE(canonical(QFileInfo(asked.directory).path()), canonical(dataFolder()));
         QCOMPARE(QFileInfo(asked.directory).fileName(), proposed);
         QCOMPARE(asked.filter, QStringLiteral("Файлы данных KELVO-3 (*.kvd);;Все файлы (*)"));
@@ -384,7 +377,7 @@ private slots:
 
         // Another archive in memory, unsaved; opening the file brings the saved one back.
         giveArchive(2, 2);
-        dialogs_->fileNames = {dataPath(QStringLiteral("first.kvd"))};
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("first.kvd"))};
         mainWindow::openAction()->trigger();
         QVERIFY(messages().empty());
         QCOMPARE(encodeDataFile(session().header(), session().records()), image);
@@ -399,7 +392,7 @@ private slots:
         QCOMPARE(dataGrid()->rowCount(), dates ? 24 : count);
         QVERIFY(!session().dataSaved());
 
-        dialogs_->fileNames = {dataPath(QStringLiteral("second.kvd"))};
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("second.kvd"))};
         mainWindow::saveAction()->trigger();
         QCOMPARE(readBytes(dataPath(QStringLiteral("second.kvd"))), image);
     }
@@ -409,13 +402,13 @@ private slots:
         mainWindow::saveAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Нет данных для сохранения"), QStringLiteral("Ошибка."));
-        QVERIFY(dialogs_->fileRequests.empty());
+        QVERIFY(windows_->dialogs.fileRequests.empty());
     }
 
     void failedSaveLeavesTheArchiveUnsaved() {
         start();
         giveArchive(0, 3);
-        dialogs_->fileNames = {QStringLiteral("/nonexistent/kelvo/first.kvd")};
+        windows_->dialogs.fileNames = {QStringLiteral("/nonexistent/kelvo/first.kvd")};
         mainWindow::saveAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         QVERIFY(messages()[0].request.text.startsWith(QStringLiteral("Не удалось записать файл")));
@@ -435,7 +428,7 @@ private slots:
         putFixtureFolder();
         start();
         QVERIFY(ui.main->loadDataFile(QStringLiteral("c.kvd")));
-        dialogs_->fileNames = {dataPath(name)};
+        windows_->dialogs.fileNames = {dataPath(name)};
         mainWindow::openAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
         expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
@@ -553,7 +546,7 @@ private slots:
         QCOMPARE(canonical(before), canonical(dataFolder()));
         QCOMPARE(canonical(after), canonical(other));
         QCOMPARE(canonical(session().dataFolder().path()), canonical(other));
-        QCOMPARE(canonical(QDir::currentPath()), canonical(base_->path()));
+        QCOMPARE(canonical(QDir::currentPath()), canonical(windows_->base.path()));
         QCOMPARE(treeWhileOpen, (QStringList{"555", "  С 05.03.2007 9:07:33"}));
         QVERIFY(!ui.settings->isVisible());
     }
@@ -590,7 +583,7 @@ private slots:
     void settingsDialogChoosesTheRemovableFolder() {
         QTemporaryDir removable;
         start();
-        dialogs_->fileNames = {removable.path()};
+        windows_->dialogs.fileNames = {removable.path()};
         QString shown;
         {
             WhenShown driver(ui.settings, [&] {
@@ -632,7 +625,7 @@ private slots:
         start();
         if (!saved)
             giveArchive(0, 1);
-        dialogs_->answers.push_back(answer);
+        windows_->dialogs.answers.push_back(answer);
         mainWindow::closeAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(saved ? 0 : 1));
         if (!saved) {

@@ -13,6 +13,7 @@
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "named_child.h"
+#include "support/gate.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -162,17 +163,15 @@ private slots:
     void cancelShowsCancellingUntilTheRequestEnds() {
         QFETCH(int, how);
         std::atomic<bool> cancelSeen = false;
-        std::atomic<bool> mayEnd = false;
+        test::Gate mayEnd;
         bool done = false;
+        backend->realWaits = true;
         QVERIFY(runner->start<Status>(
             [&](MeterLink& l) {
-                // The scripted port's waits take no time: sleep in steps until the cancel.
-                while (!l.cancelRequested())
-                    QThread::msleep(5);
-                cancelSeen = true;
+                // The wait wakes at once on the cancel; its limit only guards a hang.
+                cancelSeen = !l.waitMs(kTimeoutMs);
                 // The request takes a while to come to a stop after the cancel.
-                while (!mayEnd)
-                    QThread::msleep(5);
+                mayEnd.waitOpen();
                 return Status(StatusCode::Cancelled);
             },
             [&](Status) { done = true; }));
@@ -192,13 +191,12 @@ private slots:
         // Closing the dialog of a request that still runs does not hide it.
         dialog->close();
         QVERIFY(dialog->isVisible());
-        mayEnd = true;
+        mayEnd.open();
         QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(runner->state(), RequestRunner::State::Done);
 
         // The next request starts with the button as it was.
-        mayEnd = false;
         done = false;
         QVERIFY(runner->start<Status>([](MeterLink&) { return Status(StatusCode::NoAnswer); },
                                       [&](Status) { done = true; }));

@@ -46,6 +46,18 @@ inline void putRecord(CellImage& cell, int slot, const QDate& date, int hour, in
     raw[4] = std::uint8_t(tag);
 }
 
+// A cell of meter `number` with 01.02.2007 hours 0..23 and 02.02.2007 hours 0..5, the second
+// day stored first; each record is tagged with its hour (100 + hour on the second day).
+inline CellImage twoDayCell(int number = 1234) {
+    CellImage cell = dataCell(number, 0xFF);
+    int slot = 0;
+    for (int hour = 0; hour < 6; ++hour)
+        putRecord(cell, slot++, QDate(2007, 2, 2), hour, 100 + hour);
+    for (int hour = 0; hour < 24; ++hour)
+        putRecord(cell, slot++, QDate(2007, 2, 1), hour, hour);
+    return cell;
+}
+
 inline QByteArray cellBytes(const CellImage& cell) {
     return QByteArray(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size()));
 }

@@ -23,6 +23,8 @@ public:
     bool opens = true;
     // The device went away: reads and writes fail at once from now on.
     bool gone = false;
+    // Waits sleep for real (and wake on a cancel) instead of passing in virtual time.
+    bool realWaits = false;
     // Called for every byte written; may push answers into `input` or `late`.
     std::function<void(std::uint8_t)> onWrite;
     // Called before every read; a test may cancel here.
@@ -67,6 +69,8 @@ public:
     }
     bool wait(int ms, const CancelFlag& cancel) override {
         virtualMs += ms;
+        if (realWaits)
+            return cancel.sleepFor(ms);
         return !cancel.isSet();
     }
 

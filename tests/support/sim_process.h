@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "port_mapping.h"
+
 namespace kelvo::test {
 
 // The names of the header lines that `current` and `show --header` print, in their order.
@@ -40,12 +42,14 @@ struct CliRun {
     QString err;
 };
 
+// The non-empty lines of a command's output.
+inline QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 inline QProcessEnvironment cliEnvironment(const QString& com1) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELVO_PORTS"),
-               QStringLiteral("COM1=%1,COM2=/nonexistent/com2,COM3=/nonexistent/com3,"
-                              "COM4=/nonexistent/com4")
-                   .arg(com1));
+    env.insert(QStringLiteral("KELVO_PORTS"), portsWithCom1(com1));
     // Nor a real parallel port: a test that wants a card names its folder with --reader.
     env.insert(QStringLiteral("KELVO_CARD"), QStringLiteral("/nonexistent/kelvo-card"));
     return env;
