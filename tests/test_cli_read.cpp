@@ -20,47 +20,58 @@ const QString kColumns = QStringLiteral(
 class CliReadTest : public QObject {
     Q_OBJECT
 private slots:
-    void readKinds_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("firstFields"); // date and hour of each record, in order
-        QTest::newRow("all daily") << QStringList{"read", "--kind", "0"}
-                                   << QStringList{"08.12.2026 0", "09.12.2026 0", "10.12.2026 0",
-                                                  "11.12.2026 0", "12.12.2026 0"};
-        // Three days into the month by --today: the three newest slots below the pointer.
-        QTest::newRow("current month on the 3rd")
-            << QStringList{"read", "--kind", "1", "--today", "03.12.2026"}
-            << QStringList{"10.12.2026 0", "11.12.2026 0", "12.12.2026 0"};
-        QTest::newRow("interval") << QStringList{"read",       "--kind",     "2",
-                                                 "--from",     "10.12.2026", "--to",
-                                                 "11.12.2026", "--today",    "12.12.2026"}
-                                  << QStringList{"10.12.2026 0", "11.12.2026 0"};
-        QTest::newRow("interval, one day")
-            << QStringList{"read", "--kind", "2", "--from", "12.12.2026", "--today", "12.12.2026"}
-            << QStringList{"12.12.2026 0"};
-        QTest::newRow("all hourly")
-            << QStringList{"read", "--kind", "5"}
-            << QStringList{"12.12.2026 9", "12.12.2026 10", "12.12.2026 11"};
-        QTest::newRow("header only") << QStringList{"read", "--kind", "4"} << QStringList{};
-    }
+    // Every kind of read, each against a meter of its own and all at once: they wait on the
+    // meter, so side by side they take the time of one.
     void readKinds() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QStringList, firstFields);
-        SimProcess sim({"--today", "12.12.2026", "--days", "5", "--hours", "3", "--bad-echo-every",
-                        "6", "--corrupt-once"});
-        const CliRun run = runCli(arguments << "--port"
-                                            << "COM1",
-                                  sim.path());
-        QCOMPARE(run.exitCode, 0);
-        QStringList out = lines(run.out);
-        QCOMPARE(out.takeFirst(), kColumns);
-        QStringList keys;
-        for (const QString& line : out) {
-            const QStringList fields = line.split(QLatin1Char('\t'));
-            QCOMPARE(fields.size(), 14);
-            keys << fields[0] + QLatin1Char(' ') + fields[1];
-            QVERIFY(fields[2].toDouble() > 0);
+        struct Case {
+            const char* name;
+            QStringList arguments;
+            QStringList firstFields; // date and hour of each record, in order
+        };
+        const std::vector<Case> cases{
+            {"all daily",
+             {"read", "--kind", "0"},
+             {"08.12.2026 0", "09.12.2026 0", "10.12.2026 0", "11.12.2026 0", "12.12.2026 0"}},
+            // Three days into the month by --today: the three newest slots below the pointer.
+            {"current month on the 3rd",
+             {"read", "--kind", "1", "--today", "03.12.2026"},
+             {"10.12.2026 0", "11.12.2026 0", "12.12.2026 0"}},
+            {"interval",
+             {"read", "--kind", "2", "--from", "10.12.2026", "--to", "11.12.2026", "--today",
+              "12.12.2026"},
+             {"10.12.2026 0", "11.12.2026 0"}},
+            {"interval, one day",
+             {"read", "--kind", "2", "--from", "12.12.2026", "--today", "12.12.2026"},
+             {"12.12.2026 0"}},
+            {"all hourly",
+             {"read", "--kind", "5"},
+             {"12.12.2026 9", "12.12.2026 10", "12.12.2026 11"}},
+            {"header only", {"read", "--kind", "4"}, {}},
+        };
+        std::vector<std::unique_ptr<SimProcess>> meters;
+        std::vector<CliCall> calls;
+        for (const Case& c : cases) {
+            meters.push_back(std::make_unique<SimProcess>(
+                QStringList{"--today", "12.12.2026", "--days", "5", "--hours", "3",
+                            "--bad-echo-every", "6", "--corrupt-once"}));
+            calls.push_back({c.arguments + QStringList{"--port", "COM1"}, meters.back()->path()});
         }
-        QCOMPARE(keys, firstFields);
+        const std::vector<CliRun> runs = runClisAtOnce(calls);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const char* name = cases[i].name;
+            QVERIFY2(runs[i].exitCode == 0, name);
+            QStringList out = lines(runs[i].out);
+            QVERIFY2(out.value(0) == kColumns, name);
+            out.removeFirst();
+            QStringList keys;
+            for (const QString& line : out) {
+                const QStringList fields = line.split(QLatin1Char('\t'));
+                QVERIFY2(fields.size() == 14, name);
+                keys << fields[0] + QLatin1Char(' ') + fields[1];
+                QVERIFY2(fields[2].toDouble() > 0, name);
+            }
+            QVERIFY2(keys == cases[i].firstFields, qPrintable(name + (": " + keys.join(", "))));
+        }
     }
 
     void floatsAsStored() {
@@ -124,21 +135,26 @@ private slots:
 
     void lineFailureKeepsTheColumnLine() {
         SimProcess sim({"--days", "40", "--garbled-after-block", "4"});
-        const CliRun run = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
+        SimProcess garbled({"--garbled-after-block", "0"});
+        // The three wait out their failing lines side by side.
+        const std::vector<CliRun> runs =
+            runClisAtOnce({{{"read", "--kind", "0", "--port", "COM1"}, sim.path()},
+                           {{"current", "--port", "COM1"}, garbled.path()},
+                           {{"current", "--port", "COM2"}, sim.path()}});
+        const CliRun& run = runs[0];
         QCOMPARE(run.exitCode, 1);
         QStringList out = lines(run.out);
         QCOMPARE(out.takeFirst(), kColumns);
         QCOMPARE(out.size(), 4); // the two whole blocks after the header
         QVERIFY(run.err.contains(QStringLiteral("Проверьте надежность соединения")));
 
-        SimProcess garbled({"--garbled-after-block", "0"});
-        const CliRun dead = runCli({"current", "--port", "COM1"}, garbled.path());
+        const CliRun& dead = runs[1];
         QCOMPARE(dead.exitCode, 1);
         QVERIFY(dead.out.isEmpty());
         QVERIFY(dead.err.contains(QStringLiteral("Проверьте надежность соединения")));
 
         // A port that does not open says so, and only so.
-        const CliRun missing = runCli({"current", "--port", "COM2"}, sim.path());
+        const CliRun& missing = runs[2];
         QCOMPARE(missing.exitCode, 1);
         QVERIFY(missing.err.contains(QStringLiteral("Аппаратная ошибка!")));
         QVERIFY(!missing.err.contains(QStringLiteral("Проверьте надежность")));

@@ -14,6 +14,7 @@
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
 #include "support/archive_samples.h"
+#include "support/line_rate.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -65,6 +66,7 @@ private slots:
     // The reader of the output goes away ("| head -1"): the read goes on, saves, says where,
     // and ends with exit 1 for the output it could not write.
     void closedPipeStillSaves() {
+        KELVO_LINE_RATE_CASE();
         QTemporaryDir root;
         // At the line's pace the read lasts seconds: its records come long after the reader
         // ("true") has gone.
@@ -87,6 +89,7 @@ private slots:
 
     // A closed terminal stops a read as Ctrl+C does: what came is saved, exit 130.
     void hangUpSavesWhatCame() {
+        KELVO_LINE_RATE_CASE();
         QTemporaryDir root;
         SimProcess meter({"--hours", "400", "--line-rate"});
         QProcess read;

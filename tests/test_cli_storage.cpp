@@ -89,32 +89,35 @@ private slots:
     }
 
     // A line that dies and a port that goes away both break the read off; what came is saved.
-    void brokenReadSavesWhatItGot_data() {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("dead line") << "--garbled-after-block"
-                                   << "Проверьте надежность соединения";
-        QTest::newRow("port lost") << "--hang-up-after-block"
-                                   << "Связь с портом COM1 потеряна: устройство отключено.";
-    }
+    // A dead line and a lost port, side by side, each saving into a folder of its own.
     void brokenReadSavesWhatItGot() {
-        QFETCH(QString, fault);
-        QFETCH(QString, message);
-        QTemporaryDir root;
-        SimProcess sim({"--days", "40", fault, "4"});
-        const CliRun run =
-            runCli({"read", "--kind", "0", "--save", "--data-dir", root.path(), "--port", "COM1"},
-                   sim.path());
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
-        // The column line and the records of the whole blocks that came: the two after the
-        // header, unless the hang-up took the last one with it, as a terminal's does.
-        const qsizetype records = lines(run.out).size() - 1;
-        QVERIFY2(records == 4 || (fault == "--hang-up-after-block" && records == 2),
-                 qPrintable(run.out));
-        const CliRun shown = runCli({"show", savedPath(run)});
-        QCOMPARE(shown.exitCode, 0);
-        QCOMPARE(shown.out, run.out);
+        const QStringList faults{"--garbled-after-block", "--hang-up-after-block"};
+        const QStringList messages{"Проверьте надежность соединения",
+                                   "Связь с портом COM1 потеряна: устройство отключено."};
+        QTemporaryDir roots[2];
+        std::vector<std::unique_ptr<SimProcess>> meters;
+        std::vector<CliCall> calls;
+        for (int i = 0; i < 2; ++i) {
+            meters.push_back(
+                std::make_unique<SimProcess>(QStringList{"--days", "40", faults[i], "4"}));
+            calls.push_back(
+                {{"read", "--kind", "0", "--save", "--data-dir", roots[i].path(), "--port", "COM1"},
+                 meters.back()->path()});
+        }
+        const std::vector<CliRun> runs = runClisAtOnce(calls);
+        for (int i = 0; i < 2; ++i) {
+            const CliRun& run = runs[i];
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(messages[i]), qPrintable(run.err));
+            // The column line and the records of the whole blocks that came: the two after the
+            // header, unless the hang-up took the last one with it, as a terminal's does.
+            const qsizetype records = lines(run.out).size() - 1;
+            QVERIFY2(records == 4 || (faults[i] == "--hang-up-after-block" && records == 2),
+                     qPrintable(run.out));
+            const CliRun shown = runCli({"show", savedPath(run)});
+            QCOMPARE(shown.exitCode, 0);
+            QCOMPARE(shown.out, run.out);
+        }
     }
 
     void readOnlyCommandsCreateNothing() {

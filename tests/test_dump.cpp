@@ -49,34 +49,42 @@ private slots:
         QVERIFY2(lines[8].startsWith(QStringLiteral("0000 00 00 07 C0")), qPrintable(lines[8]));
     }
 
-    void cliDumpFailures_data() {
-        QTest::addColumn<QStringList>("simArguments");
-        QTest::addColumn<QStringList>("cliArguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("dead line")
-            << QStringList{"--garbled-after-block", "0"} << QStringList{"dump", "--port", "COM1"}
-            << 1 << "Проверьте надежность соединения";
-        QTest::newRow("missing port")
-            << QStringList{} << QStringList{"dump", "--port", "COM2"} << 1 << "Аппаратная ошибка!";
-        QTest::newRow("no port") << QStringList{} << QStringList{"dump"} << 2 << "--port";
-        QTest::newRow("unknown option")
-            << QStringList{} << QStringList{"dump", "--port", "COM1", "--kind", "1"} << 2
-            << "--kind";
-        QTest::newRow("extra word")
-            << QStringList{} << QStringList{"dump", "--port", "COM1", "x"} << 2 << "x";
-        QTest::newRow("no command") << QStringList{} << QStringList{} << 2 << "команда";
-    }
+    // Each failure against a meter of its own, all at once: the dead line's tries take the
+    // time, and side by side they take it once.
     void cliDumpFailures() {
-        QFETCH(QStringList, simArguments);
-        QFETCH(QStringList, cliArguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, message);
-        SimProcess sim(simArguments);
-        const CliRun run = runCli(cliArguments, sim.path());
-        QCOMPARE(run.exitCode, exitCode);
-        QVERIFY(run.out.isEmpty());
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        struct Case {
+            const char* name;
+            QStringList simArguments;
+            QStringList cliArguments;
+            int exitCode;
+            QString message;
+        };
+        const std::vector<Case> cases{
+            {"dead line",
+             {"--garbled-after-block", "0"},
+             {"dump", "--port", "COM1"},
+             1,
+             "Проверьте надежность соединения"},
+            {"missing port", {}, {"dump", "--port", "COM2"}, 1, "Аппаратная ошибка!"},
+            {"no port", {}, {"dump"}, 2, "--port"},
+            {"unknown option", {}, {"dump", "--port", "COM1", "--kind", "1"}, 2, "--kind"},
+            {"extra word", {}, {"dump", "--port", "COM1", "x"}, 2, "x"},
+            {"no command", {}, {}, 2, "команда"},
+        };
+        std::vector<std::unique_ptr<SimProcess>> meters;
+        std::vector<CliCall> calls;
+        for (const Case& c : cases) {
+            meters.push_back(std::make_unique<SimProcess>(c.simArguments));
+            calls.push_back({c.cliArguments, meters.back()->path()});
+        }
+        const std::vector<CliRun> runs = runClisAtOnce(calls);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const QString what =
+                QString::fromUtf8(cases[i].name) + QStringLiteral(": ") + runs[i].err;
+            QVERIFY2(runs[i].exitCode == cases[i].exitCode, qPrintable(what));
+            QVERIFY2(runs[i].out.isEmpty(), qPrintable(what));
+            QVERIFY2(runs[i].err.contains(cases[i].message), qPrintable(what));
+        }
     }
 
     void interruptedDumpExits130() {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -55,21 +59,60 @@ inline QProcessEnvironment cliEnvironment(const QString& com1) {
     return env;
 }
 
-inline CliRun runCli(const QStringList& arguments,
-                     const QString& com1 = QStringLiteral("/nonexistent/com1"),
-                     const QString& workingDirectory = QString()) {
-    QProcess cli;
-    cli.setProcessEnvironment(cliEnvironment(com1));
+// A kelvo-cli process started with COM1 led to `com1`.
+inline std::unique_ptr<QProcess> startCliProcess(const QStringList& arguments, const QString& com1,
+                                                 const QString& workingDirectory = QString()) {
+    auto cli = std::make_unique<QProcess>();
+    cli->setProcessEnvironment(cliEnvironment(com1));
     if (!workingDirectory.isEmpty())
-        cli.setWorkingDirectory(workingDirectory);
-    cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
+        cli->setWorkingDirectory(workingDirectory);
+    cli->start(qEnvironmentVariable("KELVO_CLI"), arguments);
+    return cli;
+}
+
+// What a finished kelvo-cli process gave; an exit code of -1 when it crashed or never ended.
+inline CliRun cliRunOf(QProcess& cli) {
     CliRun run;
-    if (!cli.waitForFinished(300000))
+    if (cli.state() != QProcess::NotRunning || cli.error() == QProcess::FailedToStart)
         return run;
     run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
     run.out = QString::fromUtf8(cli.readAllStandardOutput());
     run.err = QString::fromUtf8(cli.readAllStandardError());
     return run;
+}
+
+inline CliRun runCli(const QStringList& arguments,
+                     const QString& com1 = QStringLiteral("/nonexistent/com1"),
+                     const QString& workingDirectory = QString()) {
+    const std::unique_ptr<QProcess> cli = startCliProcess(arguments, com1, workingDirectory);
+    cli->waitForFinished(300000);
+    return cliRunOf(*cli);
+}
+
+// One kelvo-cli run of several that go on at the same time.
+struct CliCall {
+    QStringList arguments;
+    QString com1 = QStringLiteral("/nonexistent/com1");
+};
+
+// Runs every call at once and gives their results in the same order. Reads against a meter
+// spend their time waiting on the meter's pace, so side by side they take no longer than
+// the slowest of them. The event loop serves every process's output while they run.
+inline std::vector<CliRun> runClisAtOnce(const std::vector<CliCall>& calls) {
+    std::vector<std::unique_ptr<QProcess>> clis;
+    for (const CliCall& call : calls)
+        clis.push_back(startCliProcess(call.arguments, call.com1));
+    QTest::qWaitFor(
+        [&] {
+            return std::all_of(clis.begin(), clis.end(), [](const auto& cli) {
+                return cli->state() == QProcess::NotRunning;
+            });
+        },
+        300000);
+    std::vector<CliRun> runs;
+    for (const auto& cli : clis)
+        runs.push_back(cliRunOf(*cli));
+    return runs;
 }
 
 } // namespace kelvo::test
