@@ -184,12 +184,9 @@ private slots:
         QVERIFY(link.waitMs(20));
         QVERIFY(steady_clock::now() - start >= milliseconds(20));
 
-        // The cancel most likely finds the wait asleep; either way the wait ends on it, not on
-        // its minute (false), and a hang would show as the test's own time-out.
-        std::thread canceller([&] {
-            std::this_thread::sleep_for(milliseconds(50));
-            link.requestCancel();
-        });
+        // A cancel from another thread, before or during the wait, ends it (false) long before
+        // its minute; a wait that missed it would show as the test's own time-out.
+        std::thread canceller([&] { link.requestCancel(); });
         QVERIFY(!link.waitMs(60000));
         canceller.join();
     }

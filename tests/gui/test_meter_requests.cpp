@@ -65,7 +65,6 @@ struct Gui {
         return waitIdle();
     }
     bool waitIdle() {
-        QTest::qWait(0);
         return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
     }
     // Cancels while the meter sends its block number `block` (from 1).
