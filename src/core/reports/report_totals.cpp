@@ -4,7 +4,7 @@
 
 namespace kelvo {
 
-ColumnTotals::ColumnTotals(QList<ColumnTotal> columns) {
+ColumnTotals::ColumnTotals(const QList<ColumnTotal>& columns) {
     for (ColumnTotal kind : columns)
         columns_.append(Column{kind});
 }

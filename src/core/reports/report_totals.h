@@ -16,7 +16,7 @@ enum class ColumnTotal {
 // single precision as the meter's values are.
 class ColumnTotals {
 public:
-    explicit ColumnTotals(QList<ColumnTotal> columns);
+    explicit ColumnTotals(const QList<ColumnTotal>& columns);
 
     // Forgets every row: the next row is the first of a group.
     void startGroup();

@@ -51,7 +51,7 @@ bool ArchiveSession::startCurrentValuesRead(DumpSink onHeaderBlock) {
         [port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
             return readHeaderBlocks(link, port, onHeaderBlock);
         },
-        [this, kind](HeaderBlocks blocks) { finishCurrentValuesRead(blocks, kind); });
+        [this, kind](const HeaderBlocks& blocks) { finishCurrentValuesRead(blocks, kind); });
 }
 
 void ArchiveSession::finishCurrentValuesRead(const HeaderBlocks& blocks, int kind) {
@@ -71,7 +71,7 @@ bool ArchiveSession::startMeterSearch(const QStringList& portNames) {
         return false;
     return runner_->start<SearchResult>(
         [portNames](MeterLink& link) { return searchMeter(link, portNames); },
-        [this, portNames](SearchResult result) {
+        [this, portNames](const SearchResult& result) {
             RequestOutcome outcome;
             outcome.kind = RequestOutcome::Kind::Search;
             outcome.status = result.status;

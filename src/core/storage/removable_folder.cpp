@@ -19,7 +19,7 @@ Status setRemovableFolder(const QString& path) {
 }
 
 QString removableFolderStart() {
-    if (const QString chosen = removableFolder(); QFileInfo(chosen).isDir())
+    if (QString chosen = removableFolder(); QFileInfo(chosen).isDir())
         return chosen;
     QStringList mountFolders;
     if (const QString user = qEnvironmentVariable("USER"); !user.isEmpty())
