@@ -127,7 +127,7 @@ bool isListed(const CardScan& scan, int chip) {
 int runCard(const QStringList& words, StopSignals& stop) {
     if (words.isEmpty())
         return usageError(QStringLiteral("не указано действие с картой"));
-    const QString action = words.first();
+    const QString& action = words.first();
     QList<OptionSpec> options{{kReaderOption}};
     if (action == QLatin1String("read"))
         options << OptionSpec{QStringLiteral("daily"), false}

@@ -8,7 +8,8 @@ double decodeMeterFloat(std::uint8_t exponent, std::uint8_t m0, std::uint8_t m1,
     if (m0 >= 0x80 || exponent == 0 || exponent > 100)
         return 0.0;
     const std::uint32_t mantissa = (1u << 23) + (std::uint32_t(m0) << 16) + (m1 << 8) + m2;
-    return std::ldexp(double(mantissa / 2), int(exponent) - 61);
+    // The lowest mantissa bit is not part of the value.
+    return std::ldexp(double(mantissa >> 1), int(exponent) - 61);
 }
 
 double meterFloat4(const std::uint8_t* bytes) {

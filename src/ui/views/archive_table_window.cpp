@@ -111,7 +111,7 @@ void ArchiveTableWindow::createChart() {
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
         action->setData(int(kind));
-        connect(action, &QAction::triggered, this, [this, kind] { setChartKind(kind); });
+        connect(action, &QAction::triggered, this, [this, kind = kind] { setChartKind(kind); });
         chartKindActions_ << action;
     }
     chartMenu_->addSeparator();
