@@ -17,22 +17,27 @@ constexpr int kWriteTimeoutMs = 1000;
 // Reads wait in slices this long so that a cancel is noticed promptly.
 constexpr int kReadSliceMs = 10;
 
-// Why a port did not open. Qt also calls a port that is merely in use a permission error,
-// so ask the system.
-PortOpenResult::Status openFailure(const QString& device) {
-    if (!QFileInfo::exists(device))
-        return PortOpenResult::Status::Missing;
-    const QByteArray path = QFile::encodeName(device);
-    return ::access(path.constData(), R_OK | W_OK) != 0 ? PortOpenResult::Status::AccessDenied
-                                                        : PortOpenResult::Status::Busy;
-}
-
 // An error after which the port is of no more use: the device was unplugged or hung up.
 bool portGone(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
 }
 
 } // namespace
+
+PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
+                                   bool deviceExists, bool deviceAccessible) {
+    if (!deviceExists || error == QSerialPort::DeviceNotFoundError)
+        return PortOpenResult::Status::Missing;
+    // It opened, so it is there and free: it is the line settings it does not take.
+    if (opened || error == QSerialPort::UnsupportedOperationError)
+        return PortOpenResult::Status::RefusesSettings;
+    // A serial node with no hardware behind it (/dev/ttyS2 on most machines) fails with EIO.
+    if (error == QSerialPort::ResourceError)
+        return PortOpenResult::Status::Missing;
+    // Qt calls a port that another program holds (its lock file, EBUSY) a permission error
+    // too: only the device's own permissions tell the two apart.
+    return deviceAccessible ? PortOpenResult::Status::Busy : PortOpenResult::Status::AccessDenied;
+}
 
 SerialPortBackend::SerialPortBackend() = default;
 
@@ -55,9 +60,10 @@ PortOpenResult SerialPortBackend::open(const QString& portName) {
                             port_->setParity(QSerialPort::NoParity) &&
                             port_->setStopBits(QSerialPort::OneStop);
     if (!configured) {
-        result.status = openFailure(result.device);
-        if (port_->isOpen())
-            result.baudRate = port_->baudRate();
+        const QByteArray path = QFile::encodeName(result.device);
+        result.status =
+            openFailure(port_->error(), port_->isOpen(), QFileInfo::exists(result.device),
+                        ::access(path.constData(), R_OK | W_OK) == 0);
         close();
         return result;
     }

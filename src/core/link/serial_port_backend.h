@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include <QSerialPort>
+
 #include "port_backend.h"
 
-class QSerialPort;
-
 namespace kelvo {
+
+// Why a port did not open: from the error Qt reports, whether the port had opened before its
+// settings were refused, and what the file system says of the device.
+PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
+                                   bool deviceExists, bool deviceAccessible);
 
 // A real serial device through QSerialPort's blocking calls. The port object is created by
 // open(), on the thread that then uses it.
