@@ -55,15 +55,17 @@ private slots:
     }
 
     // "Отмена" during a port ends the search there: the ports after it are never opened, and
-    // the search found nothing.
+    // the search found nothing. The counters shown are the search's own.
     void cancelStopsTheSearchAtThatPort() {
         auto* port = new ScriptedBackend;
         MeterLink link{std::unique_ptr<PortBackend>(port)};
+        link.writeByte('Z'); // the last request's byte
         port->beforeRead = [&](int) { link.requestCancel(); };
         const SearchResult result = searchMeter(link, comPortNames());
         QCOMPARE(result.status.code(), StatusCode::Cancelled);
         QCOMPARE(result.portNumber, 0);
         QCOMPARE(port->opened, QStringList{QStringLiteral("COM1")});
+        QCOMPARE(link.sentCount(), int(port->written.size()) - 1);
     }
 
     void cliSearch() {
