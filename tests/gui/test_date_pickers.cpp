@@ -32,6 +32,17 @@ void typeInto(QWidget* picker, const QString& typed) {
     }
 }
 
+// Whether the picker shows the red mark: its field, a good part of what it draws, in the colour.
+bool markedRed(QWidget* picker) {
+    const QImage drawn = picker->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            red += drawn.pixelColor(x, y) == kRefusedColour ? 1 : 0;
+    }
+    return red > drawn.width() * drawn.height() / 4;
+}
+
 } // namespace
 
 class DatePickersTest : public QObject {
@@ -93,7 +104,7 @@ private slots:
         bool typedIn = false;
         bool refused = false;
         bool stayedOpen = false;
-        QColor mark;
+        bool marked = false;
         QTimer::singleShot(0, &dialog, [&] {
             // The dialog opens with the first picker's day ready for typing.
             dialog.activateWindow();
@@ -105,7 +116,7 @@ private slots:
             typedIn = true;
             refused = from->refused();
             stayedOpen = dialog.isVisible();
-            mark = from->palette().color(QPalette::Base);
+            marked = markedRed(from);
             if (dialog.isVisible())
                 dialog.reject();
         });
@@ -113,7 +124,7 @@ private slots:
         QVERIFY(typedIn);
         QCOMPARE(refused, !date.isValid());
         QCOMPARE(stayedOpen, !date.isValid());
-        QCOMPARE(mark == dialog.palette().color(QPalette::Base), date.isValid());
+        QCOMPARE(marked, !date.isValid());
         if (date.isValid()) {
             QVERIFY(interval);
             QCOMPARE(interval->from, date);
@@ -130,10 +141,14 @@ private slots:
         picker.setFocus(Qt::TabFocusReason);
         typeInto(&picker, QStringLiteral("05 Tab 08 Tab 08 Enter"));
         QVERIFY(picker.refused());
+        QVERIFY(markedRed(&picker));
         QVERIFY(!picker.toolTip().isEmpty());
+        // Its calendar keeps its own colours.
+        QVERIFY(!markedRed(picker.calendarWidget()));
         QVERIFY(!picked({&picker}));
         picker.showDate(QDate(2024, 8, 5));
         QVERIFY(!picker.refused());
+        QVERIFY(!markedRed(&picker));
         QVERIFY(picker.toolTip().isEmpty());
         QVERIFY(picked({&picker}));
     }

@@ -82,12 +82,10 @@ void DatePicker::setRefused(bool refused) {
     if (refused == refused_)
         return;
     refused_ = refused;
-    QPalette colours = palette();
-    if (refused)
-        colours.setColor(QPalette::Base, QColor(255, 200, 200));
-    else
-        colours = QPalette();
-    setPalette(colours);
+    // The text's field alone: a palette of the picker would also colour its calendar.
+    lineEdit()->setStyleSheet(
+        refused ? QStringLiteral("QLineEdit { background: %1; }").arg(kRefusedColour.name())
+                : QString());
     setToolTip(refused ? QStringLiteral("Год: четыре цифры, не ранее 2000") : QString());
 }
 

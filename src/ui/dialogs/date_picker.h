@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QDateEdit>
 
 namespace kelvo {
+
+// The background of a picker whose typed text was refused.
+inline const QColor kRefusedColour(255, 200, 200);
 
 // The program's date picker: dd.MM.yyyy with a drop-down calendar, in Russian whatever the
 // system's locale, and no date before 2000 (the meters keep two-digit years of this century).
