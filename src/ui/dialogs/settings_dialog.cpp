@@ -56,11 +56,9 @@ QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portComb
     environmentNote->setWordWrap(true);
     environmentNote->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(environmentNote, 0, 0, 1, 2);
-    // The paths must not break at their slashes.
     auto* label = new QLabel(QStringLiteral(
         "Устройство для каждого порта: выберите из найденных или введите путь. Пусто: "
-        "COM1..COM4 означают <nobr>/dev/ttyS0../dev/ttyS3</nobr>."));
-    label->setTextFormat(Qt::RichText);
+        "COM1..COM4 означают /dev/ttyS0../dev/ttyS3."));
     label->setWordWrap(true);
     layout->addWidget(label, 1, 0, 1, 2);
     const QStringList ports = comPortNames();
