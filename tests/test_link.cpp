@@ -293,39 +293,51 @@ private slots:
         QTest::addColumn<bool>("opened");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("accessible");
+        QTest::addColumn<bool>("characterDevice");
         QTest::addColumn<QString>("cause");
         const QString missing = QStringLiteral("устройство не найдено");
         const QString denied =
             QStringLiteral("нет доступа: добавьте пользователя в группу dialout и войдите снова");
         const QString busy = QStringLiteral("порт занят другой программой");
         const QString settings = QStringLiteral("порт не принимает настройку 2400 бод");
-        QTest::newRow("no such file")
-            << int(QSerialPort::DeviceNotFoundError) << false << false << false << missing;
+        const int notFound = int(QSerialPort::DeviceNotFoundError);
+        const int permission = int(QSerialPort::PermissionError);
+        const int resource = int(QSerialPort::ResourceError);
+        const int unsupported = int(QSerialPort::UnsupportedOperationError);
+        const int unknown = int(QSerialPort::UnknownError);
+        QTest::newRow("no such file") << notFound << false << false << false << false << missing;
         QTest::newRow("a by-id link whose adapter is unplugged")
-            << int(QSerialPort::PermissionError) << false << false << false << missing;
+            << permission << false << false << false << false << missing;
         QTest::newRow("a ttyS node without a UART (EIO)")
-            << int(QSerialPort::ResourceError) << false << true << true << missing;
-        QTest::newRow("not in dialout")
-            << int(QSerialPort::PermissionError) << false << true << false << denied;
+            << resource << false << true << true << true << missing;
+        QTest::newRow("not in dialout") << permission << false << true << false << true << denied;
         QTest::newRow("another program holds it")
-            << int(QSerialPort::PermissionError) << false << true << true << busy;
-        QTest::newRow("not a terminal")
-            << int(QSerialPort::UnsupportedOperationError) << false << true << true << settings;
+            << permission << false << true << true << true << busy;
+        QTest::newRow("a file") << unsupported << false << true << true << false << settings;
+        QTest::newRow("a folder (EISDIR)") << unknown << false << true << true << false << settings;
         QTest::newRow("opened, 2400 baud refused")
-            << int(QSerialPort::UnsupportedOperationError) << true << true << true << settings;
+            << unsupported << true << true << true << true << settings;
     }
     void openFailureCause() {
         QFETCH(int, error);
         QFETCH(bool, opened);
         QFETCH(bool, exists);
         QFETCH(bool, accessible);
+        QFETCH(bool, characterDevice);
         QFETCH(QString, cause);
         PortOpenResult result;
         result.portName = QStringLiteral("COM3");
         result.device = QStringLiteral("/dev/ttyS2");
-        result.status =
-            openFailure(QSerialPort::SerialPortError(error), opened, exists, accessible);
+        result.status = openFailure(QSerialPort::SerialPortError(error), opened,
+                                    {exists, accessible, characterDevice});
         QCOMPARE(portFailureLine(result), QStringLiteral("COM3 (/dev/ttyS2): ") + cause);
+    }
+
+    // What the backend itself says of a folder given as the port: no port.
+    void aFolderIsNoPort() {
+        QTemporaryDir folder;
+        QCOMPARE(SerialPortBackend().open(folder.path()).status,
+                 PortOpenResult::Status::RefusesSettings);
     }
 
     // The ports a search could not open make one message, one line per port in the order

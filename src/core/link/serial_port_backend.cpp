@@ -1,5 +1,6 @@
 #include "serial_port_backend.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -22,21 +23,34 @@ bool portGone(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
 }
 
+DeviceNode deviceNode(const QString& device) {
+    const QByteArray path = QFile::encodeName(device);
+    struct stat node {};
+    DeviceNode found;
+    found.exists = ::stat(path.constData(), &node) == 0;
+    found.accessible = found.exists && ::access(path.constData(), R_OK | W_OK) == 0;
+    found.characterDevice = found.exists && S_ISCHR(node.st_mode);
+    return found;
+}
+
 } // namespace
 
 PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
-                                   bool deviceExists, bool deviceAccessible) {
-    if (!deviceExists || error == QSerialPort::DeviceNotFoundError)
+                                   const DeviceNode& node) {
+    if (!node.exists || error == QSerialPort::DeviceNotFoundError)
         return PortOpenResult::Status::Missing;
-    // It opened, so it is there and free: it is the line settings it does not take.
-    if (opened || error == QSerialPort::UnsupportedOperationError)
+    if (!node.accessible)
+        return PortOpenResult::Status::AccessDenied;
+    // A file or a folder is no port; one that opened is there and free. Either way it is the
+    // line settings that are not taken.
+    if (!node.characterDevice || opened || error == QSerialPort::UnsupportedOperationError)
         return PortOpenResult::Status::RefusesSettings;
     // A serial node with no hardware behind it (/dev/ttyS2 on most machines) fails with EIO.
     if (error == QSerialPort::ResourceError)
         return PortOpenResult::Status::Missing;
-    // Qt calls a port that another program holds (its lock file, EBUSY) a permission error
-    // too: only the device's own permissions tell the two apart.
-    return deviceAccessible ? PortOpenResult::Status::Busy : PortOpenResult::Status::AccessDenied;
+    // Qt calls a port that another program holds (its lock file, EBUSY) a permission error;
+    // the user may open the device, so that is what it is.
+    return PortOpenResult::Status::Busy;
 }
 
 SerialPortBackend::SerialPortBackend() = default;
@@ -60,10 +74,7 @@ PortOpenResult SerialPortBackend::open(const QString& portName) {
                             port_->setParity(QSerialPort::NoParity) &&
                             port_->setStopBits(QSerialPort::OneStop);
     if (!configured) {
-        const QByteArray path = QFile::encodeName(result.device);
-        result.status =
-            openFailure(port_->error(), port_->isOpen(), QFileInfo::exists(result.device),
-                        ::access(path.constData(), R_OK | W_OK) == 0);
+        result.status = openFailure(port_->error(), port_->isOpen(), deviceNode(result.device));
         close();
         return result;
     }

@@ -8,10 +8,17 @@
 
 namespace kelvo {
 
+// What the file system says of a port's device.
+struct DeviceNode {
+    bool exists = false;
+    bool accessible = false;      // the user may read and write it
+    bool characterDevice = false; // a device node, as every serial port is
+};
+
 // Why a port did not open: from the error Qt reports, whether the port had opened before its
-// settings were refused, and what the file system says of the device.
+// settings were refused, and its device's node.
 PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
-                                   bool deviceExists, bool deviceAccessible);
+                                   const DeviceNode& node);
 
 // A real serial device through QSerialPort's blocking calls. The port object is created by
 // open(), on the thread that then uses it.
