@@ -291,7 +291,7 @@ private slots:
         QVERIFY(rig.port->written.empty());
         QCOMPARE(rig.port->reads, 0);
         const StatusMessage message = statusMessage(r.status);
-        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nCOM1: устройство не найдено"));
         QCOMPARE(message.caption, QStringLiteral("!!!"));
     }
 

@@ -224,6 +224,51 @@ private slots:
         qputenv("KELVO_PORTS", saved);
     }
 
+    void portChoiceLabels_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("serialNumber");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("a UART: the path alone") << "/dev/ttyS0"
+                                                << ""
+                                                << ""
+                                                << "/dev/ttyS0";
+        QTest::newRow("an adapter")
+            << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"
+            << "FT232R USB UART"
+            << "A10K3XYZ"
+            << "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0 — FT232R USB UART (A10K3XYZ)";
+        QTest::newRow("no serial number") << "/dev/ttyACM0"
+                                          << "USB Modem"
+                                          << ""
+                                          << "/dev/ttyACM0 — USB Modem";
+    }
+    void portChoiceLabels() {
+        QFETCH(QString, device);
+        QFETCH(QString, description);
+        QFETCH(QString, serialNumber);
+        QFETCH(QString, label);
+        QCOMPARE(portChoiceLabel(device, description, serialNumber), label);
+    }
+
+    void environmentMapsPorts_data() {
+        QTest::addColumn<QString>("mapping");
+        QTest::addColumn<bool>("maps");
+        QTest::newRow("unset") << "" << false;
+        QTest::newRow("one port") << "COM3=/dev/pts/4" << true;
+        QTest::newRow("lower case") << "com1=/dev/pts/4" << true;
+        QTest::newRow("no COM port") << "COM9=/dev/pts/4" << false;
+        QTest::newRow("no device") << "COM1=" << false;
+    }
+    void environmentMapsPorts() {
+        QFETCH(QString, mapping);
+        QFETCH(bool, maps);
+        const QByteArray saved = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", mapping.toUtf8());
+        QCOMPARE(kelvo::environmentMapsPorts(), maps);
+        qputenv("KELVO_PORTS", saved);
+    }
+
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
@@ -231,10 +276,88 @@ private slots:
         const Status port = link.openPort(missing);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         const StatusMessage message = statusMessage(port);
-        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400"));
+        QCOMPARE(message.text,
+                 QStringLiteral("Аппаратная ошибка!\n/nonexistent/kelvo-test-port: устройство не "
+                                "найдено"));
         QCOMPARE(message.caption, QStringLiteral("!!!"));
         // Nothing is open, so a read just runs out its time limit.
         QCOMPARE(link.readByte().status.code(), StatusCode::NoAnswer);
+    }
+
+    // What Qt and the file system say of a port that did not open, and the cause the user reads.
+    void openFailureCause_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("accessible");
+        QTest::addColumn<bool>("characterDevice");
+        QTest::addColumn<QString>("cause");
+        const QString missing = QStringLiteral("устройство не найдено");
+        const QString denied =
+            QStringLiteral("нет доступа: добавьте пользователя в группу dialout и войдите снова");
+        const QString busy = QStringLiteral("порт занят другой программой");
+        const QString settings = QStringLiteral("порт не принимает настройку 2400 бод");
+        const int notFound = int(QSerialPort::DeviceNotFoundError);
+        const int permission = int(QSerialPort::PermissionError);
+        const int resource = int(QSerialPort::ResourceError);
+        const int unsupported = int(QSerialPort::UnsupportedOperationError);
+        const int unknown = int(QSerialPort::UnknownError);
+        QTest::newRow("no such file") << notFound << false << false << false << false << missing;
+        QTest::newRow("a by-id link whose adapter is unplugged")
+            << permission << false << false << false << false << missing;
+        QTest::newRow("a ttyS node without a UART (EIO)")
+            << resource << false << true << true << true << missing;
+        QTest::newRow("not in dialout") << permission << false << true << false << true << denied;
+        QTest::newRow("another program holds it")
+            << permission << false << true << true << true << busy;
+        QTest::newRow("a file") << unsupported << false << true << true << false << settings;
+        QTest::newRow("a folder (EISDIR)") << unknown << false << true << true << false << settings;
+        QTest::newRow("opened, 2400 baud refused")
+            << unsupported << true << true << true << true << settings;
+    }
+    void openFailureCause() {
+        QFETCH(int, error);
+        QFETCH(bool, opened);
+        QFETCH(bool, exists);
+        QFETCH(bool, accessible);
+        QFETCH(bool, characterDevice);
+        QFETCH(QString, cause);
+        PortOpenResult result;
+        result.portName = QStringLiteral("COM3");
+        result.device = QStringLiteral("/dev/ttyS2");
+        result.status = openFailure(QSerialPort::SerialPortError(error), opened,
+                                    {exists, accessible, characterDevice});
+        QCOMPARE(portFailureLine(result), QStringLiteral("COM3 (/dev/ttyS2): ") + cause);
+    }
+
+    // What the backend itself says of a folder given as the port: no port.
+    void aFolderIsNoPort() {
+        QTemporaryDir folder;
+        QCOMPARE(SerialPortBackend().open(folder.path()).status,
+                 PortOpenResult::Status::RefusesSettings);
+    }
+
+    // The ports a search could not open make one message, one line per port in the order
+    // tried; a device path given as the port is not named twice.
+    void unavailablePortsMakeOneMessage() {
+        PortOpenResult com3;
+        com3.status = PortOpenResult::Status::Missing;
+        com3.portName = QStringLiteral("COM3");
+        com3.device = QStringLiteral("/dev/ttyS2");
+        PortOpenResult usb;
+        usb.status = PortOpenResult::Status::Busy;
+        usb.portName = usb.device = QStringLiteral("/dev/ttyUSB0");
+        const StatusMessage message =
+            unavailablePortsMessage({{StatusCode::PortUnavailable, portFailureLine(com3)},
+                                     {StatusCode::PortUnavailable, portFailureLine(usb)}});
+        QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\n"
+                                              "COM3 (/dev/ttyS2): устройство не найдено\n"
+                                              "/dev/ttyUSB0: порт занят другой программой"));
+        QCOMPARE(message.caption, QStringLiteral("!!!"));
+        QVERIFY(unavailablePortsMessage({}).isEmpty());
+        PortOpenResult opened;
+        opened.status = PortOpenResult::Status::Opened;
+        QVERIFY(portFailureLine(opened).isEmpty());
     }
 
     // A link to a port and the port itself are one port: while one program has it open by the
@@ -254,15 +377,7 @@ private slots:
         QCOMPARE(again.status, PortOpenResult::Status::Busy);
     }
 
-    void forbiddenPortAddsDialoutHint() {
-        PortOpenResult denied;
-        denied.status = PortOpenResult::Status::AccessDenied;
-        denied.device = QStringLiteral("/dev/ttyUSB0");
-        const QString text = hardwareMessage(denied);
-        QVERIFY(text.startsWith(QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:2400\n")));
-        QVERIFY(text.contains(QStringLiteral("dialout")));
-        QVERIFY(text.contains(denied.device));
-
+    void forbiddenPortNamesDialout() {
         if (::geteuid() == 0)
             QSKIP("root may open any device");
         QTemporaryFile file;
@@ -273,7 +388,10 @@ private slots:
                  PortOpenResult::Status::AccessDenied);
         const Status port = link.openPort(file.fileName());
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
-        QVERIFY(statusMessage(port).text.contains(QStringLiteral("dialout")));
+        QCOMPARE(statusMessage(port).text,
+                 QStringLiteral("Аппаратная ошибка!\n%1: нет доступа: добавьте пользователя в "
+                                "группу dialout и войдите снова")
+                     .arg(file.fileName()));
     }
 };
 

@@ -2,10 +2,12 @@
 #include <QTest>
 
 #include "link/meter_link.h"
+#include "link/port_names.h"
 #include "protocol/current_values.h"
 #include "protocol/device_search.h"
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
+#include "support/scripted_backend.h"
 #include "support/sim_process.h"
 #include "table/table_copy.h"
 
@@ -48,6 +50,22 @@ private slots:
         QCOMPARE(result.status.code(), found > 0 ? StatusCode::Ok : StatusCode::NoAnswer);
         QCOMPARE(result.unavailablePorts.size(), 1); // COM1 is missing
         QCOMPARE(result.unavailablePorts.first().code(), StatusCode::PortUnavailable);
+        QCOMPARE(result.unavailablePorts.first().cause(),
+                 QStringLiteral("COM1 (%1): устройство не найдено").arg(portDevice("COM1")));
+    }
+
+    // "Отмена" during a port ends the search there: the ports after it are never opened, and
+    // the search found nothing. The counters shown are the search's own.
+    void cancelStopsTheSearchAtThatPort() {
+        auto* port = new ScriptedBackend;
+        MeterLink link{std::unique_ptr<PortBackend>(port)};
+        link.writeByte('Z'); // the last request's byte
+        port->beforeRead = [&](int) { link.requestCancel(); };
+        const SearchResult result = searchMeter(link, comPortNames());
+        QCOMPARE(result.status.code(), StatusCode::Cancelled);
+        QCOMPARE(result.portNumber, 0);
+        QCOMPARE(port->opened, QStringList{QStringLiteral("COM1")});
+        QCOMPARE(link.sentCount(), int(port->written.size()) - 1);
     }
 
     void cliSearch() {
@@ -65,13 +83,21 @@ private slots:
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()),
                  searchFoundMessage(3) + QLatin1Char('\n'));
-        QVERIFY(QString::fromUtf8(cli.readAllStandardError())
-                    .contains(QStringLiteral("Аппаратная ошибка!")));
+        // The ports tried before the meter answered: COM1 alone.
+        QCOMPARE(lines(QString::fromUtf8(cli.readAllStandardError())).mid(1),
+                 (QStringList{"!!! Аппаратная ошибка!",
+                              "COM1 (/nonexistent/com1): устройство не найдено"}));
 
+        // Every port missing: one message naming them all, then the result.
         const CliRun none = runCli({"search"});
         QCOMPARE(none.exitCode, 1);
         QVERIFY(none.out.isEmpty());
-        QVERIFY(none.err.contains(kSearchNotFound));
+        QCOMPARE(lines(none.err).mid(1),
+                 (QStringList{
+                     "!!! Аппаратная ошибка!", "COM1 (/nonexistent/com1): устройство не найдено",
+                     "COM2 (/nonexistent/kelvo-com2): устройство не найдено",
+                     "COM3 (/nonexistent/kelvo-com3): устройство не найдено",
+                     "COM4 (/nonexistent/kelvo-com4): устройство не найдено", kSearchNotFound}));
         QCOMPARE(runCli({"search", "--port", "COM1"}).exitCode, 2);
     }
 

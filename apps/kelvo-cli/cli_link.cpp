@@ -44,9 +44,12 @@ QString oneLine(QString text) {
 
 } // namespace
 
-void printHardwareMessage(const Status& port) {
-    const StatusMessage message = statusMessage(port);
-    std::fprintf(stderr, "%s %s\n", qPrintable(message.caption), qPrintable(oneLine(message.text)));
+void printHardwareMessage(const QList<Status>& ports) {
+    const StatusMessage message = unavailablePortsMessage(ports);
+    if (message.isEmpty())
+        return;
+    // Its lines as the window shows them: the first is the one scripts look for.
+    std::fprintf(stderr, "%s %s\n", qPrintable(message.caption), qPrintable(message.text));
 }
 
 int exitCodeFor(const Status& result) {
@@ -57,7 +60,7 @@ int exitCodeFor(const Status& result) {
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;
     case StatusCode::PortUnavailable:
-        printHardwareMessage(result);
+        printHardwareMessage({result});
         return kExitFailure;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QList>
 #include <QString>
 
 #include "cli_arguments.h"
@@ -29,8 +30,9 @@ private:
     int quality_ = 0;
 };
 
-// The hardware message of a port that would not open, on one line of stderr.
-void printHardwareMessage(const Status& port);
+// The hardware message of the ports that would not open, on stderr: its first line after the
+// caption, then one line per port. Nothing for no port.
+void printHardwareMessage(const QList<Status>& ports);
 
 // Says on stderr how a request ended and gives the exit code: 0; 1 with the hardware message
 // of a port that would not open, the connection message, or the message of a lost port; 130.

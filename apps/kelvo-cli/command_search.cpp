@@ -18,8 +18,7 @@ int runSearch(const QStringList& words, StopSignals& stop) {
     CliLink cli(stop);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
     const SearchResult result = searchMeter(cli.link(), comPortNames());
-    for (const Status& port : result.unavailablePorts)
-        printHardwareMessage(port);
+    printHardwareMessage(result.unavailablePorts);
     if (result.status == StatusCode::Cancelled) {
         std::fprintf(stderr, "Прервано.\n");
         return kExitInterrupted;

@@ -16,13 +16,16 @@ SimulatedBackend::SimulatedBackend(std::shared_ptr<SimulatedMeter> meter)
 PortOpenResult SimulatedBackend::open(const QString& portName) {
     close();
     PortOpenResult result;
+    result.portName = portName;
     result.device = portDevice(portName);
     if (anyPort_) {
         open_ = anyPort_.get();
     } else {
         const auto found = ports_.find(portName);
-        if (found == ports_.end())
+        if (found == ports_.end()) {
+            result.status = PortOpenResult::Status::Missing;
             return result;
+        }
         open_ = found->second.get();
     }
     isOpen_ = true;

@@ -1,5 +1,7 @@
 #include "window_placement.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +28,23 @@ void centreOnScreen(QWidget* window) {
         return;
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
+    window->move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget* window) {
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QRect area = availableArea(window);
+    if (!owner || area.isEmpty()) {
+        centreOnScreen(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    // Wholly on the screen, its title bar first where it cannot be.
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
     window->move(frame.topLeft());
 }
 

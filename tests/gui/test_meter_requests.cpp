@@ -217,7 +217,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("records");
         QTest::newRow("port does not open")
-            << false << "Аппаратная ошибка!\nSetCommState\nBaud:2400"
+            << false << "Аппаратная ошибка!\nCOM1: устройство не найдено"
             << "!!!" << 0;
         QTest::newRow("port lost during the archive")
             << true << "Связь с портом COM1 потеряна: устройство отключено."

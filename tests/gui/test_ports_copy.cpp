@@ -5,10 +5,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <atomic>
 
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
+#include "link/port_names.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "program_windows_fixture.h"
@@ -17,6 +22,8 @@
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
+#include "support/gate.h"
+#include "support/scripted_backend.h"
 #include "table/table_copy.h"
 
 using namespace kelvo;
@@ -33,9 +40,9 @@ std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
 
 // The windows over simulated meters on the named ports.
 struct Gui {
-    explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {}) {
-        startProgramWindows(std::make_unique<SimulatedBackend>(std::move(ports)));
-    }
+    explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {})
+        : Gui(std::make_unique<SimulatedBackend>(std::move(ports))) {}
+    explicit Gui(std::unique_ptr<PortBackend> backend) { startProgramWindows(std::move(backend)); }
     ~Gui() { destroyProgramWindows(ui); }
     bool waitIdle() {
         return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
@@ -86,7 +93,9 @@ private slots:
         emit mainWindow::portPopup()->aboutToShow();
         qputenv("KELVO_PORTS", saved);
         QVERIFY(!portAction(1)->isEnabled());
-        QVERIFY(portAction(1)->toolTip().startsWith(QStringLiteral("Аппаратная ошибка!")));
+        QCOMPARE(
+            portAction(1)->toolTip(),
+            QStringLiteral("Аппаратная ошибка!\nCOM1 (/nonexistent/1): устройство не найдено"));
         QVERIFY(portAction(2)->isEnabled());
         QVERIFY(!portAction(4)->isEnabled());
         QVERIFY(gui.dialogs.messages.empty());
@@ -99,19 +108,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QList<bool>>("checked");
-        QTest::addColumn<int>("missingPorts"); // tried before the search ended
+        QTest::addColumn<QStringList>("missingPorts"); // tried before the search ended
         QTest::newRow("on COM3") << true << searchFoundMessage(3) << "COM3"
-                                 << QList<bool>{false, false, true, false} << 1;
+                                 << QList<bool>{false, false, true, false} << QStringList{"COM1"};
         // A search that finds nothing keeps the port the user chose (COM2 here) and its mark.
         QTest::newRow("nowhere") << false << kSearchNotFound << "COM2"
-                                 << QList<bool>{false, true, false, false} << 2;
+                                 << QList<bool>{false, true, false, false}
+                                 << QStringList{"COM1", "COM4"};
     }
     void searchFindsTheMeter() {
         QFETCH(bool, meterOnCom3);
         QFETCH(QString, message);
         QFETCH(QString, port);
         QFETCH(QList<bool>, checked);
-        QFETCH(int, missingPorts);
+        QFETCH(QStringList, missingPorts);
         FaultPlan silent;
         silent.silent = true;
         FaultPlan foreign;
@@ -123,10 +133,17 @@ private slots:
         mainWindow::findMeterAction()->trigger();
         QCOMPARE(ui.main->statusText(), QStringLiteral("Поиск прибора."));
         QVERIFY(ui.main->requestRunning());
-        QVERIFY(!ui.transfer->isVisible());
+        // The search runs in the transfer dialog, whose "Отмена" stops it.
+        QVERIFY(ui.transfer->isVisible());
         QVERIFY(gui.waitIdle());
-        QTRY_COMPARE_WITH_TIMEOUT(int(gui.dialogs.messages.size()), missingPorts + 1, kTimeoutMs);
-        // Missing ports have their hardware messages first, then the result.
+        QTRY_COMPARE_WITH_TIMEOUT(int(gui.dialogs.messages.size()), 2, kTimeoutMs);
+        QVERIFY(!ui.transfer->isVisible());
+        // One message for the ports that would not open, a line for each, then the result.
+        QStringList hardware{QStringLiteral("Аппаратная ошибка!")};
+        for (const QString& missing : missingPorts)
+            hardware << QStringLiteral("%1 (%2): устройство не найдено")
+                            .arg(missing, portDevice(missing));
+        QCOMPARE(gui.dialogs.messages[0].request.text, hardware.join(QLatin1Char('\n')));
         QCOMPARE(gui.dialogs.messages[0].request.caption, QStringLiteral("!!!"));
         const auto& result = gui.dialogs.messages.back().request;
         QCOMPARE(result.text, message);
@@ -134,6 +151,36 @@ private slots:
         QCOMPARE(session().portName(), port);
         QCOMPARE(marks(), checked);
         // The status line describes the table again.
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
+    }
+
+    // "Отмена" stops the search at the port it is on: no port after it is opened, nothing is
+    // reported, and the port the user chose stays.
+    void cancelStopsTheSearch() {
+        auto* port = new test::ScriptedBackend;
+        test::Gate cancelled;
+        std::atomic<bool> onCom1 = false;
+        port->onOpen = [&](const QString& name) {
+            if (name == QStringLiteral("COM1")) {
+                onCom1 = true;
+                cancelled.waitOpen();
+            }
+        };
+        Gui gui{std::unique_ptr<PortBackend>(port)};
+        // A failing check must not leave the request held at the gate.
+        const auto release = qScopeGuard([&] { cancelled.open(); });
+        portAction(2)->trigger();
+        ui.main->setStatusText(QStringLiteral("Считано 5 строк."));
+        mainWindow::findMeterAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(onCom1, kTimeoutMs);
+        QVERIFY(ui.transfer->isVisible());
+        QTest::mouseClick(test::child<QPushButton>(ui.transfer, "BitBtn1"), Qt::LeftButton);
+        cancelled.open();
+        QVERIFY(gui.waitIdle());
+        QCOMPARE(port->opened, QStringList{QStringLiteral("COM1")});
+        QVERIFY(gui.dialogs.messages.empty());
+        QVERIFY(!ui.transfer->isVisible());
+        QCOMPARE(session().portName(), QStringLiteral("COM2"));
         QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 5 строк."));
     }
 

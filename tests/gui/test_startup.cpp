@@ -262,10 +262,20 @@ private slots:
         QVERIFY(!ui.userGuide->isVisible());
         QTest::mouseClick(mainWindow::webLabel(), Qt::LeftButton);
         QVERIFY(ui.userGuide->isVisible());
+        // Over the middle of the main window, not in the screen's corner over its menu.
+        const QRect area = ui.main->screen()->availableGeometry();
+        const QRect guide = ui.userGuide->frameGeometry();
+        QVERIFY(area.contains(guide.topLeft()));
+        if (guide.width() < area.width())
+            QVERIFY(qAbs(guide.center().x() - ui.main->frameGeometry().center().x()) <= 1);
+        if (guide.height() < area.height())
+            QVERIFY(qAbs(guide.center().y() - ui.main->frameGeometry().center().y()) <= 1);
         const QString text =
             test::child<QTextBrowser>(ui.userGuide, "userGuideText")->toPlainText();
-        QVERIFY(text.contains(QStringLiteral("dialout")));
-        QVERIFY(text.contains(QStringLiteral("kelvo-cli")));
+        for (const char* topic : {"dialout", "kelvo-cli", "Настройки → Порты", "График",
+                                  "Печать отчетов", "Карта памяти ZK", "Дамп памяти",
+                                  "Если связь не работает", "* Почасовые за указанную дату"})
+            QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
         ui.userGuide->hide();
         ui.main->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ui.main, kTimeoutMs);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -551,33 +552,79 @@ private slots:
         QVERIFY(!ui.settings->isVisible());
     }
 
-    // A device typed for a port is kept in the user's settings and shown the next time.
+    // The page shows the device each port stands for now; one typed for a port is kept in the
+    // user's settings, the fields left as shown are not, and KELVO_PORTS keeps its say.
+    void settingsDialogChoosesThePortDevices_data() {
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("KELVO_PORTS maps the ports")
+            << "COM1=/nonexistent/a,COM2=/nonexistent/b"
+            << QStringList{"/nonexistent/a", "/nonexistent/b", "/dev/ttyS2", "/dev/ttyS3"}
+            << QStringList{"/nonexistent/a", "/nonexistent/b", "/dev/ttyS2", "/dev/ttyS3"};
+        QTest::newRow("no KELVO_PORTS")
+            << "" << QStringList{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"}
+            << QStringList{"/dev/ttyS0", "/nonexistent/serial/by-id/usb-adapter", "/dev/ttyS2",
+                           "/dev/ttyS3"};
+    }
     void settingsDialogChoosesThePortDevices() {
+        QFETCH(QString, environment);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        // The page only shows and keeps paths: no port is opened.
+        const QByteArray saved = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", environment.toUtf8());
+        // Each row starts with no port chosen, as it leaves them.
+        const auto restore = qScopeGuard([&] {
+            qputenv("KELVO_PORTS", saved);
+            UserSettings settings = readUserSettings();
+            settings.portDevices.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+            setChosenPortDevices({});
+        });
         start();
-        QString page;
-        {
+        const auto showPage = [](const std::function<void()>& onPage) {
             WhenShown driver(ui.settings, [&] {
-                page = child<QTabWidget>(ui.settings, "PageControl1")->tabText(2);
-                auto* com2 = child<QComboBox>(ui.settings, "portCombo2");
-                com2->setEditText(QStringLiteral("/nonexistent/serial/by-id/usb-adapter"));
-                emit com2->lineEdit()->editingFinished();
+                onPage();
                 child<QPushButton>(ui.settings, "Button1")->click();
             });
             mainWindow::settingsAction()->trigger();
-        }
+        };
+        const auto fields = [] {
+            QStringList shown;
+            for (const char* name : {"portCombo1", "portCombo2", "portCombo3", "portCombo4"})
+                shown << child<QComboBox>(ui.settings, name)->currentText();
+            return shown;
+        };
+        QString page;
+        QStringList shownBefore, shownAfter;
+        bool noteBefore = false, noteAfter = false;
+        showPage([&] {
+            page = child<QTabWidget>(ui.settings, "PageControl1")->tabText(2);
+            shownBefore = fields();
+            noteBefore = !child<QLabel>(ui.settings, "portsEnvironmentNote")->isHidden();
+            // Every field is finished; only COM2's was changed.
+            for (const char* name : {"portCombo1", "portCombo2", "portCombo3", "portCombo4"}) {
+                auto* combo = child<QComboBox>(ui.settings, name);
+                if (QByteArray(name) == "portCombo2")
+                    combo->setEditText(QStringLiteral("/nonexistent/serial/by-id/usb-adapter"));
+                emit combo->lineEdit()->editingFinished();
+            }
+        });
         QCOMPARE(page, QStringLiteral("Порты"));
+        QCOMPARE(shownBefore, before);
+        QCOMPARE(noteBefore, !environment.isEmpty());
         const QMap<QString, QString> chosen{{"COM2", "/nonexistent/serial/by-id/usb-adapter"}};
         QCOMPARE(readUserSettings().portDevices, chosen);
-        QString shown;
-        {
-            WhenShown driver(ui.settings, [&] {
-                shown = child<QComboBox>(ui.settings, "portCombo2")->currentText();
-                child<QPushButton>(ui.settings, "Button1")->click();
-            });
-            mainWindow::settingsAction()->trigger();
-        }
-        QCOMPARE(shown, chosen.value("COM2"));
-        setChosenPortDevices({});
+        showPage([&] {
+            shownAfter = fields();
+            noteAfter = !child<QLabel>(ui.settings, "portsEnvironmentNote")->isHidden();
+        });
+        QCOMPARE(shownAfter, after);
+        QCOMPARE(noteAfter, noteBefore);
+        QCOMPARE(child<QLabel>(ui.settings, "portsEnvironmentNote")->text(),
+                 QStringLiteral("Порты заданы переменной окружения KELVO_PORTS; изменения здесь "
+                                "вступят в силу без неё."));
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

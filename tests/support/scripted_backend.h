@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include <QStringList>
+
 #include "link/cancel_flag.h"
 #include "link/port_backend.h"
 #include "sim/simulated_meter.h"
@@ -21,6 +23,10 @@ public:
     int reads = 0;
     long long virtualMs = 0;
     bool opens = true;
+    // The port names opened, in order.
+    QStringList opened;
+    // Called on the request's thread as a port opens; a test may hold the request here.
+    std::function<void(const QString&)> onOpen;
     // The device went away: reads and writes fail at once from now on.
     bool gone = false;
     // Waits sleep for real (and wake on a cancel) instead of passing in virtual time.
@@ -31,7 +37,11 @@ public:
     std::function<void(int readIndex)> beforeRead;
 
     PortOpenResult open(const QString& name) override {
+        opened << name;
+        if (onOpen)
+            onOpen(name);
         PortOpenResult result;
+        result.portName = name;
         result.device = name;
         result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::Missing;
         return result;

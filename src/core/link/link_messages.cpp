@@ -2,17 +2,44 @@
 
 namespace kelvo {
 
-QString hardwareMessage(const PortOpenResult& result) {
+namespace {
+
+QString portFailureCause(PortOpenResult::Status status) {
+    switch (status) {
+    case PortOpenResult::Status::Opened:
+        break;
+    case PortOpenResult::Status::Missing:
+        return QStringLiteral("устройство не найдено");
+    case PortOpenResult::Status::AccessDenied:
+        return QStringLiteral(
+            "нет доступа: добавьте пользователя в группу dialout и войдите снова");
+    case PortOpenResult::Status::Busy:
+        return QStringLiteral("порт занят другой программой");
+    case PortOpenResult::Status::RefusesSettings:
+        return QStringLiteral("порт не принимает настройку 2400 бод");
+    }
+    return {};
+}
+
+} // namespace
+
+QString portFailureLine(const PortOpenResult& result) {
     if (result.opened())
         return {};
-    QString text = QStringLiteral("Аппаратная ошибка!\nSetCommState\nBaud:%1").arg(result.baudRate);
-    if (result.status == PortOpenResult::Status::AccessDenied) {
-        text += QStringLiteral("\n\nНет прав на доступ к порту %1. Добавьте пользователя в группу "
-                               "dialout (sudo usermod -aG dialout имя_пользователя) и войдите в "
-                               "систему заново.")
-                    .arg(result.device);
-    }
-    return text;
+    // A port named by its device path needs no second mention of it.
+    const QString port = result.portName.isEmpty() || result.portName == result.device
+                             ? result.device
+                             : QStringLiteral("%1 (%2)").arg(result.portName, result.device);
+    return QStringLiteral("%1: %2").arg(port, portFailureCause(result.status));
+}
+
+StatusMessage unavailablePortsMessage(const QList<Status>& ports) {
+    if (ports.isEmpty())
+        return {};
+    QStringList lines{kHardwareError};
+    for (const Status& port : ports)
+        lines << port.cause();
+    return {lines.join(QLatin1Char('\n')), kHardwareCaption};
 }
 
 StatusMessage statusMessage(const Status& status) {
@@ -21,7 +48,7 @@ StatusMessage statusMessage(const Status& status) {
     case StatusCode::Cancelled:
         return {};
     case StatusCode::PortUnavailable:
-        return {status.cause(), kHardwareCaption};
+        return unavailablePortsMessage({status});
     case StatusCode::PortLost:
         return {
             QStringLiteral("Связь с портом %1 потеряна: устройство отключено.").arg(status.cause()),

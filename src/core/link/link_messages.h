@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "common/status.h"
@@ -9,6 +10,8 @@ namespace kelvo {
 
 // Caption of the hardware message boxes.
 inline const QString kHardwareCaption = QStringLiteral("!!!");
+// The first line of every hardware message; scripts look for it.
+inline const QString kHardwareError = QStringLiteral("Аппаратная ошибка!");
 
 // The message shown when the meter does not answer, and its caption.
 inline const QString kConnectionMessage =
@@ -16,8 +19,13 @@ inline const QString kConnectionMessage =
                    "установки номера COM порта в пункте\nменю 'Порт'");
 inline const QString kConnectionCaption = QStringLiteral("Ошибка соединения");
 
-// The text shown when a port cannot be opened or configured (the cause of PortUnavailable);
-// empty when it opened.
-QString hardwareMessage(const PortOpenResult& result);
+// Why a port would not open, as the cause of PortUnavailable: "COM3 (/dev/ttyS2): устройство
+// не найдено", the port as the user named it and the device it stands for. Empty when it
+// opened.
+QString portFailureLine(const PortOpenResult& result);
+
+// One hardware message for the ports that would not open (PortUnavailable statuses): its first
+// line, then one line per port. Empty for no port.
+StatusMessage unavailablePortsMessage(const QList<Status>& ports);
 
 } // namespace kelvo

@@ -14,7 +14,7 @@ Status MeterLink::openPort(const QString& portName) {
     portName_ = portName;
     const PortOpenResult result = backend_->open(portName);
     if (!result.opened())
-        return {StatusCode::PortUnavailable, hardwareMessage(result)};
+        return {StatusCode::PortUnavailable, portFailureLine(result)};
     return {};
 }
 

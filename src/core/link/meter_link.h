@@ -27,7 +27,7 @@ public:
     ~MeterLink() override;
 
     // Opens and configures the port; on failure the port stays closed and the status is
-    // PortUnavailable with the hardware message as its cause.
+    // PortUnavailable with the port's failure line as its cause.
     Status openPort(const QString& portName);
     void closePort();
     void writeByte(std::uint8_t byte);

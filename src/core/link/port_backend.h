@@ -14,14 +14,14 @@ class CancelFlag;
 struct PortOpenResult {
     enum class Status {
         Opened,
-        Missing,      // there is no such device
-        AccessDenied, // the user may not open it
-        Busy,         // it is there but would not open or take the line settings
+        Missing,         // there is no such device, or no hardware behind its node
+        AccessDenied,    // the user may not open it
+        Busy,            // another program holds it
+        RefusesSettings, // it opened but does not take 2400 baud, 8N1 (or is no serial port)
     };
     Status status = Status::Busy;
-    int baudRate = 2400; // the rate the port reports after a failed configuration
-    QString portName;    // as the user named it
-    QString device;      // the device the port name stood for
+    QString portName; // as the user named it
+    QString device;   // the device the port name stood for
     bool opened() const { return status == Status::Opened; }
 };
 

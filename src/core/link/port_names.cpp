@@ -1,5 +1,6 @@
 #include "port_names.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <QDir>
@@ -24,6 +25,18 @@ std::mutex& chosenMutex() {
 QMap<QString, QString>& chosenDevices() {
     static QMap<QString, QString> devices;
     return devices;
+}
+
+// The device KELVO_PORTS gives the port, empty when it gives none.
+QString environmentDevice(const QString& portName) {
+    const QStringList mappings =
+        qEnvironmentVariable("KELVO_PORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& mapping : mappings) {
+        const qsizetype eq = mapping.indexOf(QLatin1Char('='));
+        if (eq > 0 && mapping.left(eq).trimmed().compare(portName, Qt::CaseInsensitive) == 0)
+            return mapping.mid(eq + 1).trimmed();
+    }
+    return {};
 }
 
 QString chosenDevice(const QString& portName) {
@@ -53,28 +66,36 @@ void setChosenPortDevices(const QMap<QString, QString>& devices) {
     chosenDevices() = devices;
 }
 
+bool environmentMapsPorts() {
+    const QStringList ports = comPortNames();
+    return std::any_of(ports.begin(), ports.end(),
+                       [](const QString& port) { return !environmentDevice(port).isEmpty(); });
+}
+
+QString portChoiceLabel(const QString& device, const QString& description,
+                        const QString& serialNumber) {
+    QString label = device;
+    if (!description.isEmpty())
+        label += QStringLiteral(" — ") + description;
+    if (!serialNumber.isEmpty())
+        label += QStringLiteral(" (%1)").arg(serialNumber);
+    return label;
+}
+
 QList<PortChoice> availablePortChoices() {
     QList<PortChoice> choices;
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        QString label = port.portName();
-        if (!port.description().isEmpty())
-            label += QStringLiteral(" — ") + port.description();
-        if (!port.serialNumber().isEmpty())
-            label += QStringLiteral(" (%1)").arg(port.serialNumber());
-        choices << PortChoice{stablePath(port.systemLocation()), label};
+        const QString device = stablePath(port.systemLocation());
+        choices << PortChoice{device,
+                              portChoiceLabel(device, port.description(), port.serialNumber())};
     }
     return choices;
 }
 
 QString portDevice(const QString& portName) {
     const QString name = portName.trimmed();
-    const QStringList mappings =
-        qEnvironmentVariable("KELVO_PORTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& mapping : mappings) {
-        const qsizetype eq = mapping.indexOf(QLatin1Char('='));
-        if (eq > 0 && mapping.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return mapping.mid(eq + 1).trimmed();
-    }
+    if (const QString mapped = environmentDevice(name); !mapped.isEmpty())
+        return mapped;
     if (const QString chosen = chosenDevice(name); !chosen.isEmpty())
         return chosen;
     static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]*)$"),

@@ -19,11 +19,18 @@ QString portDevice(const QString& portName);
 // settings file keeps them. Set at start and whenever the user changes them.
 void setChosenPortDevices(const QMap<QString, QString>& devices);
 
+// Whether KELVO_PORTS gives a device to any of COM1..COM4, over the user's choice.
+bool environmentMapsPorts();
+
 // A serial device present on this machine, as the user may pick it for a port.
 struct PortChoice {
     QString device; // the stable /dev/serial/by-id/... link of a USB adapter where there is one
-    QString label;  // the device's name with its description and serial number
+    QString label;  // the device's path with its description and serial number
 };
 QList<PortChoice> availablePortChoices();
+// "/dev/serial/by-id/usb-FTDI_... — FT232R USB UART (A10K3XYZ)"; the parts that are empty are
+// left out.
+QString portChoiceLabel(const QString& device, const QString& description,
+                        const QString& serialNumber);
 
 } // namespace kelvo

@@ -11,7 +11,8 @@ PortProbe probePort(const QString& portName) {
     port.close();
     PortProbe probe;
     probe.available = result.opened();
-    probe.reason = hardwareMessage(result);
+    if (!probe.available)
+        probe.reason = statusMessage({StatusCode::PortUnavailable, portFailureLine(result)}).text;
     return probe;
 }
 

@@ -1,5 +1,6 @@
 #include "serial_port_backend.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -17,22 +18,40 @@ constexpr int kWriteTimeoutMs = 1000;
 // Reads wait in slices this long so that a cancel is noticed promptly.
 constexpr int kReadSliceMs = 10;
 
-// Why a port did not open. Qt also calls a port that is merely in use a permission error,
-// so ask the system.
-PortOpenResult::Status openFailure(const QString& device) {
-    if (!QFileInfo::exists(device))
-        return PortOpenResult::Status::Missing;
-    const QByteArray path = QFile::encodeName(device);
-    return ::access(path.constData(), R_OK | W_OK) != 0 ? PortOpenResult::Status::AccessDenied
-                                                        : PortOpenResult::Status::Busy;
-}
-
 // An error after which the port is of no more use: the device was unplugged or hung up.
 bool portGone(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
 }
 
+DeviceNode deviceNode(const QString& device) {
+    const QByteArray path = QFile::encodeName(device);
+    struct stat node {};
+    DeviceNode found;
+    found.exists = ::stat(path.constData(), &node) == 0;
+    found.accessible = found.exists && ::access(path.constData(), R_OK | W_OK) == 0;
+    found.characterDevice = found.exists && S_ISCHR(node.st_mode);
+    return found;
+}
+
 } // namespace
+
+PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
+                                   const DeviceNode& node) {
+    if (!node.exists || error == QSerialPort::DeviceNotFoundError)
+        return PortOpenResult::Status::Missing;
+    if (!node.accessible)
+        return PortOpenResult::Status::AccessDenied;
+    // A file or a folder is no port; one that opened is there and free. Either way it is the
+    // line settings that are not taken.
+    if (!node.characterDevice || opened || error == QSerialPort::UnsupportedOperationError)
+        return PortOpenResult::Status::RefusesSettings;
+    // A serial node with no hardware behind it (/dev/ttyS2 on most machines) fails with EIO.
+    if (error == QSerialPort::ResourceError)
+        return PortOpenResult::Status::Missing;
+    // Qt calls a port that another program holds (its lock file, EBUSY) a permission error;
+    // the user may open the device, so that is what it is.
+    return PortOpenResult::Status::Busy;
+}
 
 SerialPortBackend::SerialPortBackend() = default;
 
@@ -55,9 +74,7 @@ PortOpenResult SerialPortBackend::open(const QString& portName) {
                             port_->setParity(QSerialPort::NoParity) &&
                             port_->setStopBits(QSerialPort::OneStop);
     if (!configured) {
-        result.status = openFailure(result.device);
-        if (port_->isOpen())
-            result.baudRate = port_->baudRate();
+        result.status = openFailure(port_->error(), port_->isOpen(), deviceNode(result.device));
         close();
         return result;
     }

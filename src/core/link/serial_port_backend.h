@@ -2,11 +2,23 @@
 
 #include <memory>
 
+#include <QSerialPort>
+
 #include "port_backend.h"
 
-class QSerialPort;
-
 namespace kelvo {
+
+// What the file system says of a port's device.
+struct DeviceNode {
+    bool exists = false;
+    bool accessible = false;      // the user may read and write it
+    bool characterDevice = false; // a device node, as every serial port is
+};
+
+// Why a port did not open: from the error Qt reports, whether the port had opened before its
+// settings were refused, and its device's node.
+PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
+                                   const DeviceNode& node);
 
 // A real serial device through QSerialPort's blocking calls. The port object is created by
 // open(), on the thread that then uses it.

@@ -11,6 +11,8 @@ QString searchFoundMessage(int portNumber) {
 
 SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
     SearchResult result;
+    // The transfer dialog shows this search's bytes, not the last request's.
+    link.resetCounters();
     for (qsizetype i = 0; i < portNames.size(); ++i) {
         if (link.cancelRequested())
             break;

@@ -1,35 +1,23 @@
 #include "date_interval_dialog.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
+#include "date_picker.h"
 #include "window_placement.h"
 
 namespace kelvo {
-
-namespace {
-
-QDateEdit* newDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
-} // namespace
 
 DateIntervalDialog::DateIntervalDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("setIvlFrm"));
     setWindowTitle(QStringLiteral("Интервал "));
     auto* fromLabel = new QLabel(QStringLiteral("Начальная дата"), this);
     fromLabel->setObjectName(QStringLiteral("Label1"));
-    fromDate_ = newDatePicker(this, QStringLiteral("dtFrom"));
+    fromDate_ = new DatePicker(QStringLiteral("dtFrom"), this);
     auto* toLabel = new QLabel(QStringLiteral("Конечная дата"), this);
     toLabel->setObjectName(QStringLiteral("Label2"));
-    toDate_ = newDatePicker(this, QStringLiteral("dtTo"));
+    toDate_ = new DatePicker(QStringLiteral("dtTo"), this);
     auto* requestButton = new QPushButton(QStringLiteral("Запрос"), this);
     requestButton->setObjectName(QStringLiteral("Button1"));
     requestButton->setDefault(true);
@@ -53,9 +41,14 @@ std::optional<DateInterval> DateIntervalDialog::askInterval() {
     return DateInterval{fromDate_->date(), toDate_->date()};
 }
 
+void DateIntervalDialog::accept() {
+    if (picked({fromDate_, toDate_}))
+        QDialog::accept();
+}
+
 void DateIntervalDialog::showEvent(QShowEvent* event) {
-    fromDate_->setDate(QDate::currentDate());
-    toDate_->setDate(QDate::currentDate());
+    fromDate_->showDate(QDate::currentDate());
+    toDate_->showDate(QDate::currentDate());
     centreOnScreen(this);
     QDialog::showEvent(event);
 }

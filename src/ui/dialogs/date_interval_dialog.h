@@ -7,9 +7,9 @@
 
 #include "common/date_interval.h"
 
-class QDateEdit;
-
 namespace kelvo {
+
+class DatePicker;
 
 // The date interval dialog of the daily archive request.
 class DateIntervalDialog : public QDialog {
@@ -21,12 +21,15 @@ public:
     // the dialog was closed otherwise.
     std::optional<DateInterval> askInterval();
 
+    // Stays open while a picker holds a refused date.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit* fromDate_;
-    QDateEdit* toDate_;
+    DatePicker* fromDate_;
+    DatePicker* toDate_;
 };
 
 } // namespace kelvo

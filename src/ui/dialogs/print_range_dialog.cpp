@@ -1,7 +1,6 @@
 #include "print_range_dialog.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,18 +9,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "date_picker.h"
 #include "window_placement.h"
 
 namespace kelvo {
 namespace {
-
-QDateEdit* newDatePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(QDate::currentDate(), parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
 
 QPushButton* newButton(QWidget* parent, const QString& name, const QString& text) {
     auto* button = new QPushButton(text, parent);
@@ -42,8 +34,8 @@ PrintRangeDialog::PrintRangeDialog(QWidget* parent) : QDialog(parent) {
     kindPages_->setObjectName(QStringLiteral("hdtPage"));
     dailyPage_ = new QWidget;
     dailyPage_->setObjectName(QStringLiteral("hdtSheet"));
-    fromDate_ = newDatePicker(dailyPage_, QStringLiteral("prnIvlFrom"));
-    toDate_ = newDatePicker(dailyPage_, QStringLiteral("prnIvlTo"));
+    fromDate_ = new DatePicker(QStringLiteral("prnIvlFrom"), dailyPage_);
+    toDate_ = new DatePicker(QStringLiteral("prnIvlTo"), dailyPage_);
     auto* dailyGrid = new QGridLayout(dailyPage_);
     dailyGrid->addWidget(new QLabel(QStringLiteral("Начальная дата"), dailyPage_), 0, 0);
     dailyGrid->addWidget(new QLabel(QStringLiteral("Конечная дата"), dailyPage_), 0, 1);
@@ -128,12 +120,17 @@ QStringList PrintRangeDialog::tickedDays() const {
     return days;
 }
 
+void PrintRangeDialog::accept() {
+    if (kindPages_->currentWidget() != dailyPage_ || picked({fromDate_, toDate_}))
+        QDialog::accept();
+}
+
 void PrintRangeDialog::showEvent(QShowEvent* event) {
     // The last dates a daily archive proposed: an hourly print leaves them as they were.
     if (rangeStart_.isValid())
-        fromDate_->setDate(rangeStart_);
+        fromDate_->showDate(rangeStart_);
     if (rangeEnd_.isValid())
-        toDate_->setDate(rangeEnd_);
+        toDate_->showDate(rangeEnd_);
     formCombo_->setCurrentIndex(0);
     centreOnScreen(this);
     QDialog::showEvent(event);

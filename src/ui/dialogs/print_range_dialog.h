@@ -9,12 +9,13 @@
 #include "reports/report_choice.h"
 
 class QComboBox;
-class QDateEdit;
 class QListWidget;
 class QTabWidget;
 class QWidget;
 
 namespace kelvo {
+
+class DatePicker;
 
 // The print range dialog: the dates of a daily report or the days of an hourly one.
 class PrintRangeDialog : public QDialog {
@@ -28,6 +29,8 @@ public:
     // Shows the hourly page with `days`, none ticked; on "Печать" the ticked days in the
     // list's order, nothing when the dialog closed otherwise.
     std::optional<ReportChoice> askHourly(const QStringList& days);
+    // Stays open while a date picker holds a refused date.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,8 +43,8 @@ private:
     QComboBox* formCombo_;
     QTabWidget* kindPages_;
     QWidget* dailyPage_;
-    QDateEdit* fromDate_;
-    QDateEdit* toDate_;
+    DatePicker* fromDate_;
+    DatePicker* toDate_;
     QWidget* hourlyPage_;
     QListWidget* dayList_;
     QDate rangeStart_;

@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -48,21 +50,24 @@ QWidget* newRemovablePage(QLineEdit* removableEdit, QPushButton* removableButton
     return page;
 }
 
-QWidget* newPortsPage(const QList<QComboBox*>& portCombos) {
+QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portCombos) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
+    environmentNote->setWordWrap(true);
+    environmentNote->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(environmentNote, 0, 0, 1, 2);
     auto* label = new QLabel(QStringLiteral(
         "Устройство для каждого порта: выберите из найденных или введите путь. Пусто: "
         "COM1..COM4 означают /dev/ttyS0../dev/ttyS3."));
     label->setWordWrap(true);
-    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(label, 1, 0, 1, 2);
     const QStringList ports = comPortNames();
     for (int i = 0; i < ports.size(); ++i) {
-        layout->addWidget(new QLabel(ports[i]), i + 1, 0);
-        layout->addWidget(portCombos[i], i + 1, 1);
+        layout->addWidget(new QLabel(ports[i]), i + 2, 0);
+        layout->addWidget(portCombos[i], i + 2, 1);
     }
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(int(ports.size()) + 1, 1);
+    layout->setRowStretch(int(ports.size()) + 2, 1);
     return page;
 }
 
@@ -96,11 +101,18 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     auto* removableButton = new QPushButton(QStringLiteral("Выбрать..."));
     removableButton->setObjectName(QStringLiteral("removableButton"));
 
+    environmentNote_ = new QLabel(QStringLiteral(
+        "Порты заданы переменной окружения KELVO_PORTS; изменения здесь вступят в силу без неё."));
+    environmentNote_->setObjectName(QStringLiteral("portsEnvironmentNote"));
     for (int port = 1; port <= comPortNames().size(); ++port) {
         auto* combo = new QComboBox;
         combo->setObjectName(QStringLiteral("portCombo%1").arg(port));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // A by-id path with its description is long: the page keeps its width, the list shows
+        // the whole line.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(16);
         portCombos_ << combo;
         // A port picked from the list is kept by its device path, not by its description.
         connect(combo, &QComboBox::activated, this, [this, combo](int index) {
@@ -116,7 +128,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     pages->addTab(newDataPage(folderList_, dataFolderEdit_), QStringLiteral("Данные"));
     pages->addTab(newRemovablePage(removableEdit_, removableButton),
                   QStringLiteral("Съемный диск"));
-    pages->addTab(newPortsPage(portCombos_), QStringLiteral("Порты"));
+    pages->addTab(newPortsPage(environmentNote_, portCombos_), QStringLiteral("Порты"));
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -146,16 +158,21 @@ void SettingsDialog::showCurrentFolder() {
 }
 
 void SettingsDialog::showPortDevices() {
+    environmentNote_->setVisible(environmentMapsPorts());
     const QList<PortChoice> choices = availablePortChoices();
-    const QMap<QString, QString> chosen = readUserSettings().portDevices;
     const QStringList ports = comPortNames();
+    shownDevices_.clear();
     for (int i = 0; i < portCombos_.size(); ++i) {
         QComboBox* combo = portCombos_[i];
         const QSignalBlocker quiet(combo);
         combo->clear();
         for (const PortChoice& choice : choices)
             combo->addItem(choice.label, choice.device);
-        combo->setEditText(chosen.value(ports.value(i)));
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                       combo->view()->verticalScrollBar()->sizeHint().width());
+        // The device the port stands for now, wherever that comes from.
+        shownDevices_ << portDevice(ports.value(i));
+        combo->setEditText(shownDevices_.last());
     }
 }
 
@@ -165,9 +182,17 @@ void SettingsDialog::savePortDevices() {
     const QStringList ports = comPortNames();
     settings.portDevices.clear();
     for (int i = 0; i < portCombos_.size(); ++i) {
+        const QString port = ports.value(i);
         const QString device = portCombos_[i]->currentText().trimmed();
-        if (!device.isEmpty())
-            settings.portDevices.insert(ports.value(i), device);
+        // A field left as it was shown keeps the port's choice: the device shown may come
+        // from KELVO_PORTS or the default, which are no choice of the user's.
+        if (device == shownDevices_.value(i)) {
+            if (before.contains(port))
+                settings.portDevices.insert(port, before.value(port));
+        } else if (!device.isEmpty()) {
+            settings.portDevices.insert(port, device);
+        }
+        shownDevices_[i] = device;
     }
     if (settings.portDevices == before)
         return;

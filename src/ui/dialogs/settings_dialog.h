@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QTreeView;
@@ -46,8 +47,12 @@ private:
     QTreeView* folderList_;
     QLineEdit* dataFolderEdit_;
     QLineEdit* removableEdit_;
+    // Shown when KELVO_PORTS maps the ports over the user's choice.
+    QLabel* environmentNote_;
     // The device of each of COM1..COM4: picked from the serial ports present, or typed.
     QList<QComboBox*> portCombos_;
+    // What each port's field showed since the page was last shown or saved.
+    QStringList shownDevices_;
     QFileSystemModel* folders_;
     QString directory_;
     QString dataFolder_;

@@ -1,7 +1,10 @@
 #include "user_guide_window.h"
 
+#include <QShowEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "window_placement.h"
 
 namespace kelvo {
 
@@ -15,6 +18,14 @@ UserGuideWindow::UserGuideWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(640, 720);
+}
+
+void UserGuideWindow::showEvent(QShowEvent* event) {
+    // Over the middle of the main window, where the eye already is, at each opening; a window
+    // brought back from the task bar stays where it was.
+    if (!event->spontaneous())
+        centreOnOwner(this);
+    QWidget::showEvent(event);
 }
 
 } // namespace kelvo

@@ -12,6 +12,9 @@ class UserGuideWindow : public QWidget {
 public:
     explicit UserGuideWindow(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTextBrowser* browser_;
 };

@@ -95,9 +95,9 @@ private:
     void connectPrintCommands();
 
     // ---- Requests to the meter (main_window_requests.cpp). ----
-    // Starts a request of the session with the transfer dialog up (unless `quiet`) and every
-    // command of the window off until requestFinished().
-    bool runRequest(const std::function<bool()>& start, bool quiet = false);
+    // Starts a request of the session with the transfer dialog up (its "Отмена" stops it) and
+    // every command of the window off until requestFinished().
+    bool runRequest(const std::function<bool()>& start);
     void requestFinished(const ArchiveSession::RequestOutcome& outcome);
     void finishMeterSearch(const ArchiveSession::RequestOutcome& outcome);
     void showArchiveArriving();

@@ -38,15 +38,14 @@ const QString kR3kNoCurrentValues =
 
 } // namespace
 
-bool MainWindow::runRequest(const std::function<bool()>& start, bool quiet) {
+bool MainWindow::runRequest(const std::function<bool()>& start) {
     if (session_.requestRunning())
         return false;
     session_.link().setProgress(1, 0);
     if (!start())
         return false;
     setCommandsEnabled(false);
-    if (!quiet)
-        windows_.transfer->show();
+    windows_.transfer->show();
     return true;
 }
 
@@ -185,15 +184,20 @@ void MainWindow::showCurrentReadings() {
 void MainWindow::findMeter() {
     // The status line describes the table: the search only borrows it.
     tableStatus_ = statusText();
-    if (runRequest([this] { return session_.startMeterSearch(comPortNames()); }, true))
+    if (runRequest([this] { return session_.startMeterSearch(comPortNames()); }))
         setStatusText(kSearchCaption);
 }
 
 void MainWindow::finishMeterSearch(const ArchiveSession::RequestOutcome& outcome) {
     setStatusText(tableStatus_);
-    // The ports that would not open, in the order they were tried, then what the search found.
-    for (const Status& port : outcome.unavailablePorts)
-        showFailure(port);
+    // The user stopped it: the ports not tried yet may hold the meter, so nothing is reported.
+    if (outcome.status == StatusCode::Cancelled)
+        return;
+    // The ports that would not open, in one message in the order they were tried, then what
+    // the search found.
+    if (const StatusMessage ports = unavailablePortsMessage(outcome.unavailablePorts);
+        !ports.isEmpty())
+        showMessage(this, ports.text, ports.caption, QMessageBox::NoIcon);
     if (outcome.foundPort > 0) {
         showMessage(this, searchFoundMessage(outcome.foundPort), kSearchCaption,
                     QMessageBox::Warning);
