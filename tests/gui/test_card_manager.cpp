@@ -280,7 +280,6 @@ private slots:
         QFETCH(int, records);
         QFETCH(QStringList, dates);
         CardGui gui({{2, twoDayCell(1234)}});
-        CardManagerDialog* manager = gui.manager();
         UserScript user({{managerReady, [&] {
                               part<QCheckBox>("toDayData")->setChecked(toDaily);
                               cellList()->setCurrentRow(0);

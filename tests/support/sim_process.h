@@ -102,7 +102,8 @@ inline std::vector<CliRun> runClisAtOnce(const std::vector<CliCall>& calls) {
     std::vector<std::unique_ptr<QProcess>> clis;
     for (const CliCall& call : calls)
         clis.push_back(startCliProcess(call.arguments, call.com1));
-    QTest::qWaitFor(
+    // A process still running when the limit runs out gives an exit code of -1 below.
+    (void)QTest::qWaitFor(
         [&] {
             return std::all_of(clis.begin(), clis.end(), [](const auto& cli) {
                 return cli->state() == QProcess::NotRunning;
