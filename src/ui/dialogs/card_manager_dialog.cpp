@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "card/card_import.h"
 #include "dialog_seam.h"
 #include "window_placement.h"
 
@@ -19,9 +20,6 @@ namespace kelvo {
 namespace {
 
 const QString kCaption = QStringLiteral("Менеджер карт ZK");
-const QString kEmptyItem = QStringLiteral("Пусто.");
-const QString kClearCellQuestion =
-    QStringLiteral("Вы действительно хотите удалить\nданные из ячейки?");
 const QString kClearCardQuestion =
     QStringLiteral("Вы действительно хотите удалить\nданные из всех ячеек карты?");
 const QString kClearCaption = QStringLiteral("Удаление данных!");
@@ -41,6 +39,12 @@ QLabel* newLabel(const QString& name, QWidget* parent) {
     return label;
 }
 
+QString clearCellQuestion(const ScannedCell& cell) {
+    return QStringLiteral("Удалить из ячейки данные прибора %1 (%2)?")
+        .arg(cell.meterNumber)
+        .arg(cell.variant);
+}
+
 bool confirmed(QWidget* owner, const QString& question) {
     return showMessage(owner, question, kClearCaption, QMessageBox::Warning,
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -58,6 +62,9 @@ CardManagerDialog::CardManagerDialog(QWidget* parent)
     cellList_ = new QListWidget(this);
     cellList_->setObjectName(QStringLiteral("devList"));
     cellList_->setToolTip(QStringLiteral("Номера приборов в карте"));
+    // The cell is the one the user marked: the view makes its first item current on its own
+    // when it takes the focus, and that must never choose a cell.
+    cellList_->setSelectionMode(QAbstractItemView::SingleSelection);
     readButton_ = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"), this);
     clearCellButton_ =
         newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"), this);
@@ -73,7 +80,8 @@ CardManagerDialog::CardManagerDialog(QWidget* parent)
     readProgress_->hide();
     layOut();
 
-    connect(cellList_, &QListWidget::currentRowChanged, this, &CardManagerDialog::selectionChanged);
+    connect(cellList_, &QListWidget::itemSelectionChanged, this,
+            &CardManagerDialog::selectionChanged);
     connect(readButton_, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
     connect(clearCellButton_, &QPushButton::clicked, this, &CardManagerDialog::clearSelectedCell);
     connect(clearCardButton_, &QPushButton::clicked, this, &CardManagerDialog::clearCard);
@@ -152,7 +160,10 @@ void CardManagerDialog::showScan(const ReaderScan& found) {
         return;
     }
     scanLabel_->setText(found.scan.summaryText());
-    portLabel_->setText(found.reader.portText);
+    // A folder's path may be longer than the column: its middle gives way, the tip has it all.
+    portLabel_->setText(portLabel_->fontMetrics().elidedText(found.reader.portText, Qt::ElideMiddle,
+                                                             portLabel_->width()));
+    portLabel_->setToolTip(found.reader.portText);
     cellList_->clear();
     // Each item keeps its chip: an unlisted cell between two listed ones shifts the positions.
     for (const ScannedCell& cell : found.scan.listed()) {
@@ -163,22 +174,31 @@ void CardManagerDialog::showScan(const ReaderScan& found) {
 }
 
 void CardManagerDialog::selectionChanged() {
-    const QListWidgetItem* item = cellList_->currentItem();
-    clearCellButton_->setEnabled(item && item->text() != kEmptyItem && busy_ == Busy::No);
+    clearCellButton_->setEnabled(session_.lastScan().scan.holdsData(selectedChip()) &&
+                                 busy_ == Busy::No);
 }
 
 int CardManagerDialog::selectedChip() const {
-    const QListWidgetItem* item = cellList_->currentItem();
-    return item ? item->data(kChipRole).toInt() : 0;
+    const QList<QListWidgetItem*> selected = cellList_->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(kChipRole).toInt();
 }
 
 void CardManagerDialog::readSelectedCell() {
     const int chip = selectedChip();
-    // Without a choice the list, always open, is where the user has to look.
-    if (chip == 0)
-        cellList_->setFocus();
-    if (chip == 0 || busy_ != Busy::No || !session_.readCell(chip))
+    if (busy_ != Busy::No)
         return;
+    // Without a choice the list, always open, is where the user has to look.
+    if (chip == 0) {
+        cellList_->setFocus();
+        return;
+    }
+    if (!session_.lastScan().scan.holdsData(chip)) {
+        showFailure(noCellDataMessage(chip));
+        return;
+    }
+    if (!session_.readCell(chip))
+        return;
+    readingChip_ = chip;
     scanLabel_->setText(chipAddressText(chip));
     readProgress_->setValue(0);
     readProgress_->show();
@@ -195,6 +215,12 @@ void CardManagerDialog::finishRead(const CellReadResult& read) {
     readProgress_->hide();
     switch (read.status.code()) {
     case StatusCode::Ok:
+        // The card may have been changed since it was listed.
+        if (!cellHoldsData(read.value)) {
+            scanLabel_->setText(session_.lastScan().scan.summaryText());
+            showFailure(noCellDataMessage(readingChip_));
+            return;
+        }
         read_ = CardCellRead{read.value, toDailyBox_->isChecked()};
         accept();
         return;
@@ -229,8 +255,9 @@ void CardManagerDialog::setBusy(Busy busy) {
 
 void CardManagerDialog::clearSelectedCell() {
     const int chip = selectedChip();
-    if (chip == 0 || busy_ != Busy::No || !session_.readerFound() ||
-        !confirmed(this, kClearCellQuestion))
+    const ScannedCell* cell = session_.lastScan().scan.cell(chip);
+    if (!cell || cell->kind != CardCellKind::Data || busy_ != Busy::No || !session_.readerFound() ||
+        !confirmed(this, clearCellQuestion(*cell)))
         return;
     if (session_.clearCell(chip))
         setBusy(Busy::Working);
