@@ -150,6 +150,12 @@ private slots:
         QCOMPARE(gui.items(), (QStringList{"1234 (Версия: R1K)", "515 (Версия: R2K)", "Пусто."}));
         QVERIFY(!clearCellButton()->isEnabled());
         QVERIFY(readProgress()->isHidden());
+        // The list taking the focus marks no item.
+        manager->activateWindow();
+        cellList()->setFocus(Qt::ActiveWindowFocusReason);
+        QVERIFY(cellList()->hasFocus());
+        QTRY_COMPARE(cellList()->currentRow(), -1);
+        QVERIFY(!clearCellButton()->isEnabled());
         // "Пусто." cannot be cleared again; a data cell can.
         cellList()->setCurrentRow(2);
         QVERIFY(!clearCellButton()->isEnabled());

@@ -24,6 +24,9 @@ const QString kClearCardQuestion =
     QStringLiteral("Вы действительно хотите удалить\nданные из всех ячеек карты?");
 const QString kClearCaption = QStringLiteral("Удаление данных!");
 constexpr int kTitleBarHeight = 21;
+// The right column widens for a long port line (a folder's path) up to this; beyond it the
+// line gives way in its middle.
+constexpr int kWidestPortLine = 360;
 constexpr int kChipRole = Qt::UserRole;
 
 QPushButton* newButton(const QString& name, const QString& text, QWidget* parent) {
@@ -82,6 +85,18 @@ CardManagerDialog::CardManagerDialog(QWidget* parent)
 
     connect(cellList_, &QListWidget::itemSelectionChanged, this,
             &CardManagerDialog::selectionChanged);
+    // Nor is an item current without being chosen: the view would mark it, and the user take
+    // it for a choice. Looked at once the event is over, since a click makes its item current
+    // before it selects it.
+    connect(
+        cellList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] {
+            QItemSelectionModel* selection = cellList_->selectionModel();
+            const QModelIndex current = selection->currentIndex();
+            if (current.isValid() && !selection->isSelected(current))
+                selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        },
+        Qt::QueuedConnection);
     connect(readButton_, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
     connect(clearCellButton_, &QPushButton::clicked, this, &CardManagerDialog::clearSelectedCell);
     connect(clearCardButton_, &QPushButton::clicked, this, &CardManagerDialog::clearCard);
@@ -104,6 +119,9 @@ void CardManagerDialog::layOut() {
          {readButton_, clearCellButton_, clearCardButton_, closeButton_})
         right = std::max(right, button->sizeHint().width());
     right = std::max(right, metrics.horizontalAdvance(QStringLiteral("Порт 0xD000")) + 4);
+    for (const CardReader& reader : cardReadersToTry())
+        right = std::max(right,
+                         std::min(metrics.horizontalAdvance(reader.portText) + 4, kWidestPortLine));
     const int left =
         std::max({169, toDailyBox_->sizeHint().width(),
                   metrics.horizontalAdvance(QStringLiteral("Обнаружена карта ZK 6-192")) + 4});
@@ -136,6 +154,8 @@ std::optional<CardCellRead> CardManagerDialog::askCell() {
 }
 
 void CardManagerDialog::showEvent(QShowEvent* event) {
+    // The readers, and with them the port line's width, may have changed since the last time.
+    layOut();
     centreOnScreen(this);
     QDialog::showEvent(event);
     // Once per showing: the window is also activated again after each message box.
