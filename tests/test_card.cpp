@@ -191,7 +191,7 @@ private slots:
         QVERIFY(found.status.ok());
         QCOMPARE(found.scan.summaryText(), summary);
         QCOMPARE(itemTexts(found.scan), items);
-        QCOMPARE(found.reader.portText, QStringLiteral("Порт 0x378"));
+        QCOMPARE(found.reader.portText, QStringLiteral("Папка ") + card.path());
     }
 
     void clearingWritesTheMarkerIntoTheChipFile_data() { addDeviceRows(); }

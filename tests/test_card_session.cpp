@@ -90,7 +90,7 @@ private slots:
         const ReaderScan found = run.scan();
         QVERIFY2(found.status.ok(), qPrintable(found.status.cause()));
         QCOMPARE(found.scan.summaryText(), QStringLiteral("Обнаружена карта ZK 3-96"));
-        QCOMPARE(found.reader.portText, QStringLiteral("Порт 0x378"));
+        QCOMPARE(found.reader.portText, QStringLiteral("Папка ") + card.path());
         QVERIFY(run.session.readerFound());
         QVERIFY(!run.session.isRunning());
         QCOMPARE(run.items(),

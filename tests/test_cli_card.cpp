@@ -32,9 +32,9 @@ private slots:
         writeCard(card.path(), threeCellCard());
         const CliRun run = runCli({"card", "scan", "--reader", card.path()});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out,
-                 QStringLiteral("Обнаружена карта ZK 3-96\nПорт 0x378\n"
-                                "2\t1234 (Версия: R1K)\n3\t515 (Версия: R2K)\n4\tПусто.\n"));
+        QCOMPARE(run.out, QStringLiteral("Обнаружена карта ZK 3-96\nПапка %1\n"
+                                         "2\t1234 (Версия: R1K)\n3\t515 (Версия: R2K)\n4\tПусто.\n")
+                              .arg(card.path()));
         QCOMPARE(run.err, QString());
     }
 
@@ -42,7 +42,7 @@ private slots:
         QTemporaryDir card;
         const CliRun run = runCli({"card", "scan", "--reader", card.path()});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QStringLiteral("Карты не обнаружено.\nПорт 0x378\n"));
+        QCOMPARE(run.out, QStringLiteral("Карты не обнаружено.\nПапка %1\n").arg(card.path()));
     }
 
     void environmentNamesTheReaderWhenTheOptionDoesNot() {

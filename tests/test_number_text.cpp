@@ -6,6 +6,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/read_time.h"
+#include "common/row_count_text.h"
 
 using namespace kelvo;
 
@@ -99,6 +100,33 @@ private slots:
         QCOMPARE(readTimeToDateTime(std::nan("")), epoch);
         QCOMPARE(readTimeToDateTime(1e300), epoch);
         QCOMPARE(readTimeToDateTime(-1e300), epoch);
+    }
+
+    // The verb and the noun agree with the number, the teens included.
+    void rowCounts_data() {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << false << 0 << "Считано 0 строк";
+        QTest::newRow("1") << false << 1 << "Считана 1 строка";
+        QTest::newRow("4") << false << 4 << "Считано 4 строки";
+        QTest::newRow("5") << false << 5 << "Считано 5 строк";
+        QTest::newRow("11") << false << 11 << "Считано 11 строк";
+        QTest::newRow("12") << false << 12 << "Считано 12 строк";
+        QTest::newRow("21") << false << 21 << "Считана 21 строка";
+        QTest::newRow("22") << false << 22 << "Считано 22 строки";
+        QTest::newRow("111") << false << 111 << "Считано 111 строк";
+        QTest::newRow("240") << false << 240 << "Считано 240 строк";
+        QTest::newRow("loaded 1") << true << 1 << "Загружена 1 строка";
+        QTest::newRow("loaded 3") << true << 3 << "Загружено 3 строки";
+        QTest::newRow("loaded 1022") << true << 1022 << "Загружено 1022 строки";
+        QTest::newRow("loaded 30") << true << 30 << "Загружено 30 строк";
+    }
+    void rowCounts() {
+        QFETCH(bool, loaded);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(rowCountText(loaded ? RowsCame::Loaded : RowsCame::Read, count), text);
     }
 };
 

@@ -205,6 +205,29 @@ private slots:
         QCOMPARE(session.archiveKind(), fromCard ? int(kCardData) : int(kAllHourly));
     }
 
+    // A cell that holds no meter's archive is never imported, with or without consent: its
+    // bytes would decode into a meter 65535 with nonsense values.
+    void aCellWithoutAnArchiveChangesNothing_data() {
+        QTest::addColumn<int>("cellCase");
+        QTest::newRow("cleared") << 0;
+        QTest::newRow("never written") << 1;
+        QTest::newRow("short") << 2;
+    }
+    void aCellWithoutAnArchiveChangesNothing() {
+        QFETCH(int, cellCase);
+        const CellImage cells[] = {test::emptyCell(), CellImage(test::kCellBytes, 0xFF),
+                                   CellImage(64, 0)};
+        ArchiveSession session;
+        giveUnsavedArchive(session);
+        QSignalSpy changes(&session, &ArchiveSession::headerChanged);
+        for (const bool consent : {false, true})
+            QCOMPARE(session.importCardCell(cells[cellCase], false, QDateTime::currentDateTime(),
+                                            consent),
+                     TakeOver::Nothing);
+        expectUnsavedArchiveKept(session);
+        QCOMPARE(changes.size(), 0);
+    }
+
     void aFileThatIsNoArchiveIsRefusedAndChangesNothing() {
         QTemporaryDir folder;
         ArchiveSession session{DataFolder(folder.path())};

@@ -28,7 +28,7 @@ int driverUnavailable(const QString& cause) {
 }
 
 int noDataIn(int chip) {
-    std::fprintf(stderr, "В ячейке %d нет данных\n", chip);
+    std::fprintf(stderr, "%s\n", qPrintable(noCellDataMessage(chip)));
     return kExitFailure;
 }
 
@@ -82,8 +82,7 @@ int cardFailure(const Status& status) {
 }
 
 int readChip(CardSession& session, int chip, const Arguments& args, StopSignals& stop) {
-    const ScannedCell* cell = session.lastScan().scan.cell(chip);
-    if (!cell || cell->kind != CardCellKind::Data)
+    if (!session.lastScan().scan.holdsData(chip))
         return noDataIn(chip);
     const CellReadResult read = awaitResult(session, &CardSession::cellRead, [&] {
         const bool started = session.readCell(chip);

@@ -107,6 +107,16 @@ private:
     QTimer timer_;
 };
 
+// The last step of a script whose window should be closed by then: a read that should not
+// have started must not keep the window, and the test, waiting.
+UserScript::Step closedOnceIdle(CardManagerDialog* manager) {
+    return {[manager] { return !manager->session().isRunning(); },
+            [manager] {
+                if (manager->isVisible())
+                    manager->done(QDialog::Rejected);
+            }};
+}
+
 bool managerReady() {
     return ui.cardManager->isVisible() && cellList()->count() > 0;
 }
@@ -131,10 +141,21 @@ private slots:
             QVERIFY2(manager->findChild<QWidget*>(name), name);
         showScanned(manager);
         QCOMPARE(scanLabel()->text(), QStringLiteral("Обнаружена карта ZK 3-96"));
-        QCOMPARE(part<QLabel>("pName")->text(), QStringLiteral("Порт 0x378"));
+        // A folder reader is named as the folder it is; a long path gives way in its middle.
+        const QString folderText = QStringLiteral("Папка ") + gui.card.path();
+        QCOMPARE(part<QLabel>("pName")->toolTip(), folderText);
+        const QString shownText = part<QLabel>("pName")->text();
+        QVERIFY2(shownText.startsWith(QStringLiteral("Папка /")), qPrintable(shownText));
+        QVERIFY(shownText == folderText || shownText.endsWith(folderText.right(3)));
         QCOMPARE(gui.items(), (QStringList{"1234 (Версия: R1K)", "515 (Версия: R2K)", "Пусто."}));
         QVERIFY(!clearCellButton()->isEnabled());
         QVERIFY(readProgress()->isHidden());
+        // The list taking the focus marks no item.
+        manager->activateWindow();
+        cellList()->setFocus(Qt::ActiveWindowFocusReason);
+        QVERIFY(cellList()->hasFocus());
+        QTRY_COMPARE(cellList()->currentRow(), -1);
+        QVERIFY(!clearCellButton()->isEnabled());
         // "Пусто." cannot be cleared again; a data cell can.
         cellList()->setCurrentRow(2);
         QVERIFY(!clearCellButton()->isEnabled());
@@ -218,7 +239,7 @@ private slots:
                                  kTimeoutMs);
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         const MessageRequest& asked = gui.dialogs.messages.front().request;
-        QCOMPARE(asked.text, QStringLiteral("Вы действительно хотите удалить\nданные из ячейки?"));
+        QCOMPARE(asked.text, QStringLiteral("Удалить из ячейки данные прибора 515 (R2K)?"));
         QCOMPARE(asked.caption, QStringLiteral("Удаление данных!"));
         QCOMPARE(asked.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         const QByteArray after = chipFile(gui.card.path(), 4);
@@ -270,15 +291,18 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("records");
         QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QString>("status");
         QTest::newRow("hourly") << false << int(kCardData) << 30
-                                << QStringList{"02.02.2007", "01.02.2007"};
-        QTest::newRow("to daily") << true << int(kAllDaily) << 2 << QStringList{};
+                                << QStringList{"02.02.2007", "01.02.2007"} << "Считано 30 строк.";
+        QTest::newRow("to daily") << true << int(kAllDaily) << 2 << QStringList{}
+                                  << "Считано 2 строки.";
     }
     void cardButtonImportsTheReadCell() {
         QFETCH(bool, toDaily);
         QFETCH(int, kind);
         QFETCH(int, records);
         QFETCH(QStringList, dates);
+        QFETCH(QString, status);
         CardGui gui({{2, twoDayCell(1234)}});
         UserScript user({{managerReady, [&] {
                               part<QCheckBox>("toDayData")->setChecked(toDaily);
@@ -291,7 +315,7 @@ private slots:
         QCOMPARE(int(session().records().size()), records);
         QCOMPARE(session().hourlyDates(), dates);
         QVERIFY(!session().dataSaved());
-        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано %1 строк.").arg(records));
+        QCOMPARE(ui.main->statusText(), status);
         QCOMPARE(mainWindow::dayCombo()->isEnabled(), !toDaily);
         QCOMPARE(mainWindow::previousDayAction()->isEnabled(), !toDaily);
         // Hourly: the first stored date's 6 rows; daily: one row per day.
@@ -368,6 +392,105 @@ private slots:
         QVERIFY(!session().dataSaved());
         QCOMPARE(session().records().size(), std::size_t(3));
         QCOMPARE(session().header().meterNumber, 4321);
+    }
+
+    // Every opening, the first after start included, begins with no cell chosen, even once the
+    // list has the focus; "Получить данные" then only points at the list.
+    void everyOpeningStartsWithNothingChosen() {
+        CardGui gui(threeCellCard());
+        session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, false);
+        CardManagerDialog* manager = gui.manager();
+        for (int opening = 0; opening < 2; ++opening) {
+            bool nothingChosen = false;
+            bool clearDisabled = false;
+            bool openAfterRead = false;
+            bool listFocused = false;
+            UserScript user({{managerReady,
+                              [&] {
+                                  // What a window manager does once the window is up.
+                                  manager->activateWindow();
+                                  cellList()->setFocus(Qt::ActiveWindowFocusReason);
+                                  nothingChosen = cellList()->selectedItems().isEmpty();
+                                  clearDisabled = !clearCellButton()->isEnabled();
+                                  readButton()->click();
+                                  openAfterRead = manager->isVisible() &&
+                                                  !manager->session().isRunning() &&
+                                                  cellList()->selectedItems().isEmpty();
+                                  listFocused = cellList()->hasFocus();
+                                  // A cell chosen now is forgotten by the next opening.
+                                  cellList()->setCurrentRow(0);
+                                  closeButton()->click();
+                              }},
+                             closedOnceIdle(manager)});
+            mainWindow::cardAction()->trigger();
+            QVERIFY(user.finished());
+            QVERIFY2(nothingChosen, qPrintable(QString::number(opening)));
+            QVERIFY(clearDisabled);
+            QVERIFY(openAfterRead);
+            QVERIFY(listFocused);
+        }
+        QVERIFY(gui.dialogs.messages.empty());
+        QCOMPARE(session().header().meterNumber, 4321);
+        QCOMPARE(session().records().size(), std::size_t(3));
+    }
+
+    // "Пусто." is refused as the command line refuses it; the archive in memory and the
+    // status line stay as they were.
+    void aClearedCellIsRefused() {
+        CardGui gui(threeCellCard());
+        session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, false);
+        ui.main->setStatusText(QStringLiteral("Считано 3 строки."));
+        CardManagerDialog* manager = gui.manager();
+        bool openAfterRead = false;
+        UserScript user({{managerReady,
+                          [&] {
+                              cellList()->setCurrentRow(2);
+                              readButton()->click();
+                              openAfterRead = manager->isVisible() &&
+                                              !manager->session().isRunning() &&
+                                              readProgress()->isHidden();
+                              closeButton()->click();
+                          }},
+                         closedOnceIdle(manager)});
+        mainWindow::cardAction()->trigger();
+        QVERIFY(user.finished());
+        QVERIFY(openAfterRead);
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages.front().request.text,
+                 QStringLiteral("В ячейке 4 нет данных"));
+        QCOMPARE(session().header().meterNumber, 4321);
+        QCOMPARE(session().records().size(), std::size_t(3));
+        QVERIFY(!session().dataSaved());
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 3 строки."));
+    }
+
+    // A cell of another meter over an unsaved archive asks first; "Cancel" keeps the archive.
+    void importOverAnotherMetersUnsavedArchiveAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel);
+        QTest::newRow("OK") << int(QMessageBox::Ok);
+    }
+    void importOverAnotherMetersUnsavedArchiveAsksFirst() {
+        QFETCH(int, answer);
+        const bool taken = answer == QMessageBox::Ok;
+        CardGui gui({{2, twoDayCell(1234)}});
+        session().replaceArchive(sampleHeader(4321), sampleRecords(3), {}, false);
+        ui.main->setStatusText(QStringLiteral("Считано 3 строки."));
+        gui.dialogs.answers.push_back(QMessageBox::StandardButton(answer));
+        UserScript user({{managerReady, [&] {
+                              cellList()->setCurrentRow(0);
+                              readButton()->click();
+                          }}});
+        mainWindow::cardAction()->trigger();
+        QVERIFY(user.finished());
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages.front().request.text,
+                 QStringLiteral("В памяти архив другого прибора, он не сохранен в файл.\n"
+                                "Удалить его из памяти?"));
+        QCOMPARE(session().header().meterNumber, taken ? 1234 : 4321);
+        QCOMPARE(session().records().size(), std::size_t(taken ? 30 : 3));
+        QCOMPARE(ui.main->statusText(),
+                 taken ? QStringLiteral("Считано 30 строк.") : QStringLiteral("Считано 3 строки."));
     }
 };
 

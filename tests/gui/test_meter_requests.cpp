@@ -27,6 +27,7 @@
 #include "main/program_windows.h"
 #include "named_child.h"
 #include "program_windows_fixture.h"
+#include "protocol/variant.h"
 #include "scripted_dialogs.h"
 #include "service/memory_dump_window.h"
 #include "sim/pty_meter.h"
@@ -80,7 +81,14 @@ struct Gui {
 
     SimulatedMeter meter;
     ScriptedBackend* port = new ScriptedBackend;
-    ScriptedDialogs dialogs;
+    // The status line as it was while each message was up.
+    struct Dialogs : ScriptedDialogs {
+        QStringList statusAtMessage;
+        QMessageBox::StandardButton message(const MessageRequest& request) override {
+            statusAtMessage << ui.main->statusText();
+            return ScriptedDialogs::message(request);
+        }
+    } dialogs;
 };
 
 QStringList column(int column) {
@@ -298,7 +306,7 @@ private slots:
         QVERIFY(gui.dialogs.messages.empty());
         QCOMPARE(session().records().size(), std::size_t(4));
         QCOMPARE(dataGrid()->rowCount(), 4);
-        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строк."));
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строки."));
         QVERIFY(!session().dataSaved());
     }
 
@@ -324,7 +332,16 @@ private slots:
         QCOMPARE(column(0).first(), kToday.addDays(-3).toString(QStringLiteral("dd.MM.yyyy")));
     }
 
+    // The kinds marked "* " read the header alone: the line says so, and where the hourly
+    // rows are read.
+    void headerOnlyReadOfTheSameMeter_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("3") << 3;
+        QTest::newRow("4") << 4;
+        QTest::newRow("6") << 6;
+    }
     void headerOnlyReadOfTheSameMeter() {
+        QFETCH(int, kind);
         Gui gui(images(0xFF, 7));
         QVERIFY(gui.request(0));
         // Values of the archive's own that a fresh header must not overwrite.
@@ -336,14 +353,30 @@ private slots:
             records.push_back(std::make_unique<ArchiveRecord>(*record));
         session().replaceArchive(archive, std::move(records), session().hourlyDates(),
                                  session().dataSaved());
-        QVERIFY(gui.request(3));
+        QVERIFY(gui.request(kind));
         QVERIFY(gui.dialogs.messages.empty());
         QCOMPARE(session().records().size(), std::size_t(7));
         QVERIFY(session().header().heat1 > 1); // the meter's value
         QCOMPARE(int(session().header().archiveKind), 0);
         QCOMPARE(session().header().readTime, archive.readTime);
         QCOMPARE(session().header().temp3, 12.0f);
-        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 7 строк."));
+        QCOMPARE(ui.main->statusText(),
+                 QStringLiteral("Показания прибора обновлены. Почасовой архив читается целиком: "
+                                "пункт «Все почасовые показания», день выбирается в списке "
+                                "«Дата»."));
+    }
+
+    // A read cut short by a pulled cable: the rows kept are on the status line while its
+    // message is up.
+    void brokenReadCountsItsRowsBeforeItsMessage() {
+        Gui gui(images(0xFF, 40));
+        gui.port->beforeRead = [&](int) {
+            if (gui.meter.blocksSent() == 2 + 3)
+                gui.port->gone = true;
+        };
+        QVERIFY(gui.request(0));
+        QCOMPARE(gui.dialogs.statusAtMessage, QStringList{QStringLiteral("Считано 4 строки.")});
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 4 строки."));
     }
 
     // A read of another meter, of its header alone or of its archive, asks before the unsaved
@@ -426,16 +459,22 @@ private slots:
         QVERIFY(looked);
     }
 
+    // The status line tells of the readings, never of rows the request did not read.
     void currentReadings_data() {
         QTest::addColumn<int>("variant");
         QTest::addColumn<bool>("window");
-        QTest::newRow("R1K") << 0xFF << true;
-        QTest::newRow("R3K") << 0xA8 << false;
+        QTest::addColumn<bool>("archiveFirst");
+        QTest::newRow("R1K") << 0xFF << true << false;
+        QTest::newRow("R3K") << 0xA8 << false << false;
+        QTest::newRow("R1K after its archive") << 0xFF << true << true;
     }
     void currentReadings() {
         QFETCH(int, variant);
         QFETCH(bool, window);
+        QFETCH(bool, archiveFirst);
         Gui gui(images(std::uint8_t(variant), 3));
+        if (archiveFirst)
+            QVERIFY(gui.request(0));
         // The window is modal: close it from the event loop it runs.
         bool shown = false;
         QTimer closer;
@@ -462,9 +501,47 @@ private slots:
                      QStringLiteral("Опция поддерживается только для KELVO-3 версии R1K и R2K"));
             QVERIFY(gui.dialogs.messages[0].request.caption.isEmpty());
         }
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Текущие показания прибора 1234 считаны."));
+        QCOMPARE(session().records().size(), std::size_t(archiveFirst ? 3 : 0));
+        if (archiveFirst)
+            return;
         // With no archive in memory the fresh header is the header, read now.
         QCOMPARE(session().header().variantCode, std::uint8_t(variant));
         QVERIFY(readTimeToDateTime(session().header().readTime) >= before);
+    }
+
+    // The window of a meter without current readings says so instead of staying empty (or
+    // showing the last meter's values), and has nothing to print.
+    void currentReadingsWindowOfEachVariant() {
+        Gui gui(images(0xFF, 1));
+        const std::pair<std::uint8_t, QString> shown[] = {
+            {0xFF, QString()},
+            {0xA8, QStringLiteral("Для прибора R3K текущие показания не читаются")},
+            {0xAA, QString()},
+        };
+        for (const auto& [variant, text] : shown) {
+            MeterHeader header = session().header();
+            header.variantCode = variant;
+            session().replaceArchive(header, {}, {}, true);
+            bool looked = false;
+            QTimer::singleShot(0, ui.currentReadings, [&, text = text] {
+                const auto closeWindow = qScopeGuard([] { ui.currentReadings->reject(); });
+                const auto* grid = test::child<QTableWidget>(ui.currentReadings, "iGrid");
+                const auto* label = test::child<QLabel>(ui.currentReadings, "noValues");
+                const auto* print = test::child<QPushButton>(ui.currentReadings, "cValsPrint");
+                QCOMPARE(grid->isVisible(), text.isEmpty());
+                QCOMPARE(label->isVisible(), !text.isEmpty());
+                QCOMPARE(print->isEnabled(), text.isEmpty());
+                if (!text.isEmpty()) {
+                    QCOMPARE(label->text(), text);
+                    QCOMPARE(print->toolTip(),
+                             QStringLiteral("Для этого прибора нет формы отчета"));
+                }
+                looked = true;
+            });
+            mainWindow::showIntegratorsButton()->click();
+            QVERIFY2(looked, qPrintable(variantName(variant)));
+        }
     }
 };
 

@@ -138,7 +138,7 @@ private slots:
             if (records > 0) {
                 QVERIFY(dialogs.messages.empty());
                 QCOMPARE(ui.main->statusText(),
-                         QStringLiteral("Загружено 3 строк из файла archive.kvd."));
+                         QStringLiteral("Загружено 3 строки из файла archive.kvd."));
             } else {
                 QCOMPARE(dialogs.messages.size(), std::size_t(1));
                 QCOMPARE(dialogs.messages[0].request.text,

@@ -37,6 +37,7 @@
 #include "scripted_dialogs.h"
 #include "storage/data_file.h"
 #include "storage/device_description.h"
+#include "storage/layout_settings.h"
 #include "storage/removable_folder.h"
 #include "storage/user_settings.h"
 #include "support/archive_samples.h"
@@ -720,6 +721,43 @@ private slots:
         QVERIFY(ui.main->close());
         QCOMPARE(readBytes(dataPath(QStringLiteral("config.kvc"))),
                  settingsImage(0, ownColumn ? 1 : 0, top));
+    }
+
+    // The table's height goes into the settings file as it came out of it, whatever happens
+    // to the window after it is shown: five starts keep one value.
+    void splitterStaysPutOverRestarts_data() {
+        QTest::addColumn<int>("placed"); // in the settings file; -1: no file at the first start
+        QTest::newRow("placed by the settings file") << 200;
+        QTest::newRow("first start without a file") << -1;
+    }
+    void splitterStaysPutOverRestarts() {
+        QFETCH(int, placed);
+        if (placed >= 0) {
+            makeDataFolder();
+            QVERIFY(
+                writeBytes(dataPath(QStringLiteral("config.kvc")), settingsImage(0, 0, placed)));
+        }
+        QList<int> kept;
+        for (int run = 0; run < 5; ++run) {
+            startProgramWindows(std::make_unique<ScriptedBackend>());
+            // As a window manager does it: the window comes up at its own size and is maximized
+            // a moment after it is shown.
+            ui.main->setWindowState(Qt::WindowNoState);
+            ui.main->resize(640, 480);
+            ui.main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+            ui.main->applyShownLayout();
+            const auto* splitter = child<QSplitter>(ui.archiveTable, "Splitter1");
+            const int shownHeight = splitter->height();
+            ui.main->setWindowState(Qt::WindowMaximized);
+            QTRY_VERIFY(splitter->height() > shownHeight);
+            QVERIFY(ui.main->close());
+            kept << decodeLayoutSettings(readBytes(dataPath(QStringLiteral("config.kvc"))))
+                        .splitterTop;
+            destroyProgramWindows(ui);
+        }
+        const int first = placed >= 0 ? placed : kept.first();
+        QCOMPARE(kept, QList<int>(5, first));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "card_scan.h"
 #include "protocol/block_transfer.h"
 #include "protocol/header_reader.h"
 #include "protocol/meter_float.h"
@@ -25,6 +26,10 @@ MeterHeader cellHeader(const CellImage& cell, const MeterHeader& current) {
 }
 
 } // namespace
+
+bool cellHoldsData(const CellImage& cell) {
+    return cell.size() == std::size_t(kCellSize) && cardCellKind(cell.data()) == CardCellKind::Data;
+}
 
 CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& current) {
     CardCellContents contents;

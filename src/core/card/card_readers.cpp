@@ -11,8 +11,6 @@ namespace kelvo {
 namespace {
 
 const QRegularExpression kPortDeviceName(QStringLiteral("^parport(\\d+)$"));
-// A folder of card images stands where the reader's usual port would be.
-const QString kFolderPortText = QStringLiteral("Порт 0x378");
 
 QString devicePortText(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -39,7 +37,10 @@ CardReader cardReaderAt(const QString& path) {
     CardReader reader;
     reader.path = path;
     reader.isFolder = QFileInfo(path).isDir();
-    reader.portText = reader.isFolder ? kFolderPortText : devicePortText(path);
+    // A folder of card images is named as what it is: the user has to know which folder is read.
+    reader.portText = reader.isFolder
+                          ? QStringLiteral("Папка %1").arg(QFileInfo(path).absoluteFilePath())
+                          : devicePortText(path);
     return reader;
 }
 

@@ -10,7 +10,7 @@ namespace kelvo {
 struct CardReader {
     QString path;
     bool isFolder = false;
-    QString portText; // "Порт 0x378"
+    QString portText; // "Порт 0x378", or "Папка PATH" for a folder
 };
 
 // The reader at `path`: a folder holds card images, anything else is a parallel port device.

@@ -13,6 +13,10 @@ constexpr int kVariantByte = 62;
 // Each counted cell adds 32 to the card's size figure.
 constexpr int kSizePerCell = 32;
 
+int cellMeterNumber(const std::uint8_t* header) {
+    return header[kNumberHigh] << 8 | header[kNumberLow];
+}
+
 } // namespace
 
 CardCellKind cardCellKind(const std::uint8_t* header) {
@@ -37,13 +41,16 @@ QString cellItemText(const std::uint8_t* header) {
     const QString variant = variantName(header[kVariantByte]);
     if (variant.isEmpty())
         return {};
-    const int number = header[kNumberHigh] << 8 | header[kNumberLow];
-    return QStringLiteral("%1 (Версия: %2)").arg(number).arg(variant);
+    return QStringLiteral("%1 (Версия: %2)").arg(cellMeterNumber(header)).arg(variant);
 }
 
 QString chipAddressText(int chip) {
     return QStringLiteral("Addr=%1").arg(
         QString::number(chipAddress(chip), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+QString noCellDataMessage(int chip) {
+    return QStringLiteral("В ячейке %1 нет данных").arg(chip);
 }
 
 QString CardScan::summaryText() const {
@@ -60,6 +67,11 @@ const ScannedCell* CardScan::cell(int chip) const {
     return nullptr;
 }
 
+bool CardScan::holdsData(int chip) const {
+    const ScannedCell* scanned = cell(chip);
+    return scanned && scanned->kind == CardCellKind::Data;
+}
+
 std::vector<ScannedCell> CardScan::listed() const {
     std::vector<ScannedCell> items;
     for (const ScannedCell& scanned : cells)
@@ -74,8 +86,17 @@ CardScan scanCard(CardDevice& device) {
     for (int chip = kFirstChip; chip <= kLastChip; ++chip) {
         const CellHeader& header = headers[std::size_t(chip - kFirstChip)];
         const CardCellKind kind = cardCellKind(header.data());
-        if (kind != CardCellKind::Unlisted)
-            scan.cells.push_back({chip, kind, cellItemText(header.data())});
+        if (kind == CardCellKind::Unlisted)
+            continue;
+        ScannedCell cell;
+        cell.chip = chip;
+        cell.kind = kind;
+        cell.itemText = cellItemText(header.data());
+        if (kind == CardCellKind::Data) {
+            cell.meterNumber = cellMeterNumber(header.data());
+            cell.variant = variantName(header[kVariantByte]);
+        }
+        scan.cells.push_back(cell);
     }
     return scan;
 }

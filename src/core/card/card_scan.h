@@ -22,12 +22,17 @@ CardCellKind cardCellKind(const std::uint8_t* header);
 QString cellItemText(const std::uint8_t* header);
 // "Addr=A6": the bus address of a chip being read.
 QString chipAddressText(int chip);
+// "В ячейке N нет данных": a cell that is no meter's archive is never imported.
+QString noCellDataMessage(int chip);
 
 // A cell the scan counted.
 struct ScannedCell {
     int chip = 0;
     CardCellKind kind = CardCellKind::Unlisted;
     QString itemText; // empty: counted without a list item
+    // A data cell's meter; 0 and an empty name for the others.
+    int meterNumber = 0;
+    QString variant;
 };
 
 struct CardScan {
@@ -38,6 +43,8 @@ struct CardScan {
     QString summaryText() const;
     // The cell of `chip`, or null when the scan did not count it.
     const ScannedCell* cell(int chip) const;
+    // Whether the scan found a meter's archive in the cell of `chip`.
+    bool holdsData(int chip) const;
     // The cells that have a list item, in chip order.
     std::vector<ScannedCell> listed() const;
 };

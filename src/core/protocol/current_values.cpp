@@ -21,4 +21,11 @@ bool currentValueRows(const MeterHeader& h, const QDateTime& now,
     return true;
 }
 
+QString noCurrentValuesText(const MeterHeader& header) {
+    const QString variant = variantName(header.variantCode);
+    return variant.isEmpty()
+               ? QStringLiteral("Для этого прибора текущие показания не читаются")
+               : QStringLiteral("Для прибора %1 текущие показания не читаются").arg(variant);
+}
+
 } // namespace kelvo

@@ -10,8 +10,11 @@
 namespace kelvo {
 
 // The rows of the current readings window for the header's variant at the moment `now`;
-// false for R3K and unknown codes (the window keeps what it showed).
+// false for R3K and unknown codes.
 bool currentValueRows(const MeterHeader& header, const QDateTime& now,
                       QList<QPair<QString, QString>>& rows);
+
+// Why a meter has no rows there: "Для прибора R3K текущие показания не читаются".
+QString noCurrentValuesText(const MeterHeader& header);
 
 } // namespace kelvo

@@ -147,6 +147,8 @@ void ArchiveSession::markSaved() {
 ArchiveSession::TakeOver ArchiveSession::importCardCell(const CellImage& cell, bool toDaily,
                                                         const QDateTime& readTime,
                                                         bool consentToDrop) {
+    if (!cellHoldsData(cell))
+        return TakeOver::Nothing;
     CardCellContents contents = decodeCardCell(cell, header_);
     if (!consentToDrop && dropsUnsavedOtherMeter(contents.header))
         return TakeOver::NeedsConsent;

@@ -98,7 +98,8 @@ public:
     TakeOver takeFile(StoredArchive archive, bool consentToDrop = false);
 
     // A cell read from the memory card becomes the archive, sorted, as kind 7 with its hourly
-    // dates, or with `toDaily` one record per day as kind 0.
+    // dates, or with `toDaily` one record per day as kind 0. A cell that holds no meter's
+    // archive (cleared, never written) changes nothing.
     TakeOver importCardCell(const CellImage& cell, bool toDaily, const QDateTime& readTime,
                             bool consentToDrop = false);
 

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "card/card_import.h"
 #include "dialog_seam.h"
 #include "window_placement.h"
 
@@ -19,13 +20,13 @@ namespace kelvo {
 namespace {
 
 const QString kCaption = QStringLiteral("Менеджер карт ZK");
-const QString kEmptyItem = QStringLiteral("Пусто.");
-const QString kClearCellQuestion =
-    QStringLiteral("Вы действительно хотите удалить\nданные из ячейки?");
 const QString kClearCardQuestion =
     QStringLiteral("Вы действительно хотите удалить\nданные из всех ячеек карты?");
 const QString kClearCaption = QStringLiteral("Удаление данных!");
 constexpr int kTitleBarHeight = 21;
+// The right column widens for a long port line (a folder's path) up to this; beyond it the
+// line gives way in its middle.
+constexpr int kWidestPortLine = 360;
 constexpr int kChipRole = Qt::UserRole;
 
 QPushButton* newButton(const QString& name, const QString& text, QWidget* parent) {
@@ -39,6 +40,12 @@ QLabel* newLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(QStringLiteral("..."), parent);
     label->setObjectName(name);
     return label;
+}
+
+QString clearCellQuestion(const ScannedCell& cell) {
+    return QStringLiteral("Удалить из ячейки данные прибора %1 (%2)?")
+        .arg(cell.meterNumber)
+        .arg(cell.variant);
 }
 
 bool confirmed(QWidget* owner, const QString& question) {
@@ -58,6 +65,9 @@ CardManagerDialog::CardManagerDialog(QWidget* parent)
     cellList_ = new QListWidget(this);
     cellList_->setObjectName(QStringLiteral("devList"));
     cellList_->setToolTip(QStringLiteral("Номера приборов в карте"));
+    // The cell is the one the user marked: the view makes its first item current on its own
+    // when it takes the focus, and that must never choose a cell.
+    cellList_->setSelectionMode(QAbstractItemView::SingleSelection);
     readButton_ = newButton(QStringLiteral("getDataBtn"), QStringLiteral("Получить данные"), this);
     clearCellButton_ =
         newButton(QStringLiteral("Button2"), QStringLiteral("Очистить ячейку"), this);
@@ -73,7 +83,20 @@ CardManagerDialog::CardManagerDialog(QWidget* parent)
     readProgress_->hide();
     layOut();
 
-    connect(cellList_, &QListWidget::currentRowChanged, this, &CardManagerDialog::selectionChanged);
+    connect(cellList_, &QListWidget::itemSelectionChanged, this,
+            &CardManagerDialog::selectionChanged);
+    // Nor is an item current without being chosen: the view would mark it, and the user take
+    // it for a choice. Looked at once the event is over, since a click makes its item current
+    // before it selects it.
+    connect(
+        cellList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] {
+            QItemSelectionModel* selection = cellList_->selectionModel();
+            const QModelIndex current = selection->currentIndex();
+            if (current.isValid() && !selection->isSelected(current))
+                selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        },
+        Qt::QueuedConnection);
     connect(readButton_, &QPushButton::clicked, this, &CardManagerDialog::readSelectedCell);
     connect(clearCellButton_, &QPushButton::clicked, this, &CardManagerDialog::clearSelectedCell);
     connect(clearCardButton_, &QPushButton::clicked, this, &CardManagerDialog::clearCard);
@@ -96,6 +119,9 @@ void CardManagerDialog::layOut() {
          {readButton_, clearCellButton_, clearCardButton_, closeButton_})
         right = std::max(right, button->sizeHint().width());
     right = std::max(right, metrics.horizontalAdvance(QStringLiteral("Порт 0xD000")) + 4);
+    for (const CardReader& reader : cardReadersToTry())
+        right = std::max(right,
+                         std::min(metrics.horizontalAdvance(reader.portText) + 4, kWidestPortLine));
     const int left =
         std::max({169, toDailyBox_->sizeHint().width(),
                   metrics.horizontalAdvance(QStringLiteral("Обнаружена карта ZK 6-192")) + 4});
@@ -128,6 +154,8 @@ std::optional<CardCellRead> CardManagerDialog::askCell() {
 }
 
 void CardManagerDialog::showEvent(QShowEvent* event) {
+    // The readers, and with them the port line's width, may have changed since the last time.
+    layOut();
     centreOnScreen(this);
     QDialog::showEvent(event);
     // Once per showing: the window is also activated again after each message box.
@@ -152,7 +180,10 @@ void CardManagerDialog::showScan(const ReaderScan& found) {
         return;
     }
     scanLabel_->setText(found.scan.summaryText());
-    portLabel_->setText(found.reader.portText);
+    // A folder's path may be longer than the column: its middle gives way, the tip has it all.
+    portLabel_->setText(portLabel_->fontMetrics().elidedText(found.reader.portText, Qt::ElideMiddle,
+                                                             portLabel_->width()));
+    portLabel_->setToolTip(found.reader.portText);
     cellList_->clear();
     // Each item keeps its chip: an unlisted cell between two listed ones shifts the positions.
     for (const ScannedCell& cell : found.scan.listed()) {
@@ -163,22 +194,31 @@ void CardManagerDialog::showScan(const ReaderScan& found) {
 }
 
 void CardManagerDialog::selectionChanged() {
-    const QListWidgetItem* item = cellList_->currentItem();
-    clearCellButton_->setEnabled(item && item->text() != kEmptyItem && busy_ == Busy::No);
+    clearCellButton_->setEnabled(session_.lastScan().scan.holdsData(selectedChip()) &&
+                                 busy_ == Busy::No);
 }
 
 int CardManagerDialog::selectedChip() const {
-    const QListWidgetItem* item = cellList_->currentItem();
-    return item ? item->data(kChipRole).toInt() : 0;
+    const QList<QListWidgetItem*> selected = cellList_->selectedItems();
+    return selected.isEmpty() ? 0 : selected.first()->data(kChipRole).toInt();
 }
 
 void CardManagerDialog::readSelectedCell() {
     const int chip = selectedChip();
-    // Without a choice the list, always open, is where the user has to look.
-    if (chip == 0)
-        cellList_->setFocus();
-    if (chip == 0 || busy_ != Busy::No || !session_.readCell(chip))
+    if (busy_ != Busy::No)
         return;
+    // Without a choice the list, always open, is where the user has to look.
+    if (chip == 0) {
+        cellList_->setFocus();
+        return;
+    }
+    if (!session_.lastScan().scan.holdsData(chip)) {
+        showFailure(noCellDataMessage(chip));
+        return;
+    }
+    if (!session_.readCell(chip))
+        return;
+    readingChip_ = chip;
     scanLabel_->setText(chipAddressText(chip));
     readProgress_->setValue(0);
     readProgress_->show();
@@ -195,6 +235,12 @@ void CardManagerDialog::finishRead(const CellReadResult& read) {
     readProgress_->hide();
     switch (read.status.code()) {
     case StatusCode::Ok:
+        // The card may have been changed since it was listed.
+        if (!cellHoldsData(read.value)) {
+            scanLabel_->setText(session_.lastScan().scan.summaryText());
+            showFailure(noCellDataMessage(readingChip_));
+            return;
+        }
         read_ = CardCellRead{read.value, toDailyBox_->isChecked()};
         accept();
         return;
@@ -229,8 +275,9 @@ void CardManagerDialog::setBusy(Busy busy) {
 
 void CardManagerDialog::clearSelectedCell() {
     const int chip = selectedChip();
-    if (chip == 0 || busy_ != Busy::No || !session_.readerFound() ||
-        !confirmed(this, kClearCellQuestion))
+    const ScannedCell* cell = session_.lastScan().scan.cell(chip);
+    if (!cell || cell->kind != CardCellKind::Data || busy_ != Busy::No || !session_.readerFound() ||
+        !confirmed(this, clearCellQuestion(*cell)))
         return;
     if (session_.clearCell(chip))
         setBusy(Busy::Working);

@@ -55,7 +55,7 @@ private:
     void startScan();
     void showScan(const ReaderScan& found);
     void selectionChanged();
-    // The chip of the selected item; 0 without a selection.
+    // The chip of the item the user marked; 0 without one.
     int selectedChip() const;
     void setBusy(Busy busy);
     void readSelectedCell();
@@ -80,6 +80,7 @@ private:
     QCheckBox* toDailyBox_;
     QProgressBar* readProgress_;
     Busy busy_ = Busy::No;
+    int readingChip_ = 0;
     // A failed clear is told once the card has been listed anew.
     QString clearFailure_;
     std::optional<CardCellRead> read_;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "protocol/current_values.h"
 #include "reports/band_report.h"
 #include "reports/current_readings_report.h"
+#include "reports/report_assembly.h"
 #include "views/report_preview.h"
 #include "window_placement.h"
 
@@ -32,17 +34,23 @@ CurrentReadingsDialog::CurrentReadingsDialog(QWidget* parent)
     valuesGrid_->verticalHeader()->setDefaultSectionSize(16);
     valuesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     valuesGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* printButton = new QPushButton(QStringLiteral("Печать"), this);
-    printButton->setObjectName(QStringLiteral("cValsPrint"));
-    connect(printButton, &QPushButton::clicked, this, &CurrentReadingsDialog::printValues);
+    noValuesLabel_ = new QLabel(this);
+    noValuesLabel_->setObjectName(QStringLiteral("noValues"));
+    noValuesLabel_->setAlignment(Qt::AlignCenter);
+    noValuesLabel_->setWordWrap(true);
+    noValuesLabel_->hide();
+    printButton_ = new QPushButton(QStringLiteral("Печать"), this);
+    printButton_->setObjectName(QStringLiteral("cValsPrint"));
+    connect(printButton_, &QPushButton::clicked, this, &CurrentReadingsDialog::printValues);
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(valuesGrid_);
+    layout->addWidget(noValuesLabel_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(printButton);
+    buttons->addWidget(printButton_);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
     setFixedSize(kLayoutSize);
@@ -61,9 +69,18 @@ void CurrentReadingsDialog::showEvent(QShowEvent* event) {
 
 void CurrentReadingsDialog::fillValues() {
     QList<QPair<QString, QString>> rows;
-    // R3K and unknown meters have no rows of their own: the grid keeps what it showed.
-    if (!currentValueRows(values_, QDateTime::currentDateTime(), rows))
+    const bool shown = currentValueRows(values_, QDateTime::currentDateTime(), rows);
+    // A meter without current readings says so in place of an empty grid, and has no form
+    // to print.
+    valuesGrid_->setVisible(shown);
+    noValuesLabel_->setVisible(!shown);
+    noValuesLabel_->setText(shown ? QString() : noCurrentValuesText(values_));
+    printButton_->setEnabled(shown);
+    printButton_->setToolTip(shown ? QString() : kNoReportForm);
+    if (!shown) {
+        setFixedSize(kLayoutSize);
         return;
+    }
     valuesGrid_->setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
         valuesGrid_->setItem(row, 0, new QTableWidgetItem(rows[row].first));

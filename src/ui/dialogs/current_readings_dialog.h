@@ -4,6 +4,8 @@
 
 #include "protocol/meter_header.h"
 
+class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace kelvo {
@@ -26,6 +28,8 @@ private:
     void printValues();
 
     QTableWidget* valuesGrid_;
+    QLabel* noValuesLabel_;
+    QPushButton* printButton_;
     MeterHeader values_;
 };
 

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/row_count_text.h"
 #include "dialog_seam.h"
 #include "grid_fit.h"
 #include "main/archive_tree_band.h"
@@ -106,7 +107,7 @@ void MainWindow::showHourlyDates() {
 }
 
 void MainWindow::showRecordCount() {
-    setStatusText(QStringLiteral("Считано %1 строк.").arg(session_.records().size()));
+    setStatusText(rowCountText(RowsCame::Read, qsizetype(session_.records().size())) + '.');
 }
 
 void MainWindow::popUpPortMenu() {

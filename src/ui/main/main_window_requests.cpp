@@ -35,6 +35,14 @@ const QString kDropOtherMeter =
 const QString kDropOtherMeterCaption = QStringLiteral("Данные не сохранены.");
 const QString kR3kNoCurrentValues =
     QStringLiteral("Опция поддерживается только для KELVO-3 версии R1K и R2K");
+// The kinds that read only the header bring no rows: the line says where the hourly rows are.
+const QString kHeaderOnlyRead =
+    QStringLiteral("Показания прибора обновлены. Почасовой архив читается целиком: пункт «Все "
+                   "почасовые показания», день выбирается в списке «Дата».");
+
+QString currentValuesReadText(int meterNumber) {
+    return QStringLiteral("Текущие показания прибора %1 считаны.").arg(meterNumber);
+}
 
 } // namespace
 
@@ -87,7 +95,6 @@ void MainWindow::readArchive() {
     const int kind = session_.archiveKind();
     if (kind < 0) {
         archiveKindCombo_->showPopup();
-        showRecordCount();
         return;
     }
     // The memory card has a reading of its own.
@@ -152,9 +159,11 @@ void MainWindow::requestFinished(const ArchiveSession::RequestOutcome& outcome) 
         taken == ArchiveSession::TakeOver::Header || taken == ArchiveSession::TakeOver::Archive;
     if (outcome.kind == ArchiveSession::RequestOutcome::Kind::Archive) {
         // What came of a request that broke off is shown first, then why it broke off.
-        showFailure(outcome.status);
-        if (tookOver)
+        if (taken == ArchiveSession::TakeOver::Header)
+            setStatusText(kHeaderOnlyRead);
+        else if (taken == ArchiveSession::TakeOver::Archive)
             showRecordCount();
+        showFailure(outcome.status);
         return;
     }
     if (!outcome.status.ok()) {
@@ -163,7 +172,7 @@ void MainWindow::requestFinished(const ArchiveSession::RequestOutcome& outcome) 
     }
     if (!tookOver)
         return;
-    showRecordCount();
+    setStatusText(currentValuesReadText(session_.header().meterNumber));
     if (session_.header().variantCode == kVariantR3K) {
         showMessage(this, kR3kNoCurrentValues, QString());
         return;

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 
+#include "common/row_count_text.h"
 #include "dialog_seam.h"
 #include "dialogs/settings_dialog.h"
 #include "main/archive_tree_band.h"
@@ -134,9 +135,9 @@ bool MainWindow::loadDataFile(const QString& fileName) {
         return false;
     }
     // The status line describes the table, which now shows the file.
-    setStatusText(QStringLiteral("Загружено %1 строк из файла %2.")
-                      .arg(session_.records().size())
-                      .arg(QFileInfo(fileName).fileName()));
+    setStatusText(QStringLiteral("%1 из файла %2.")
+                      .arg(rowCountText(RowsCame::Loaded, qsizetype(session_.records().size())),
+                           QFileInfo(fileName).fileName()));
     const bool hourly = isHourlyKind(session_.archiveKind());
     dayCombo_->setEnabled(hourly);
     previousDayAction_->setEnabled(hourly);

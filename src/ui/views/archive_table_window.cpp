@@ -77,6 +77,12 @@ ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
     splitter_->setSizes({600, 400});
+    // Once placed, by the settings file or by the user, the table keeps its height in pixels
+    // through every resize: a window that grows after start (a window manager maximizing it)
+    // must not give the table a share of the growth, or the next start would find it taller.
+    splitter_->installEventFilter(this);
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this] { wantedTop_ = splitter_->sizes().value(0); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
@@ -215,10 +221,17 @@ int ArchiveTableWindow::splitterTop() const {
 }
 
 void ArchiveTableWindow::setSplitterTop(int top) {
-    // The panes share what the handle leaves.
+    wantedTop_ = top;
+    applyWantedTop();
+}
+
+void ArchiveTableWindow::applyWantedTop() {
+    if (wantedTop_ < 0)
+        return;
+    // The panes share what the handle leaves; the chart keeps its least height.
     const int room =
         std::max(splitter_->height(), splitter_->sizeHint().height()) - splitter_->handleWidth();
-    const int clamped = std::clamp(top, 0, std::max(0, room - kChartMinimumHeight));
+    const int clamped = std::clamp(wantedTop_, 0, std::max(0, room - kChartMinimumHeight));
     splitter_->setSizes({clamped, room - clamped});
 }
 
@@ -267,6 +280,9 @@ void ArchiveTableWindow::copySelectedRows() {
 }
 
 bool ArchiveTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Before the splitter spreads its new height by the panes' stretch.
+    if (watched == splitter_ && event->type() == QEvent::Resize)
+        applyWantedTop();
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         copySelectedRows();

@@ -37,7 +37,8 @@ public:
     // Writes the chart as PNG, SVG or PDF, by the name's ending.
     void saveChart();
 
-    // The height of the table above the splitter, in pixels; set clamped to the window.
+    // The height of the table above the splitter, in pixels; set clamped to the window, and
+    // kept through later resizes of the window.
     int splitterTop() const;
     void setSplitterTop(int top);
 
@@ -55,6 +56,8 @@ private:
     void saveChartAs(const QString& suffix);
     // The first and last selected data rows; false when nothing is selected.
     bool selectedRowSpan(int& first, int& last) const;
+    // Gives the table the height last placed, as far as the chart's least height allows.
+    void applyWantedTop();
 
     QSplitter* splitter_;
     QTableWidget* grid_;
@@ -71,6 +74,8 @@ private:
     ChartKind chartKind_ = ChartKind::HeatTotal;
     ChartData shownChart_;
     QStackedWidget* chartStack_ = nullptr;
+    // The table's height as the settings file or the user placed it; -1 until then.
+    int wantedTop_ = -1;
 };
 
 } // namespace kelvo
