@@ -112,6 +112,31 @@ private slots:
         // The first row alone has nothing to change from.
         QVERIFY(chartSeries(header, rows, 0, 0, ChartKind::Heat).series[0].points.isEmpty());
     }
+
+    // Each kind's tooltip names the series (and its column where the header differs), the value
+    // as the table shows it with the unit, and the label.
+    void tooltipsSayWhatIsShown_data() {
+        QTest::addColumn<ChartKind>("kind");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("heat total") << ChartKind::HeatTotal << 0 << "Q1 (Q): 3.65 ГКал, 09.11.2025";
+        QTest::newRow("volume") << ChartKind::VolumeTotal << 0 << "V1: 8156 м3, 09.11.2025";
+        QTest::newRow("flow") << ChartKind::Flow << 0 << "V1: 14.5 м3, 10.11.2025";
+        QTest::newRow("ambient") << ChartKind::Temperature << 2 << "t3 (t окр.): -5 oC, 09.11.2025";
+        QTest::newRow("heat") << ChartKind::Heat << 0 << "Q1 (Q): 0.25 ГКал, 10.11.2025";
+    }
+    void tooltipsSayWhatIsShown() {
+        QFETCH(ChartKind, kind);
+        QFETCH(int, series);
+        QFETCH(QString, tip);
+        const QStringList header{"Дата", "Q", "t1", "t2", "V1", "V2", "V3", "V4", "t окр.", "Бат."};
+        const QList<QStringList> rows{{"09.11.2025", "3.65", "70.00", "50.00", "8156.00", "5.00",
+                                       "1.00", "2.00", "-5", "3.60"},
+                                      {"10.11.2025", "3.90", "71.50", "50.00", "8170.50", "5.00",
+                                       "1.00", "2.00", "-7", "3.60"}};
+        const ChartData chart = chartSeries(header, rows, 0, 1, kind);
+        QCOMPARE(chartPointTip(chart.series[series], 0), tip);
+    }
 };
 
 QTEST_GUILESS_MAIN(ChartSeriesTest)

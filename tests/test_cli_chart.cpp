@@ -1,5 +1,6 @@
 // kelvo-cli chart: the chart's series of a data file as text, and its picture.
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +116,34 @@ private slots:
                 0);
             QVERIFY(QFileInfo(path).size() > 1000);
         }
+    }
+
+    // A PDF carries the title line: kind, meter, variant, period and read time, the hours of an
+    // hourly page with its date; what the command prints does not change.
+    void titleLineOnThePage_data() {
+        QTest::addColumn<bool>("hourly");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("days") << false
+                              << "Объем накопительный (m3), счетчик № 1234 R2K, 01.03.2007 – "
+                                 "05.03.2007, считано 05.03.2007 9:07";
+        QTest::newRow("hours") << true
+                               << "Объем накопительный (m3), счетчик № 1234 R2K, 01.03.2007 0:00 "
+                                  "– 23:00, считано 05.03.2007 9:07";
+    }
+    void titleLineOnThePage() {
+        QFETCH(bool, hourly);
+        QFETCH(QString, title);
+        const QString file = hourly ? hourly_ : daily_;
+        const QString pdf = folder_.filePath(QStringLiteral("title-%1.pdf").arg(hourly));
+        const CliRun plain = runCli({"chart", file, "--quantity", "1"});
+        const CliRun drawn = runCli({"chart", file, "--quantity", "1", "--pdf", pdf});
+        QCOMPARE(drawn.exitCode, 0);
+        QCOMPARE(drawn.out, plain.out);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(page.contains(title), qPrintable(page));
     }
 };
 

@@ -80,7 +80,8 @@ int runChart(const QStringList& words) {
          last >= table.rows.size()))
         return usageError(QStringLiteral("--rows: строки A-B от 1 до %1").arg(table.rows.size()));
 
-    const ChartData chart = chartSeries(table.header, table.rows, first, last, ChartKind(quantity));
+    ChartData chart = chartSeries(table.header, table.rows, first, last, ChartKind(quantity));
+    chart.heading = chartHeading(chart, chartSourceOf(archive.header, page));
     QStringList head{QStringLiteral("label")};
     for (const ChartSeries& series : chart.series)
         head << escapedText(series.name);

@@ -55,6 +55,21 @@ QImage markerImage(Marker marker, const QColor& colour) {
     return image;
 }
 
+// The axis shows no more decimals than the table: ticks closer than its last digit would
+// repeat the same label.
+void limitDecimals(QValueAxis* axis, int decimals) {
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    const double digit = std::pow(10.0, -decimals);
+    const double span = axis->max() - axis->min();
+    if (span / (axis->tickCount() - 1) >= digit * 0.999)
+        return;
+    const double low = std::floor(axis->min() / digit + 1e-9) * digit;
+    const double high = std::ceil(axis->max() / digit - 1e-9) * digit;
+    const int steps = std::max(1, int(std::lround((high - low) / digit)));
+    axis->setRange(low, low + steps * digit);
+    axis->setTickCount(steps + 1);
+}
+
 } // namespace
 
 QColor chartSeriesColour(int index) {
@@ -98,18 +113,15 @@ void drawChart(QChart* chart, const ChartData& data) {
             high = any ? std::max(high, points.points[p].value) : points.points[p].value;
             any = true;
         }
-        const QList<ChartPoint> labelled = points.points;
-        QObject::connect(
-            line, &QLineSeries::hovered, line, [labelled](const QPointF& point, bool entered) {
-                const int index = int(std::lround(point.x()));
-                if (!entered || index < 0 || index >= labelled.size()) {
-                    QToolTip::hideText();
-                    return;
-                }
-                QToolTip::showText(QCursor::pos(), QStringLiteral("%1: %2")
-                                                       .arg(labelled[index].label)
-                                                       .arg(labelled[index].value, 0, 'g', 9));
-            });
+        QObject::connect(line, &QLineSeries::hovered, line,
+                         [points](const QPointF& point, bool entered) {
+                             const int index = int(std::lround(point.x()));
+                             if (!entered || index < 0 || index >= points.points.size()) {
+                                 QToolTip::hideText();
+                                 return;
+                             }
+                             QToolTip::showText(QCursor::pos(), chartPointTip(points, index));
+                         });
         chart->addSeries(line);
         line->attachAxis(bottom);
         line->attachAxis(left);
@@ -129,6 +141,7 @@ void drawChart(QChart* chart, const ChartData& data) {
     }
     left->setRange(low, high);
     left->applyNiceNumbers();
+    limitDecimals(left, chartDecimals(data));
 }
 
 } // namespace kelvo

@@ -15,7 +15,8 @@ QColor chartSeriesColour(int index);
 
 // Draws `data` on `chart` as the data window shows it: one line per series, 2 pixels wide, in
 // the series' colour with its marker (triangle, diagonal cross, square, down-triangle, none),
-// the points' labels along the bottom and a tooltip with label and value on each point.
+// the points' labels along the bottom, a tooltip on each point naming series, value and label,
+// and values on the left with no more decimals than the table shows.
 // Whatever the chart showed before goes.
 void drawChart(QChart* chart, const ChartData& data);
 

@@ -1,7 +1,10 @@
 #include "chart_export.h"
 
+#include <functional>
+
 #include <QBuffer>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPageLayout>
@@ -17,39 +20,97 @@ namespace kelvo {
 namespace {
 
 constexpr QSize kImageSize(1200, 800);
+constexpr int kHeadingPixels = 17;
+constexpr double kHeadingMargin = 8;
+
+// A page is laid out at the width of a screen picture, so that texts keep their proportions.
+QSizeF pageLayout(const QRectF& page) {
+    const double width = kImageSize.width();
+    return QSizeF(width, width * page.height() / page.width());
+}
+
+// Draws the heading across the top of a layout `width` wide; gives the height it took.
+double paintHeading(QPainter& painter, const QString& heading, double width) {
+    if (heading.isEmpty())
+        return 0;
+    QFont font = painter.font();
+    font.setPixelSize(kHeadingPixels);
+    font.setBold(true);
+    painter.setFont(font);
+    const QRectF room(kHeadingMargin, kHeadingMargin, width - 2 * kHeadingMargin, 1000);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QRectF taken = painter.boundingRect(room, flags, heading);
+    painter.drawText(QRectF(room.topLeft(), QSizeF(room.width(), taken.height())), flags, heading);
+    return taken.height() + kHeadingMargin;
+}
 
 } // namespace
 
 void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
                 const QSizeF& size) {
+    // Laid out at `size`, then scaled into the target: heading and chart keep their proportions.
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    const double top = paintHeading(painter, data.heading, size.width());
     QGraphicsScene scene;
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
     scene.addItem(chart);
     drawChart(chart, data);
-    chart->resize(size);
-    scene.setSceneRect(QRectF(QPointF(0, 0), size));
-    scene.render(&painter, target, scene.sceneRect());
+    // The heading begins with the title: once is enough.
+    if (!data.heading.isEmpty())
+        chart->setTitle(QString());
+    const QSizeF chartSize(size.width(), size.height() - top);
+    chart->resize(chartSize);
+    scene.setSceneRect(QRectF(QPointF(0, 0), chartSize));
+    scene.render(&painter, QRectF(QPointF(0, top), chartSize), scene.sceneRect());
+    painter.restore();
 }
 
 void paintChartOnPage(const ChartData& data, QPainter& painter) {
-    const QRectF page = painter.viewport();
-    const double width = kImageSize.width();
-    paintChart(data, painter, page, QSizeF(width, width * page.height() / page.width()));
+    paintChart(data, painter, painter.viewport(), pageLayout(painter.viewport()));
 }
 
-bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
-                     QString& error) {
+void paintChartPicture(const QImage& picture, const QString& heading, QPainter& painter,
+                       const QRectF& target, const QSizeF& size) {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    const double top = paintHeading(painter, heading, size.width());
+    // As wide as the room allows, unless that would run off its foot.
+    const QSizeF placed =
+        QSizeF(picture.size()).scaled(size.width(), size.height() - top, Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(QPointF((size.width() - placed.width()) / 2, top), placed), picture);
+    painter.restore();
+}
+
+void paintChartPictureOnPage(const QImage& picture, const QString& heading, QPainter& painter) {
+    paintChartPicture(picture, heading, painter, painter.viewport(),
+                      pageLayout(painter.viewport()));
+}
+
+QSize chartPictureSize() {
+    return kImageSize;
+}
+
+namespace {
+
+using Painting = std::function<void(QPainter&, const QRectF&, const QSizeF&)>;
+
+bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
+                const QString& path, QString& error) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    const QRectF whole(QPointF(0, 0), kImageSize);
     switch (format) {
     case ChartFormat::Png: {
         QImage image(kImageSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
+        paint(painter, whole, kImageSize);
         painter.end();
         image.save(&buffer, "PNG");
         break;
@@ -59,24 +120,42 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         svg.setOutputDevice(&buffer);
         svg.setSize(kImageSize);
         svg.setViewBox(QRect(QPoint(0, 0), kImageSize));
-        svg.setTitle(data.title);
+        svg.setTitle(title);
         QPainter painter(&svg);
-        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
+        paint(painter, whole, kImageSize);
         break;
     }
     case ChartFormat::Pdf: {
         QPdfWriter pdf(&buffer);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        pdf.setTitle(data.title);
+        pdf.setTitle(title);
         QPainter painter(&pdf);
-        paintChartOnPage(data, painter);
+        paint(painter, painter.viewport(), pageLayout(painter.viewport()));
         break;
     }
     }
     const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
     error = written.cause;
     return written.ok;
+}
+
+} // namespace
+
+bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
+                     QString& error) {
+    return writeImage([&data](QPainter& painter, const QRectF& target,
+                              const QSizeF& size) { paintChart(data, painter, target, size); },
+                      data.heading.isEmpty() ? data.title : data.heading, format, path, error);
+}
+
+bool writeChartPicture(const QImage& picture, const QString& heading, ChartFormat format,
+                       const QString& path, QString& error) {
+    return writeImage(
+        [&](QPainter& painter, const QRectF& target, const QSizeF& size) {
+            paintChartPicture(picture, heading, painter, target, size);
+        },
+        heading, format, path, error);
 }
 
 } // namespace kelvo

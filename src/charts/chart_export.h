@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
+class QImage;
 class QPainter;
 
 #include "chart/chart_series.h"
@@ -14,7 +16,8 @@ namespace kelvo {
 enum class ChartFormat { Png, Svg, Pdf };
 
 // Paints the chart of `data` into `target` of `painter`, laid out at `layoutSize` and scaled
-// to fit, so texts keep their proportions on any page.
+// to fit, so texts keep their proportions on any page. The data's heading, when it has one,
+// stands above the chart in place of its title.
 void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
                 const QSizeF& layoutSize);
 
@@ -27,5 +30,15 @@ void paintChartOnPage(const ChartData& data, QPainter& painter);
 // with the cause when the file cannot be written.
 bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
                      QString& error);
+
+// The 3D view's picture under `heading`, as wide as the target allows.
+void paintChartPicture(const QImage& picture, const QString& heading, QPainter& painter,
+                       const QRectF& target, const QSizeF& layoutSize);
+void paintChartPictureOnPage(const QImage& picture, const QString& heading, QPainter& painter);
+// The size a picture is best rendered at for writeChartPicture.
+QSize chartPictureSize();
+// Writes the picture under `heading` in the sizes writeChartImage uses.
+bool writeChartPicture(const QImage& picture, const QString& heading, ChartFormat format,
+                       const QString& path, QString& error);
 
 } // namespace kelvo

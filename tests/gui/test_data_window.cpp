@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QValueAxis>
 
 #include "chart_table.h"
 #include "named_child.h"
@@ -224,6 +225,74 @@ private slots:
 
         window.showTable(table);
         QVERIFY(chartView->chart()->series().isEmpty());
+    }
+
+    // The value axis shows no more decimals than the column, and no two ticks with one label.
+    void axisDecimalsAsTheTable_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("heat, 2 decimals") << "Q" << QStringList{"3.65", "3.66", "3.66"} << 2;
+        QTest::newRow("ambient, whole degrees") << "t окр." << QStringList{"-5", "-5", "-6"} << 0;
+        QTest::newRow("one value") << "Q" << QStringList{"3.65", "3.65", "3.65"} << 2;
+    }
+    void axisDecimalsAsTheTable() {
+        QFETCH(QString, header);
+        QFETCH(QStringList, cells);
+        QFETCH(int, decimals);
+        DataTable table;
+        table.header = QStringList{"Дата", header};
+        for (int row = 0; row < cells.size(); ++row)
+            table.rows << QStringList{QStringLiteral("0%1.03.2007").arg(row + 1), cells[row]};
+        ArchiveTableWindow window;
+        window.showTable(table);
+        window.setChartKind(header.startsWith('Q') ? ChartKind::HeatTotal : ChartKind::Temperature);
+        test::child<QTableWidget>(&window, "DGrid")
+            ->setRangeSelected(QTableWidgetSelectionRange(0, 0, int(cells.size()) - 1, 1), true);
+        const auto axes = test::child<QChartView>(&window, "graphWin")->chart()->axes(Qt::Vertical);
+        QCOMPARE(axes.size(), 1);
+        const auto* axis = static_cast<const QValueAxis*>(axes.first());
+        QCOMPARE(axis->labelFormat(), QStringLiteral("%.%1f").arg(decimals));
+        QSet<QString> labels;
+        for (int tick = 0; tick < axis->tickCount(); ++tick)
+            labels << QString::asprintf(qPrintable(axis->labelFormat()),
+                                        axis->min() + tick * (axis->max() - axis->min()) /
+                                                          (axis->tickCount() - 1));
+        QCOMPARE(labels.size(), axis->tickCount());
+    }
+
+    // With no rows selected there is nothing to chart: saving and printing say so and neither
+    // asks for a file nor opens a preview.
+    void noRowsNoChartFile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("save") << "saveChart";
+        QTest::newRow("print") << "N10";
+    }
+    void noRowsNoChartFile() {
+        QFETCH(QString, action);
+        ArchiveTableWindow window;
+        window.showTable(test::chartTable(5));
+        QTemporaryDir folder;
+        test::ScriptedDialogs dialogs;
+        dialogs.fileNames = {folder.filePath("chart.png")};
+        // A preview, were it opened, would wait for the user: the test closes it and fails.
+        bool previewOpened = false;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* preview = QApplication::activeModalWidget()) {
+                previewOpened = true;
+                preview->close();
+            }
+        });
+        closer.start();
+        test::child<QAction>(&window, action.toLatin1().constData())->trigger();
+        QVERIFY(!previewOpened);
+        QVERIFY(dialogs.fileRequests.empty());
+        QVERIFY(!QFile::exists(folder.filePath("chart.png")));
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(dialogs.messages.front().request.text,
+                 QStringLiteral("Выберите строки таблицы для графика"));
     }
 };
 

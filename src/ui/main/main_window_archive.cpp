@@ -78,6 +78,9 @@ void MainWindow::showNextDay() {
 
 void MainWindow::fillDataTable() {
     const RecordList& records = session_.records();
+    windows_.archiveTable->setChartSource(
+        chartSourceOf(session_.header(),
+                      isHourlyKind(session_.archiveKind()) ? session_.chosenDay() : QString()));
     windows_.archiveTable->showTable(buildDataTable(records, session_.header().variantCode,
                                                     session_.archiveKind(), session_.chosenDay(),
                                                     windows_.archiveTable->table()));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "application_title.h"
 #include "charts/chart_drawing.h"
 #include "charts/chart_export.h"
 #include "dialog_seam.h"
@@ -158,7 +160,7 @@ void ArchiveTableWindow::rebuildChart() {
     shownChart_ = data;
     drawChart(chartView_->chart(), data);
     if (chart3DView_)
-        chart3DView_->showChart(data);
+        chart3DView_->showChart(data, chartSource_.day);
 }
 
 void ArchiveTableWindow::setChart3D(bool on) {
@@ -167,22 +169,55 @@ void ArchiveTableWindow::setChart3D(bool on) {
         chart3DView_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(chart3DView_, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& pos) { chartMenu_->popup(chart3DView_->mapToGlobal(pos)); });
+        connect(chart3DView_, &Chart3DView::menuRequested, chartMenu_,
+                [this](const QPoint& globalPos) { chartMenu_->popup(globalPos); });
         chartStack_->addWidget(chart3DView_);
-        chart3DView_->showChart(shownChart_);
+        chart3DView_->showChart(shownChart_, chartSource_.day);
     }
     const QSignalBlocker quiet(chart3DAction_);
     chart3DAction_->setChecked(on);
     chartStack_->setCurrentWidget(on ? static_cast<QWidget*>(chart3DView_) : chartView_);
+    if (!on && chart3DView_) {
+        // The 3D graph holds its OpenGL context, buffers and textures: gone with the view.
+        chart3DView_->hide();
+        chart3DView_->deleteLater();
+        chart3DView_ = nullptr;
+    }
+}
+
+bool ArchiveTableWindow::haveChartRows() {
+    int first = 0;
+    int last = 0;
+    if (selectedRowSpan(first, last))
+        return true;
+    // A chart of no rows would be a blank page.
+    showMessage(this, QStringLiteral("Выберите строки таблицы для графика"), kApplicationTitle,
+                QMessageBox::Information);
+    return false;
+}
+
+ChartData ArchiveTableWindow::chartOnPaper() const {
+    ChartData data = shownChart_;
+    data.heading = chartHeading(data, chartSource_);
+    return data;
 }
 
 void ArchiveTableWindow::printChart() {
+    if (!haveChartRows())
+        return;
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Landscape);
+    // Rendered once: the preview repaints its pages often.
+    const QImage picture3D = chart3DView_ ? chart3DView_->picture(chartPictureSize()) : QImage();
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Печать графика"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
         QPainter painter(target);
-        paintChartOnPage(shownChart_, painter);
+        const ChartData data = chartOnPaper();
+        if (chart3DView_)
+            paintChartPictureOnPage(picture3D, data.heading, painter);
+        else
+            paintChartOnPage(data, painter);
     });
     if (auto* bar = preview.findChild<QToolBar*>()) {
         QAction* pdf = bar->addAction(QStringLiteral("Сохранить PDF…"));
@@ -192,7 +227,8 @@ void ArchiveTableWindow::printChart() {
 }
 
 void ArchiveTableWindow::saveChart() {
-    saveChartAs({});
+    if (haveChartRows())
+        saveChartAs({});
 }
 
 void ArchiveTableWindow::saveChartAs(const QString& suffix) {
@@ -211,7 +247,11 @@ void ArchiveTableWindow::saveChartAs(const QString& suffix) {
                                : ending == QLatin1String("pdf") ? ChartFormat::Pdf
                                                                 : ChartFormat::Png;
     QString error;
-    if (!writeChartImage(shownChart_, format, fileName, error))
+    const ChartData data = chartOnPaper();
+    const bool written = chart3DView_ ? writeChartPicture(chart3DView_->picture(chartPictureSize()),
+                                                          data.heading, format, fileName, error)
+                                      : writeChartImage(data, format, fileName, error);
+    if (!written)
         showMessage(this, QStringLiteral("Не удалось записать файл\n%1\n%2").arg(fileName, error),
                     kStorageErrorCaption, QMessageBox::Warning);
 }
@@ -255,7 +295,7 @@ void ArchiveTableWindow::showTable(const DataTable& table) {
     shownChart_ = ChartData{};
     drawChart(chartView_->chart(), shownChart_);
     if (chart3DView_)
-        chart3DView_->showChart(shownChart_);
+        chart3DView_->showChart(shownChart_, chartSource_.day);
 }
 
 bool ArchiveTableWindow::selectedRowSpan(int& first, int& last) const {

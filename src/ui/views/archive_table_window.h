@@ -27,12 +27,14 @@ public:
     void copySelectedRows();
 
     ChartKind chartKind() const { return chartKind_; }
-    // Switches between the 2D chart and the 3D view of the same series.
+    // Switches between the 2D chart and the 3D view of the same series. Printing and saving
+    // take the picture shown.
     void setChart3D(bool on);
     void setChartKind(ChartKind kind);
     // Draws the chart of the kind over the rows selected now.
     void rebuildChart();
     // Prints the chart in landscape through a print preview, which can also save a PDF.
+    // Both ask for rows first when none is selected.
     void printChart();
     // Writes the chart as PNG, SVG or PDF, by the name's ending.
     void saveChart();
@@ -45,6 +47,8 @@ public:
     // Shows a laid-out archive: the header row and its data rows, at least one (empty) row.
     void showTable(const DataTable& table);
     const DataTable& table() const { return table_; }
+    // Where the table's rows come from, named on printed and saved charts.
+    void setChartSource(const ChartSource& source) { chartSource_ = source; }
     // The data rows as the grid shows them, the empty row of an empty table included.
     QList<QStringList> gridRows() const;
 
@@ -54,6 +58,10 @@ protected:
 private:
     void createChart();
     void saveChartAs(const QString& suffix);
+    // True when rows are selected; otherwise says to select them.
+    bool haveChartRows();
+    // The chart shown, with the title line that paper and files carry.
+    ChartData chartOnPaper() const;
     // The first and last selected data rows; false when nothing is selected.
     bool selectedRowSpan(int& first, int& last) const;
     // Gives the table the height last placed, as far as the chart's least height allows.
@@ -66,13 +74,15 @@ private:
     QMenu* chartMenu_;
     QList<QAction*> chartKindActions_;
     QAction* chart3DAction_;
-    // Made when "3D график" is first chosen: the 3D view needs a display with OpenGL.
+    // Made when "3D график" is chosen, released when the chart goes back to 2D: the 3D view
+    // needs a display with OpenGL and holds much memory.
     Chart3DView* chart3DView_ = nullptr;
     // The table's context menu and its one command, also on Ctrl+C.
     QMenu* tableMenu_;
     DataTable table_;
     ChartKind chartKind_ = ChartKind::HeatTotal;
     ChartData shownChart_;
+    ChartSource chartSource_;
     QStackedWidget* chartStack_ = nullptr;
     // The table's height as the settings file or the user placed it; -1 until then.
     int wantedTop_ = -1;
