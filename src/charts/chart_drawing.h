@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 
 #include "chart/chart_series.h"
@@ -16,7 +18,9 @@ QColor chartSeriesColour(int index);
 // Draws `data` on `chart` as the data window shows it: one line per series, 2 pixels wide, in
 // the series' colour with its marker (triangle, diagonal cross, square, down-triangle, none),
 // the points' labels along the bottom and a tooltip with label and value on each point.
-// Whatever the chart showed before goes.
-void drawChart(QChart* chart, const ChartData& data);
+// Whatever the chart showed before goes. `stopRequested`, asked between series, may end the
+// drawing early; false then.
+bool drawChart(QChart* chart, const ChartData& data,
+               const std::function<bool()>& stopRequested = {});
 
 } // namespace kelvo

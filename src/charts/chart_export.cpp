@@ -18,28 +18,36 @@ namespace {
 
 constexpr QSize kImageSize(1200, 800);
 
+// A page is laid out at the width of a screen picture, so that texts keep their proportions.
+QSizeF pageLayoutSize(const QRectF& page) {
+    const double width = kImageSize.width();
+    return {width, width * page.height() / page.width()};
+}
+
 } // namespace
 
-void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
-                const QSizeF& size) {
+bool paintChart(const ChartData& data, QPainter& painter, const QRectF& target, const QSizeF& size,
+                const std::function<bool()>& stopRequested) {
     QGraphicsScene scene;
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
     scene.addItem(chart);
-    drawChart(chart, data);
+    if (!drawChart(chart, data, stopRequested))
+        return false;
     chart->resize(size);
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     scene.render(&painter, target, scene.sceneRect());
+    return true;
 }
 
 void paintChartOnPage(const ChartData& data, QPainter& painter) {
     const QRectF page = painter.viewport();
-    const double width = kImageSize.width();
-    paintChart(data, painter, page, QSizeF(width, width * page.height() / page.width()));
+    paintChart(data, painter, page, pageLayoutSize(page));
 }
 
-bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
-                     QString& error) {
+bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path, QString& error,
+                     const std::function<bool()>& stopRequested) {
+    bool painted = true;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -49,7 +57,8 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
+        painted =
+            paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize, stopRequested);
         painter.end();
         image.save(&buffer, "PNG");
         break;
@@ -61,7 +70,8 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
         svg.setViewBox(QRect(QPoint(0, 0), kImageSize));
         svg.setTitle(data.title);
         QPainter painter(&svg);
-        paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize);
+        painted =
+            paintChart(data, painter, QRectF(QPointF(0, 0), kImageSize), kImageSize, stopRequested);
         break;
     }
     case ChartFormat::Pdf: {
@@ -70,11 +80,17 @@ bool writeChartImage(const ChartData& data, ChartFormat format, const QString& p
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setTitle(data.title);
         QPainter painter(&pdf);
-        paintChartOnPage(data, painter);
+        const QRectF page = painter.viewport();
+        painted = paintChart(data, painter, page, pageLayoutSize(page), stopRequested);
         break;
     }
     }
-    const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
+    // Stopped before the picture was whole: the file stays as it was.
+    if (!painted || (stopRequested && stopRequested())) {
+        error.clear();
+        return false;
+    }
+    const WriteResult written = writeOutputFile(path, bytes);
     error = written.cause;
     return written.ok;
 }

@@ -142,7 +142,8 @@ private slots:
             } else {
                 QCOMPARE(dialogs.messages.size(), std::size_t(1));
                 QCOMPARE(dialogs.messages[0].request.text,
-                         QStringLiteral("Ошибка при открытии файла"));
+                         QStringLiteral("Ошибка при открытии файла %1: это не файл архива")
+                             .arg(start.filePath("stick/archive.kvd")));
             }
         }
         QDir::setCurrent(before);
