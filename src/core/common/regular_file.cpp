@@ -14,7 +14,7 @@ QString notRegularFileMessage(const QString& path) {
     return QStringLiteral("Не обычный файл: %1").arg(path);
 }
 
-RegularFileOpen openRegularFile(const QString& path, QFile& file, QString* cause) {
+RegularFileOpen openRegularFile(const QString& path, QFile& file, QString* cause, qint64* size) {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
@@ -37,13 +37,15 @@ RegularFileOpen openRegularFile(const QString& path, QFile& file, QString* cause
         ::close(fd);
         return RegularFileOpen::NotRegular;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it means nothing for a regular file.
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (cause)
             *cause = file.errorString();
         return RegularFileOpen::Failed;
     }
+    if (size)
+        *size = opened.st_size;
     return RegularFileOpen::Opened;
 }
 

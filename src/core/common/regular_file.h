@@ -20,7 +20,9 @@ enum class RegularFileOpen {
 // with no writer would block the open and a device would never end a read, so the type is
 // looked at before the open, the open never waits, and the file opened is looked at again in
 // case the name changed in between. Unbuffered: callers read whole pieces. `file` is open only
-// for Opened; `cause` gets the system's words for Failed.
-RegularFileOpen openRegularFile(const QString& path, QFile& file, QString* cause = nullptr);
+// for Opened, and `size` (when given) then gets its size; `cause` gets the system's words for
+// Failed.
+RegularFileOpen openRegularFile(const QString& path, QFile& file, QString* cause = nullptr,
+                                qint64* size = nullptr);
 
 } // namespace kelvo

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QRegularExpression>
-
 #include "common/read_time.h"
 #include "hourly_dates.h"
 #include "protocol/archive_kind.h"
@@ -18,8 +16,15 @@ constexpr int kLastReadYear = 2100;
 // but a corrupt record's month byte is printed as it comes and may take three digits; such a
 // record is still the meter's and its file must load.
 bool isMeterDateText(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{2}\\.[0-9]{2,3}\\.[0-9]{4}$"));
-    return form.match(text).hasMatch();
+    const qsizetype monthDigits = text.size() - 8;
+    if (monthDigits != 2 && monthDigits != 3)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool dot = i == 2 || i == 3 + monthDigits;
+        if (dot ? text[i] != u'.' : text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -108,7 +108,8 @@ Status notAnArchive(const QString& fileName) {
 // Opens a data file for reading: a regular file (a folder has no content, and a pipe or a
 // device would never end) of a size a meter or a card can have produced.
 Status openDataFile(const QString& fileName, QFile& file) {
-    switch (openRegularFile(fileName, file)) {
+    qint64 size = 0;
+    switch (openRegularFile(fileName, file, nullptr, &size)) {
     case RegularFileOpen::Opened:
         break;
     case RegularFileOpen::NotRegular:
@@ -116,7 +117,7 @@ Status openDataFile(const QString& fileName, QFile& file) {
     default:
         return kOpenFailed;
     }
-    if (file.size() > kLargestDataFile)
+    if (size > kLargestDataFile)
         return notAnArchive(fileName);
     return {};
 }
