@@ -196,7 +196,8 @@ private slots:
     // path line: they are printed escaped.
     void textsArePrintedEscaped() {
         QTemporaryDir root;
-        RecordList records;
+        // The first record's date makes the file an archive; the second's is the meter's noise.
+        RecordList records = sampleRecords(1);
         records.push_back(std::make_unique<ArchiveRecord>());
         records.back()->dateText = QStringLiteral("01\t03\\20\x01");
         const QString name = root.filePath(QStringLiteral("7\n7.kvd"));
@@ -204,7 +205,7 @@ private slots:
         QVERIFY2(saved.ok(), qPrintable(saved.cause()));
         const CliRun shown = runCli({"show", name});
         QCOMPARE(shown.exitCode, 0);
-        const QString line = lines(shown.out).value(1);
+        const QString line = lines(shown.out).value(2);
         QCOMPARE(line.split(QLatin1Char('\t')).size(), 14);
         QVERIFY2(line.startsWith(QStringLiteral("01\\t03\\\\20\\x01\t")), qPrintable(line));
         const CliRun tree = runCli({"tree", "--data-dir", root.path()});

@@ -139,11 +139,15 @@ private slots:
 
     void showRefusesWhatIsNoDataFile_data() {
         QTest::addColumn<QByteArray>("content"); // null: a folder
-        QTest::newRow("short") << QByteArray(111, 'x');
-        QTest::newRow("folder") << QByteArray();
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short") << QByteArray(111, 'x')
+                               << "Ошибка при открытии файла x.kvd: это не файл архива";
+        QTest::newRow("folder") << QByteArray()
+                                << "Ошибка при открытии файла x.kvd: это не обычный файл";
     }
     void showRefusesWhatIsNoDataFile() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         QTemporaryDir here;
         if (content.isNull())
             QVERIFY(QDir(here.path()).mkdir("x.kvd"));
@@ -154,7 +158,7 @@ private slots:
             const CliRun run = runCli(arguments, kNone, here.path());
             QCOMPARE(run.exitCode, 1);
             QVERIFY(run.out.isEmpty());
-            QCOMPARE(run.err.trimmed(), QStringLiteral("Ошибка при открытии файла"));
+            QCOMPARE(run.err.trimmed(), message);
         }
     }
 

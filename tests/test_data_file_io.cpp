@@ -4,9 +4,11 @@
 
 #include <bit>
 #include <csignal>
+#include <limits>
 
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,7 +88,8 @@ private slots:
     void loadedAndSavedAgainIsByteIdentical() {
         Folders f;
         MeterHeader header = sampleHeader(77, 5);
-        header.readTime = std::bit_cast<double>(quint64(0x7FF8DEADBEEF0001ULL));
+        // The lowest bit of the read time too.
+        header.readTime = std::bit_cast<double>(std::bit_cast<quint64>(header.readTime) ^ 1);
         RecordList records = sampleRecords(30, true);
         records[3]->dateText = QStringLiteral("31.02.2007x"); // eleven characters
         const QString first = QDir(f.data).filePath("first.kvd");
@@ -273,7 +276,8 @@ private slots:
         const QString path = f.data + "/big.kvd";
         saveOk(path, f.data, 3);
         QVERIFY(QFile::resize(path, kLargestDataFile + 1));
-        QCOMPARE(loadArchive(path).status.cause(), QStringLiteral("Ошибка при открытии файла"));
+        QCOMPARE(loadArchive(path).status.cause(),
+                 QStringLiteral("Ошибка при открытии файла %1: это не файл архива").arg(path));
         QVERIFY(!loadArchiveHeader(path).ok());
         QVERIFY(QFile::resize(path, kLargestDataFile));
         QVERIFY(loadArchive(path).ok());
@@ -296,18 +300,56 @@ private slots:
         QCOMPARE(f.dataEntries(), (QStringList{"1234-2.kvd", "1234-3.kvd", "1234.kvd"}));
     }
 
+    // A file is refused with its name and why: a folder, a pipe or a device is never opened so
+    // that it could block, and a file of any length that is no data file is no archive.
     void refusedFilesAreOpenFailures_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content"); // empty name: nothing is made
-        QTest::newRow("missing") << "missing.kvd" << QByteArray();
-        QTest::newRow("folder") << "folder.kvd" << QByteArray();
-        QTest::newRow("pipe, which would never end") << "pipe.kvd" << QByteArray();
-        QTest::newRow("empty") << "empty.kvd" << QByteArray("");
-        QTest::newRow("short header") << "short.kvd" << QByteArray(111, '\x01');
+        QTest::addColumn<QByteArray>("content"); // null: nothing is made, or what the name says
+        QTest::addColumn<QString>("reason");     // after the path; none for a missing file
+        const QString notRegular = QStringLiteral("это не обычный файл");
+        const QString notArchive = QStringLiteral("это не файл архива");
+        QTest::newRow("missing") << "missing.kvd" << QByteArray() << "";
+        QTest::newRow("folder") << "folder.kvd" << QByteArray() << notRegular;
+        QTest::newRow("pipe, which would never end") << "pipe.kvd" << QByteArray() << notRegular;
+        QTest::newRow("empty") << "empty.kvd" << QByteArray("") << notArchive;
+        QTest::newRow("short header") << "short.kvd" << QByteArray(111, '\x01') << notArchive;
+        QRandomGenerator random(5000);
+        QByteArray noise(5000, '\0');
+        for (char& b : noise)
+            b = char(random.bounded(256));
+        QTest::newRow("5000 random bytes") << "noise.kvd" << noise << notArchive;
+        QTest::newRow("a text") << "text.kvd"
+                                << QByteArray("Архив показаний, просто текст.\n").repeated(200)
+                                << notArchive;
+        QTest::newRow("unknown archive kind")
+            << "kind.kvd" << encodeDataFile(sampleHeader(1, 8), sampleRecords(2)) << notArchive;
+        const QDateTime lastOf1989(QDate(1989, 12, 31), QTime(23, 59));
+        QTest::newRow("read before 1990")
+            << "1989.kvd" << encodeDataFile(sampleHeader(1, 0, lastOf1989), sampleRecords(2))
+            << notArchive;
+        const QDateTime firstOf2101(QDate(2101, 1, 1), QTime(0, 0));
+        QTest::newRow("read after 2100")
+            << "2101.kvd" << encodeDataFile(sampleHeader(1, 0, firstOf2101), sampleRecords(2))
+            << notArchive;
+        for (const double time :
+             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+            MeterHeader header = sampleHeader();
+            header.readTime = time;
+            QTest::addRow("read time %g", time)
+                << "time.kvd" << encodeDataFile(header, sampleRecords(2)) << notArchive;
+        }
+        for (const QString& date : {QString(), QStringLiteral("ab.cd.efgh"),
+                                    QStringLiteral("1.3.2007"), QStringLiteral("01.03.07")}) {
+            RecordList records = sampleRecords(2);
+            records[0]->dateText = date;
+            QTest::addRow("first record dated \"%s\"", qPrintable(date))
+                << "date.kvd" << encodeDataFile(sampleHeader(), records) << notArchive;
+        }
     }
     void refusedFilesAreOpenFailures() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         Folders f;
         const QString path = QDir(f.data).filePath(name);
         if (name == "folder.kvd")
@@ -319,9 +361,54 @@ private slots:
         const Status loaded = loadArchive(path).status;
         QCOMPARE(loaded.code(), StatusCode::StorageFailed);
         const StatusMessage message = statusMessage(loaded);
-        QCOMPARE(message.text, QStringLiteral("Ошибка при открытии файла"));
+        QCOMPARE(message.text,
+                 reason.isEmpty()
+                     ? QStringLiteral("Ошибка при открытии файла")
+                     : QStringLiteral("Ошибка при открытии файла %1: %2").arg(path, reason));
         QCOMPARE(message.caption, QStringLiteral("Ошибка."));
-        QVERIFY(!loadArchiveHeader(path).ok());
+        QCOMPARE(loadArchiveHeader(path).status.cause(), loaded.cause());
+    }
+
+    // What the program writes, or the meter's own earlier software did, still loads: the
+    // check of a file is no stricter than what a meter or a card can give.
+    void filesTheProgramWritesStillLoad_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("records");
+        for (int kind = 0; kind <= 7; ++kind)
+            QTest::addRow("kind %d", kind)
+                << encodeDataFile(sampleHeader(1, kind), sampleRecords(3, kind >= 3)) << 3;
+        QTest::newRow("header only") << encodeDataFile(sampleHeader(), {}) << 0;
+        QTest::newRow("a trailing piece after the header")
+            << encodeDataFile(sampleHeader(), {}) + QByteArray(67, '\x05') << 0;
+        const QDateTime firstOf1990(QDate(1990, 1, 1), QTime(0, 0));
+        const QDateTime lastOf2100(QDate(2100, 12, 31), QTime(23, 59, 59));
+        QTest::newRow("read on 01.01.1990")
+            << encodeDataFile(sampleHeader(1, 0, firstOf1990), sampleRecords(1)) << 1;
+        QTest::newRow("read on 31.12.2100")
+            << encodeDataFile(sampleHeader(1, 0, lastOf2100), sampleRecords(1)) << 1;
+        MeterHeader unknownVariant = sampleHeader(1, 7);
+        unknownVariant.variantCode = 0x00;
+        QTest::newRow("a card cell of an unknown variant")
+            << encodeDataFile(unknownVariant, sampleRecords(2, true)) << 2;
+        // The meter's day is 1..31, but its month and year bytes come as they are.
+        for (const QString& date : {QStringLiteral("31.02.2007"), QStringLiteral("05.00.2000"),
+                                    QStringLiteral("05.100.2255")}) {
+            RecordList records = sampleRecords(2);
+            records[0]->dateText = date;
+            QTest::addRow("first record dated %s", qPrintable(date))
+                << encodeDataFile(sampleHeader(), records) << 2;
+        }
+    }
+    void filesTheProgramWritesStillLoad() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, records);
+        Folders f;
+        const QString path = QDir(f.data).filePath("kept.kvd");
+        QVERIFY(writeBytes(path, content));
+        const Result<StoredArchive> loaded = loadArchive(path);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.status.cause()));
+        QCOMPARE(int(loaded.value.records.size()), records);
+        QVERIFY(loadArchiveHeader(path).ok());
     }
 
     void trailingPieceIsIgnored() {

@@ -235,7 +235,9 @@ private slots:
         QVERIFY(test::writeBytes(folder.filePath("short.kvd"), QByteArray(20, '\x01')));
         const Result<TakeOver> loaded = session.load(QStringLiteral("short.kvd"));
         QCOMPARE(loaded.status.code(), StatusCode::StorageFailed);
-        QCOMPARE(loaded.status.cause(), QStringLiteral("Ошибка при открытии файла"));
+        QCOMPARE(loaded.status.cause(),
+                 QStringLiteral("Ошибка при открытии файла %1: это не файл архива")
+                     .arg(folder.filePath("short.kvd")));
         expectUnsavedArchiveKept(session);
     }
 };

@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +31,7 @@ private slots:
     // says otherwise.
     void userSettingsKeepTheRemovableFolderAndThePorts() {
         QTemporaryDir home;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
         const QByteArray savedPorts = qgetenv("KELVO_PORTS");
         qunsetenv("KELVO_PORTS");
 

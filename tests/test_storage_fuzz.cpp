@@ -19,17 +19,22 @@ namespace {
 constexpr int kCases = 3000;
 constexpr int kFileCases = 300;
 
-QByteArray mutated(QRandomGenerator& random, const QByteArray& seed) {
+enum Mutation { Changed, Cut, Grown, Noise };
+
+QByteArray mutated(QRandomGenerator& random, const QByteArray& seed, Mutation* how = nullptr) {
     QByteArray bytes = seed;
-    switch (random.bounded(4)) {
-    case 0: // a few bytes changed
+    const auto mutation = Mutation(random.bounded(4));
+    if (how)
+        *how = mutation;
+    switch (mutation) {
+    case Changed: // a few bytes changed
         for (int n = random.bounded(1, 9); n > 0 && !bytes.isEmpty(); --n)
             bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
         break;
-    case 1: // cut anywhere
+    case Cut: // cut anywhere
         bytes.truncate(random.bounded(int(bytes.size()) + 1));
         break;
-    case 2: // grown by noise
+    case Grown: // grown by noise
         for (int n = random.bounded(1, 200); n > 0; --n)
             bytes.append(char(random.bounded(256)));
         break;
@@ -57,10 +62,17 @@ private slots:
         QRandomGenerator random(0x4B564433);
         const QByteArray seed = seedDataFile();
         for (int k = 0; k < kCases; ++k) {
-            const QByteArray bytes = mutated(random, seed);
+            Mutation how;
+            const QByteArray bytes = mutated(random, seed, &how);
             StoredArchive archive;
             const bool accepted = decodeDataFile(bytes, archive);
-            QCOMPARE(accepted, bytes.size() >= 112);
+            if (accepted)
+                QVERIFY(bytes.size() >= 112);
+            // A data file cut anywhere past its header is still one; noise never is.
+            if (how == Cut)
+                QCOMPARE(accepted, bytes.size() >= 112);
+            if (how == Noise)
+                QVERIFY(!accepted);
             if (!accepted)
                 continue;
             QCOMPARE(qsizetype(archive.records.size()), (bytes.size() - 112) / 68);
@@ -101,10 +113,13 @@ private slots:
             const QString name = QStringLiteral("f%1.kvd").arg(k, 4, 10, QLatin1Char('0'));
             const QString path = dir.filePath(name);
             QVERIFY(writeBytes(path, bytes));
-            QCOMPARE(loadArchive(path).ok(), bytes.size() >= 112);
+            // Every loader takes the same files: the tree lists just those that open.
+            StoredArchive decoded;
+            const bool accepted = decodeDataFile(bytes, decoded);
+            QCOMPARE(loadArchive(path).ok(), accepted);
             MeterHeader header;
-            QCOMPARE(readDataFileHeader(path, header), bytes.size() >= 112);
-            listed += bytes.size() >= 112 ? 1 : 0;
+            QCOMPARE(readDataFileHeader(path, header), accepted);
+            listed += accepted ? 1 : 0;
             DeviceDescription d;
             QVERIFY(readDescription(path, d));
             LayoutSettings s;

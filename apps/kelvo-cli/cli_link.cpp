@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli_output.h"
 #include "link/link_messages.h"
 #include "link/serial_port_backend.h"
 
@@ -57,8 +58,7 @@ int exitCodeFor(const Status& result) {
     case StatusCode::Ok:
         return kExitOk;
     case StatusCode::Cancelled:
-        std::fprintf(stderr, "Прервано.\n");
-        return kExitInterrupted;
+        return interrupted();
     case StatusCode::PortUnavailable:
         printHardwareMessage({result});
         return kExitFailure;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QString>
+#include <QStringList>
 
 #include "cli_arguments.h"
 
@@ -35,6 +36,22 @@ QString escapedText(const QString& text) {
         }
     }
     return escaped;
+}
+
+void printLine(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(text)));
+}
+
+void printMessage(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = escapedText(line);
+    std::fprintf(stderr, "%s\n", qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+int interrupted() {
+    std::fprintf(stderr, "Прервано.\n");
+    return kExitInterrupted;
 }
 
 int finishOutput(int exitCode) {

@@ -91,10 +91,8 @@ int readChip(CardSession& session, int chip, const Arguments& args, StopSignals&
         return started;
     });
     stop.setHandler({});
-    if (read.status == StatusCode::Cancelled) {
-        std::fprintf(stderr, "Прервано.\n");
-        return kExitInterrupted;
-    }
+    if (read.status == StatusCode::Cancelled)
+        return interrupted();
     if (!read.ok())
         return cardFailure(read.status);
     ArchiveSession archive;

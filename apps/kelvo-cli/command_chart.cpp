@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "common/date_text.h"
 #include "protocol/archive_kind.h"
+#include "report_output.h"
 #include "storage/data_file_io.h"
 #include "table/data_table.h"
 
@@ -33,7 +34,7 @@ bool parseRows(const QString& text, int& first, int& last) {
 
 } // namespace
 
-int runChart(const QStringList& words) {
+int runChart(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
     const QList<OptionSpec> options{{QStringLiteral("quantity")}, {QStringLiteral("date")},
@@ -55,10 +56,16 @@ int runChart(const QStringList& words) {
             return usageError(QStringLiteral("только один из --png, --svg и --pdf"));
         image = &option;
     }
+    const QString output = image ? args.value(QString::fromLatin1(image->name)) : QString();
+    if (image) {
+        if (const int refused =
+                outputPathError(output, args.positional.first(), QString::fromLatin1(image->name)))
+            return refused;
+    }
 
     Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
+        printLine(loaded.status.cause());
         return kExitFailure;
     }
     const StoredArchive& archive = loaded.value;
@@ -88,16 +95,21 @@ int runChart(const QStringList& words) {
     std::printf("%s\n", qPrintable(head.join(QLatin1Char('\t'))));
     const qsizetype points = chart.series.isEmpty() ? 0 : chart.series.first().points.size();
     for (qsizetype p = 0; p < points; ++p) {
+        if (stop.stopped())
+            return interrupted();
         QStringList line{escapedText(chart.series.first().points[p].label)};
         for (const ChartSeries& series : chart.series)
             line << QString::asprintf("%.9g", series.points.value(p).value);
         std::printf("%s\n", qPrintable(line.join(QLatin1Char('\t'))));
     }
-    if (image && !writeChartImage(chart, image->format,
-                                  args.value(QString::fromLatin1(image->name)), error)) {
-        std::fprintf(stderr, "Не удалось записать файл %s\n%s\n",
-                     qPrintable(escapedText(args.value(QString::fromLatin1(image->name)))),
-                     qPrintable(error));
+    if (!image)
+        return kExitOk;
+    const auto stopRequested = [&stop] { return stop.stopped(); };
+    if (!writeChartImage(chart, image->format, output, error, stopRequested)) {
+        if (stop.stopped())
+            return interrupted();
+        printLine(QStringLiteral("Не удалось записать файл %1").arg(output));
+        printLine(error);
         return kExitFailure;
     }
     return kExitOk;

@@ -30,7 +30,7 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
         header.readTime = dateTimeToReadTime(QDateTime::currentDateTime());
         printHeader(header);
         if (args.has(QStringLiteral("pdf")))
-            return writeCurrentReadingsReport(header, args.value(QStringLiteral("pdf")));
+            return writeCurrentReadingsReport(header, args.value(QStringLiteral("pdf")), stop);
     }
     return exitCodeFor(blocks.status);
 }

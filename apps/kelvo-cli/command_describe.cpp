@@ -58,13 +58,15 @@ int runDescribe(const QStringList& words) {
         const Status updated = updateDescription(path, newAddress ? &address : nullptr,
                                                  newOwner ? &owner : nullptr, description, fit);
         if (!updated.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(updated.cause()));
+            printMessage(updated.cause());
             return kExitFailure;
         }
         if (const QString warning = descriptionFitWarning(fit); !warning.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(warning));
-    } else {
-        readDescription(path, description);
+    } else if (QString refusal;
+               !readDescription(path, description, &refusal) && !refusal.isEmpty()) {
+        printLine(refusal);
+        return kExitFailure;
     }
     std::printf("address\t%s\n", qPrintable(escapedText(descriptionAddress(description))));
     std::printf("owner\t%s\n", qPrintable(escapedText(descriptionOwner(description))));

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli_output.h"
 #include "commands.h"
 #include "common/date_text.h"
 #include "common/read_time.h"
@@ -50,7 +51,7 @@ bool dailyDates(const Arguments& args, const StoredArchive& archive, ReportChoic
 
 } // namespace
 
-int runReport(const QStringList& words) {
+int runReport(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
     const QList<OptionSpec> options{
@@ -61,7 +62,7 @@ int runReport(const QStringList& words) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     const QString pdf = args.value(QStringLiteral("pdf"));
-    if (pdf.isEmpty())
+    if (!args.has(QStringLiteral("pdf")))
         return usageError(QStringLiteral("нужен параметр --pdf"));
     const bool current = args.has(QStringLiteral("current"));
     const bool rangeGiven = args.has(QStringLiteral("from")) || args.has(QStringLiteral("to"));
@@ -69,14 +70,19 @@ int runReport(const QStringList& words) {
     if (current && (rangeGiven || daysGiven))
         return usageError(QStringLiteral("--current без --from, --to и --dates"));
 
+    if (const int refused = outputPathError(pdf, args.positional.first(), QStringLiteral("pdf")))
+        return refused;
+
     Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
+        printLine(loaded.status.cause());
         return kExitFailure;
     }
+    if (stop.stopped())
+        return interrupted();
     const StoredArchive& archive = loaded.value;
     if (current)
-        return writeCurrentReadingsReport(archive.header, pdf);
+        return writeCurrentReadingsReport(archive.header, pdf, stop);
 
     ReportChoice choice;
     if (isHourlyKind(archive.header.archiveKind)) {
@@ -95,10 +101,12 @@ int runReport(const QStringList& words) {
     const AssembledReport assembled =
         assembleArchiveReport(archive.records, archive.header, description, choice);
     if (!assembled.report) {
-        std::fprintf(stderr, "%s\n", qPrintable(assembled.error));
+        printLine(assembled.error);
         return kExitFailure;
     }
-    return writeReportFile(*assembled.report, pdf, QStringLiteral("Отчет"));
+    if (stop.stopped())
+        return interrupted();
+    return writeReportFile(*assembled.report, pdf, QStringLiteral("Отчет"), stop);
 }
 
 } // namespace kelvo::cli

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli_link.h"
+#include "cli_output.h"
 #include "commands.h"
 #include "link/port_names.h"
 #include "protocol/device_search.h"
@@ -19,10 +20,8 @@ int runSearch(const QStringList& words, StopSignals& stop) {
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
     const SearchResult result = searchMeter(cli.link(), comPortNames());
     printHardwareMessage(result.unavailablePorts);
-    if (result.status == StatusCode::Cancelled) {
-        std::fprintf(stderr, "Прервано.\n");
-        return kExitInterrupted;
-    }
+    if (result.status == StatusCode::Cancelled)
+        return interrupted();
     if (result.portNumber == 0) {
         std::fprintf(stderr, "%s\n", qPrintable(kSearchNotFound));
         return kExitFailure;

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli_output.h"
 #include "commands.h"
 #include "header_lines.h"
 #include "record_lines.h"
@@ -17,7 +18,7 @@ int runShow(const QStringList& words) {
     if (args.has(QStringLiteral("header"))) {
         const Result<MeterHeader> loaded = loadArchiveHeader(args.positional.first());
         if (!loaded.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
+            printLine(loaded.status.cause());
             return kExitFailure;
         }
         printHeader(loaded.value);
@@ -25,7 +26,7 @@ int runShow(const QStringList& words) {
     }
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(loaded.status.cause()));
+        printLine(loaded.status.cause());
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);

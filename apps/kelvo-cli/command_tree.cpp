@@ -31,7 +31,10 @@ int runTree(const QStringList& words) {
         std::fprintf(stderr, "Нет доступа к папке данных: %s\n", qPrintable(shown));
         return kExitFailure;
     }
-    const ArchiveTree tree = scanArchiveTree(folder);
+    QStringList refused;
+    const ArchiveTree tree = scanArchiveTree(folder, &refused);
+    for (const QString& message : refused)
+        printLine(message);
     for (const TreeMeterNode& meter : tree.meters()) {
         std::printf("%s\n", qPrintable(escapedText(meter.text)));
         for (const TreeFileNode& file : meter.files)

@@ -13,8 +13,8 @@ int runSearch(const QStringList& words, StopSignals& stop);
 int runShow(const QStringList& words);
 int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
-int runChart(const QStringList& words);
-int runReport(const QStringList& words);
+int runChart(const QStringList& words, StopSignals& stop);
+int runReport(const QStringList& words, StopSignals& stop);
 int runCard(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

@@ -35,9 +35,9 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
     if (command == QLatin1String("describe"))
         return runDescribe(words);
     if (command == QLatin1String("chart"))
-        return runChart(words);
+        return runChart(words, stop);
     if (command == QLatin1String("report"))
-        return runReport(words);
+        return runReport(words, stop);
     if (command == QLatin1String("card"))
         return runCard(words, stop);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
         draws ? std::make_unique<QApplication>(argc, argv)
               : std::make_unique<QCoreApplication>(argc, argv);
     // The ports the user chose in the windows' settings count here too.
-    kelvo::setChosenPortDevices(kelvo::readUserSettings().portDevices);
+    QString settingsProblem;
+    kelvo::setChosenPortDevices(kelvo::readUserSettings(&settingsProblem).portDevices);
+    // The defaults serve instead; the user is told once, before the command's own output.
+    if (!settingsProblem.isEmpty())
+        printLine(settingsProblem);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return usageError(QStringLiteral("не указана команда"));

@@ -1,8 +1,11 @@
 #include "report_output.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include <QDateTime>
+#include <QFile>
 
 #include "cli_arguments.h"
 #include "cli_output.h"
@@ -12,24 +15,43 @@
 
 namespace kelvo::cli {
 
-int writeReportFile(BandReport& report, const QString& path, const QString& title) {
-    if (const Status written = writeReportPdf(report, path, title); !written.ok()) {
-        std::fprintf(stderr, "Не удалось записать файл %s\n%s\n", qPrintable(escapedText(path)),
-                     qPrintable(written.cause()));
+int outputPathError(const QString& output, const QString& input, const QString& option) {
+    if (output.isEmpty())
+        return usageError(QStringLiteral("нужен файл для --%1").arg(option));
+    struct stat out {};
+    struct stat in {};
+    if (::stat(QFile::encodeName(output).constData(), &out) == 0 &&
+        ::stat(QFile::encodeName(input).constData(), &in) == 0 && out.st_dev == in.st_dev &&
+        out.st_ino == in.st_ino)
+        return usageError(
+            QStringLiteral("Файл вывода совпадает с файлом данных: %1").arg(escapedText(output)));
+    return kExitOk;
+}
+
+int writeReportFile(BandReport& report, const QString& path, const QString& title,
+                    const StopSignals& stop) {
+    report.stopRequested = [&stop] { return stop.stopped(); };
+    const Status written = writeReportPdf(report, path, title);
+    if (written == StatusCode::Cancelled)
+        return interrupted();
+    if (!written.ok()) {
+        printLine(QStringLiteral("Не удалось записать файл %1").arg(path));
+        printLine(written.cause());
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(path)));
     return kExitOk;
 }
 
-int writeCurrentReadingsReport(const MeterHeader& header, const QString& path) {
+int writeCurrentReadingsReport(const MeterHeader& header, const QString& path,
+                               const StopSignals& stop) {
     const std::unique_ptr<BandReport> report =
         buildCurrentReadingsReport(header, QDateTime::currentDateTime());
     if (!report) {
         std::fprintf(stderr, "%s\n", qPrintable(kNoReportForm));
         return kExitFailure;
     }
-    return writeReportFile(*report, path, QStringLiteral("Текущие показания"));
+    return writeReportFile(*report, path, QStringLiteral("Текущие показания"), stop);
 }
 
 } // namespace kelvo::cli

@@ -2,15 +2,23 @@
 
 #include <QString>
 
+#include "common/stop_signals.h"
 #include "protocol/meter_header.h"
 #include "reports/band_report.h"
 
 namespace kelvo::cli {
 
-// Writes the report's PDF to `path` and names it on stderr; returns the exit code.
-int writeReportFile(BandReport& report, const QString& path, const QString& title);
+// The usage error (kExitUsage) of an output named "" or that is the data file `input` itself,
+// through any link: writing it would replace the archive with a picture. kExitOk otherwise.
+int outputPathError(const QString& output, const QString& input, const QString& option);
+
+// Writes the report's PDF to `path` and names it on stderr; returns the exit code. A stop
+// signal ends the drawing between bands: nothing is written, exit 130.
+int writeReportFile(BandReport& report, const QString& path, const QString& title,
+                    const StopSignals& stop);
 // The current readings report of `header`, printed now; exit 1 with the message when the
 // meter's variant has no such report.
-int writeCurrentReadingsReport(const MeterHeader& header, const QString& path);
+int writeCurrentReadingsReport(const MeterHeader& header, const QString& path,
+                               const StopSignals& stop);
 
 } // namespace kelvo::cli

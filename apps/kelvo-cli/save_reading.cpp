@@ -27,7 +27,7 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
     const Result<QString> saved =
         saveArchiveAsNew(folder, proposedFileName(header, kind), header, records);
     if (!saved.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(saved.status.cause()));
+        printMessage(saved.status.cause());
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(saved.value))));

@@ -78,7 +78,7 @@ QColor chartSeriesColour(int index) {
     return colours[std::size_t(index) % colours.size()];
 }
 
-void drawChart(QChart* chart, const ChartData& data) {
+bool drawChart(QChart* chart, const ChartData& data, const std::function<bool()>& stopRequested) {
     chart->removeAllSeries();
     // A removed axis is the caller's again.
     for (QAbstractAxis* axis : chart->axes()) {
@@ -87,7 +87,7 @@ void drawChart(QChart* chart, const ChartData& data) {
     }
     chart->setTitle(data.title);
     if (data.series.isEmpty())
-        return;
+        return true;
 
     auto* bottom = new QCategoryAxis;
     bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -98,6 +98,8 @@ void drawChart(QChart* chart, const ChartData& data) {
     double high = 0;
     bool any = false;
     for (int i = 0; i < data.series.size(); ++i) {
+        if (stopRequested && stopRequested())
+            return false;
         const ChartSeries& points = data.series[i];
         auto* line = new QLineSeries;
         line->setName(points.name);
@@ -142,6 +144,7 @@ void drawChart(QChart* chart, const ChartData& data) {
     left->setRange(low, high);
     left->applyNiceNumbers();
     limitDecimals(left, chartDecimals(data));
+    return true;
 }
 
 } // namespace kelvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 
 #include "chart/chart_series.h"
@@ -17,7 +19,9 @@ QColor chartSeriesColour(int index);
 // the series' colour with its marker (triangle, diagonal cross, square, down-triangle, none),
 // the points' labels along the bottom, a tooltip on each point naming series, value and label,
 // and values on the left with no more decimals than the table shows.
-// Whatever the chart showed before goes.
-void drawChart(QChart* chart, const ChartData& data);
+// Whatever the chart showed before goes. `stopRequested`, asked between series, may end the
+// drawing early; false then.
+bool drawChart(QChart* chart, const ChartData& data,
+               const std::function<bool()>& stopRequested = {});
 
 } // namespace kelvo

@@ -46,8 +46,8 @@ double paintHeading(QPainter& painter, const QString& heading, double width) {
 
 } // namespace
 
-void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
-                const QSizeF& size) {
+bool paintChart(const ChartData& data, QPainter& painter, const QRectF& target, const QSizeF& size,
+                const std::function<bool()>& stopRequested) {
     // Laid out at `size`, then scaled into the target: heading and chart keep their proportions.
     painter.save();
     painter.translate(target.topLeft());
@@ -57,7 +57,10 @@ void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
     scene.addItem(chart);
-    drawChart(chart, data);
+    if (!drawChart(chart, data, stopRequested)) {
+        painter.restore();
+        return false;
+    }
     // The heading begins with the title: once is enough.
     if (!data.heading.isEmpty())
         chart->setTitle(QString());
@@ -66,6 +69,7 @@ void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
     scene.setSceneRect(QRectF(QPointF(0, 0), chartSize));
     scene.render(&painter, QRectF(QPointF(0, top), chartSize), scene.sceneRect());
     painter.restore();
+    return true;
 }
 
 void paintChartOnPage(const ChartData& data, QPainter& painter) {
@@ -96,10 +100,13 @@ QSize chartPictureSize() {
 
 namespace {
 
-using Painting = std::function<void(QPainter&, const QRectF&, const QSizeF&)>;
+// Paints into the painter's target at a layout size; false when it was stopped before the
+// picture was whole.
+using Painting = std::function<bool(QPainter&, const QRectF&, const QSizeF&)>;
 
 bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
                 const QString& path, QString& error) {
+    bool painted = true;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -110,7 +117,7 @@ bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter, whole, kImageSize);
+        painted = paint(painter, whole, kImageSize);
         painter.end();
         image.save(&buffer, "PNG");
         break;
@@ -122,7 +129,7 @@ bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
         svg.setViewBox(QRect(QPoint(0, 0), kImageSize));
         svg.setTitle(title);
         QPainter painter(&svg);
-        paint(painter, whole, kImageSize);
+        painted = paint(painter, whole, kImageSize);
         break;
     }
     case ChartFormat::Pdf: {
@@ -131,22 +138,30 @@ bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         pdf.setTitle(title);
         QPainter painter(&pdf);
-        paint(painter, painter.viewport(), pageLayout(painter.viewport()));
+        painted = paint(painter, painter.viewport(), pageLayout(painter.viewport()));
         break;
     }
     }
-    const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
+    // Stopped before the picture was whole: the file stays as it was.
+    if (!painted) {
+        error.clear();
+        return false;
+    }
+    const WriteResult written = writeOutputFile(path, bytes);
     error = written.cause;
     return written.ok;
 }
 
 } // namespace
 
-bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
-                     QString& error) {
-    return writeImage([&data](QPainter& painter, const QRectF& target,
-                              const QSizeF& size) { paintChart(data, painter, target, size); },
-                      data.heading.isEmpty() ? data.title : data.heading, format, path, error);
+bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path, QString& error,
+                     const std::function<bool()>& stopRequested) {
+    const Painting paint = [&](QPainter& painter, const QRectF& target, const QSizeF& size) {
+        return paintChart(data, painter, target, size, stopRequested) &&
+               !(stopRequested && stopRequested());
+    };
+    return writeImage(paint, data.heading.isEmpty() ? data.title : data.heading, format, path,
+                      error);
 }
 
 bool writeChartPicture(const QImage& picture, const QString& heading, ChartFormat format,
@@ -154,6 +169,7 @@ bool writeChartPicture(const QImage& picture, const QString& heading, ChartForma
     return writeImage(
         [&](QPainter& painter, const QRectF& target, const QSizeF& size) {
             paintChartPicture(picture, heading, painter, target, size);
+            return true;
         },
         heading, format, path, error);
 }

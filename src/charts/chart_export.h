@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -18,18 +20,20 @@ enum class ChartFormat { Png, Svg, Pdf };
 // Paints the chart of `data` into `target` of `painter`, laid out at `layoutSize` and scaled
 // to fit, so texts keep their proportions on any page. The data's heading, when it has one,
 // stands above the chart in place of its title.
-void paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
-                const QSizeF& layoutSize);
+// `stopRequested` is asked between series; false when it ended the painting.
+bool paintChart(const ChartData& data, QPainter& painter, const QRectF& target,
+                const QSizeF& layoutSize, const std::function<bool()>& stopRequested = {});
 
 // Paints the chart of `data` over the whole page of `painter` (a printer or a PDF), laid out at
 // the width of a screen picture so that texts keep their proportions.
 void paintChartOnPage(const ChartData& data, QPainter& painter);
 
 // Writes the chart of `data`, drawn as the data window draws it: PNG and SVG 1200 x 800 pixels,
-// PDF on an A4 page in landscape. Needs a QApplication (any platform, offscreen too). False
-// with the cause when the file cannot be written.
-bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path,
-                     QString& error);
+// PDF on an A4 page in landscape, through writeOutputFile. Needs a QApplication (any platform,
+// offscreen too). False with the cause when the file cannot be written; false with no cause,
+// and nothing written, when `stopRequested` (asked between series) said stop.
+bool writeChartImage(const ChartData& data, ChartFormat format, const QString& path, QString& error,
+                     const std::function<bool()>& stopRequested = {});
 
 // The 3D view's picture under `heading`, as wide as the target allows.
 void paintChartPicture(const QImage& picture, const QString& heading, QPainter& painter,

@@ -1,6 +1,7 @@
 #include "dialog_seam.h"
 
 #include "qt_dialog_seam.h"
+#include "storage/data_file_io.h"
 
 namespace kelvo {
 namespace {
@@ -22,6 +23,16 @@ QMessageBox::StandardButton showMessage(QWidget* owner, const QString& text, con
                                         QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons) {
     return dialogs().message({owner, text, caption, icon, buttons});
+}
+
+QString askOutputFileName(const FileRequest& request) {
+    const QString path = dialogs().saveFileName(request);
+    if (path.isEmpty() || !isDataFile(path))
+        return path;
+    showMessage(request.owner,
+                QStringLiteral("Это файл данных архива, его нельзя заменить:\n%1").arg(path),
+                kStorageErrorCaption, QMessageBox::Warning);
+    return {};
 }
 
 } // namespace kelvo

@@ -20,6 +20,8 @@
 #include "chart_table.h"
 #include "named_child.h"
 #include "scripted_dialogs.h"
+#include "storage/data_file.h"
+#include "support/archive_samples.h"
 #include "support/picture_checks.h"
 #include "views/archive_table_delegate.h"
 #include "views/archive_table_window.h"
@@ -293,6 +295,31 @@ private slots:
         QCOMPARE(dialogs.messages.size(), std::size_t(1));
         QCOMPARE(dialogs.messages.front().request.text,
                  QStringLiteral("Выберите строки таблицы для графика"));
+    }
+
+    // A picture never replaces an archive: a data file picked in the save dialog is refused
+    // with a message and stays as it was; any other file is replaced.
+    void chartIsNeverSavedOverADataFile_data() {
+        QTest::addColumn<bool>("dataFile");
+        QTest::newRow("a data file") << true;
+        QTest::newRow("an old picture") << false;
+    }
+    void chartIsNeverSavedOverADataFile() {
+        QFETCH(bool, dataFile);
+        ArchiveTableWindow window;
+        window.showTable(test::chartTable(5));
+        test::child<QTableWidget>(&window, "DGrid")
+            ->setRangeSelected(QTableWidgetSelectionRange(0, 0, 4, 1), true);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("a.kvd");
+        const QByteArray before =
+            dataFile ? encodeDataFile(test::sampleHeader(), test::sampleRecords(3)) : "old picture";
+        QVERIFY(test::writeBytes(target, before));
+        test::ScriptedDialogs dialogs;
+        dialogs.fileNames = {target};
+        test::child<QAction>(&window, "saveChart")->trigger();
+        QCOMPARE(dialogs.messages.size(), std::size_t(dataFile ? 1 : 0));
+        QCOMPARE(test::readBytes(target) == before, dataFile);
     }
 };
 

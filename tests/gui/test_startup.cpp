@@ -42,6 +42,7 @@
 #include "service/memory_dump_window.h"
 #include "service/sorting_notice.h"
 #include "storage/data_file.h"
+#include "storage/user_settings.h"
 #include "support/archive_samples.h"
 #include "support/scripted_backend.h"
 #include "views/archive_table_window.h"
@@ -142,10 +143,31 @@ private slots:
             } else {
                 QCOMPARE(dialogs.messages.size(), std::size_t(1));
                 QCOMPARE(dialogs.messages[0].request.text,
-                         QStringLiteral("Ошибка при открытии файла"));
+                         QStringLiteral("Ошибка при открытии файла %1: это не файл архива")
+                             .arg(start.filePath("stick/archive.kvd")));
             }
         }
         QDir::setCurrent(before);
+    }
+
+    // A settings file the program will not read (one beyond a megabyte) is said in the status
+    // bar, and the windows start with the defaults.
+    void unreadSettingsAreSaidInTheStatusBar() {
+        QTemporaryDir config;
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QString settings = config.filePath("KELVO/kelvo-archive.conf");
+        QVERIFY(QDir().mkpath(config.filePath("KELVO")));
+        QVERIFY(test::writeBytes(settings, "[ports]\nCOM1=\"/nonexistent/chosen\"\n"));
+        QVERIFY(QFile::resize(settings, kLargestSettingsFile + 1));
+        {
+            Program program({});
+            ui = program.windows();
+            QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+            QCOMPARE(ui.main->statusText(),
+                     QStringLiteral("Файл настроек больше 1 МБ, он не прочитан: ") + settings);
+        }
+        qputenv("XDG_CONFIG_HOME", savedConfig);
     }
 
     void startShowsTheDumpWindowOnlyForDump() {

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -177,7 +178,7 @@ private slots:
     void initTestCase() {
         QVERIFY(userSettings_.isValid());
         // The removable folder is a user setting: never the real user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userSettings_.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(userSettings_.path()));
     }
 
     void init() {
@@ -421,19 +422,27 @@ private slots:
 
     void refusedFileLeavesTheArchive_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("shorter than a header") << "junk.kvd";
-        QTest::newRow("folder") << "folder.kvd";
-        QTest::newRow("missing") << "missing.kvd";
+        QTest::addColumn<QString>("reason"); // after the file's path; none for a missing file
+        QTest::newRow("shorter than a header") << "junk.kvd"
+                                               << ": это не файл архива";
+        QTest::newRow("folder") << "folder.kvd"
+                                << ": это не обычный файл";
+        QTest::newRow("missing") << "missing.kvd"
+                                 << "";
     }
     void refusedFileLeavesTheArchive() {
         QFETCH(QString, name);
+        QFETCH(QString, reason);
         putFixtureFolder();
         start();
         QVERIFY(ui.main->loadDataFile(QStringLiteral("c.kvd")));
         windows_->dialogs.fileNames = {dataPath(name)};
         mainWindow::openAction()->trigger();
         QCOMPARE(messages().size(), std::size_t(1));
-        expectMessage(0, QStringLiteral("Ошибка при открытии файла"), QStringLiteral("Ошибка."));
+        expectMessage(0,
+                      QStringLiteral("Ошибка при открытии файла") +
+                          (reason.isEmpty() ? reason : QLatin1Char(' ') + dataPath(name) + reason),
+                      QStringLiteral("Ошибка."));
         QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(session().header().meterNumber, 1234);
         QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), 5);

@@ -1,22 +1,21 @@
 #include "card_image_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/regular_file.h"
+#include "common/system_cause.h"
+
 namespace kelvo {
 namespace {
-
-QString systemCause() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 std::size_t chipIndex(int chip) {
     return std::size_t(chip - kFirstChip);
@@ -51,12 +50,19 @@ Status CardImageFolder::activate() {
 
 Status CardImageFolder::loadChip(int chip) {
     const QString path = chipFileName(folder_, chip);
-    if (!QFileInfo::exists(path))
+    QFile file;
+    QString cause;
+    switch (openRegularFile(path, file, &cause)) {
+    case RegularFileOpen::Opened:
+        break;
+    case RegularFileOpen::Missing:
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    case RegularFileOpen::NotRegular:
+        return {StatusCode::CardUnavailable, notRegularFileMessage(path)};
+    case RegularFileOpen::Failed:
         return {StatusCode::CardUnavailable,
-                QStringLiteral("Не удается открыть %1: %2").arg(path, file.errorString())};
+                QStringLiteral("Не удается открыть %1: %2").arg(path, cause)};
+    }
     const QByteArray bytes = file.read(kCellSize + 1);
     if (bytes.size() != kCellSize)
         return {StatusCode::CardUnavailable, QStringLiteral("Файл %1: %2 байт, а нужно %3")
@@ -112,10 +118,15 @@ Status CardImageFolder::storeBytes(int chip,
     // file that went away is not made again.
     const QString path = chipFileName(folder_, chip);
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Never waiting on the open: a FIFO put there since the card was activated fails at once.
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return {StatusCode::CardFailed,
-                QStringLiteral("Не удается открыть %1: %2").arg(path, systemCause())};
+                QStringLiteral("Не удается открыть %1: %2").arg(path, systemCause(errno))};
+    if (struct stat opened{}; ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return {StatusCode::CardFailed, notRegularFileMessage(path)};
+    }
     bool ok = true;
     for (const auto& [address, value] : bytes) {
         const char byte = char(value);
@@ -126,9 +137,9 @@ Status CardImageFolder::storeBytes(int chip,
     }
     if (ok && ::fsync(fd) != 0)
         ok = false;
-    QString cause = ok ? QString() : systemCause();
+    QString cause = ok ? QString() : systemCause(errno);
     if (::close(fd) != 0 && ok) {
-        cause = systemCause();
+        cause = systemCause(errno);
         ok = false;
     }
     if (!ok)

@@ -25,6 +25,7 @@ struct BandReport::Run {
     double y = 0;              // where the next band goes, in mm from the paper's top
     bool pageHasBands = false; // a band that asks for a new page is not put on an empty one
     bool failed = false;
+    bool stopped = false;
 
     QRectF toDevice(const QRectF& mm) const {
         return {mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
@@ -82,7 +83,7 @@ int BandReport::print(QPagedPaintDevice& device) {
     }
     endPage(run, true);
     painter.end();
-    return run.failed ? 0 : run.page;
+    return run.failed || run.stopped ? 0 : run.page;
 }
 
 void BandReport::runList(Run& run, int index) {
@@ -99,6 +100,11 @@ void BandReport::runList(Run& run, int index) {
 }
 
 void BandReport::printBand(Run& run, int index) {
+    // The lists still run through their lines, but nothing is laid out or painted any more.
+    if (run.stopped || (stopRequested && stopRequested())) {
+        run.stopped = true;
+        return;
+    }
     ReportBand& band = bands_[std::size_t(index)];
     if (band.beforePrint && !band.beforePrint()) {
         if (band.afterPrint)

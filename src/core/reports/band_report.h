@@ -78,6 +78,8 @@ public:
     QList<ReportCell> pageCells;
     std::function<void()> onPageStart;
     std::function<void()> onPageEnd;
+    // Asked before each band: true ends the printing there (a stop signal, a closed preview).
+    std::function<bool()> stopRequested;
 
     // Adds a band; returns its index, by which list cells and masters name it.
     int addBand(ReportBand band);
@@ -86,7 +88,7 @@ public:
 
     // Paints every page on `device`, which is set to A4 portrait without margins of its own
     // (a printer must print the full page). Returns the number of pages; 0 when the device
-    // could not be painted on.
+    // could not be painted on or stopRequested ended the printing.
     int print(QPagedPaintDevice& device);
 
 private:

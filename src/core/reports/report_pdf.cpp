@@ -23,9 +23,11 @@ QByteArray reportPdf(BandReport& report, const QString& title) {
 
 Status writeReportPdf(BandReport& report, const QString& path, const QString& title) {
     const QByteArray pdf = reportPdf(report, title);
+    if (report.stopRequested && report.stopRequested())
+        return {StatusCode::Cancelled};
     if (pdf.isEmpty())
         return {StatusCode::StorageFailed, QStringLiteral("Не удалось построить отчет")};
-    const WriteResult written = writeFileSafely(path, pdf, WriteMode::Replace);
+    const WriteResult written = writeOutputFile(path, pdf);
     if (!written.ok)
         return {StatusCode::StorageFailed, written.cause};
     return {};

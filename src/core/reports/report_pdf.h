@@ -10,8 +10,9 @@ namespace kelvo {
 
 // The report as a PDF document, its fonts embedded; empty when it could not be painted.
 QByteArray reportPdf(BandReport& report, const QString& title);
-// Writes the report's PDF to `path`, on the disk when this returns Ok; StorageFailed with the
-// cause otherwise.
+// Writes the report's PDF to `path` through writeOutputFile, on the disk when this returns
+// Ok; Cancelled, with nothing written, when the report's stopRequested ended it; StorageFailed
+// with the cause otherwise.
 Status writeReportPdf(BandReport& report, const QString& path, const QString& title);
 
 } // namespace kelvo

@@ -1,35 +1,17 @@
 #include "archive_tree.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
 #include "common/date_text.h"
 #include "common/read_time.h"
-#include "header_image.h"
+#include "data_file_io.h"
 #include "proposed_name.h"
 #include "protocol/archive_kind.h"
 
 namespace kelvo {
-namespace {
-
-bool readHeaderOfFile(const QFileInfo& info, MeterHeader& header) {
-    // Only regular files: a folder, a pipe or a device under a data file's name is no archive,
-    // and reading a pipe would wait forever.
-    if (!info.isFile())
-        return false;
-    QFile file(info.filePath());
-    // Unbuffered: the header is all that is read, and a buffer per file costs more than it saves.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    return decodeHeaderImage(file.read(kHeaderImageSize), header);
-}
-
-} // namespace
 
 void ArchiveTree::add(const QString& fileName, const MeterHeader& header) {
     // Equal numbers are equal texts: the lookup needs no text.
@@ -53,7 +35,12 @@ QString fileNodeText(const MeterHeader& header) {
 }
 
 bool readDataFileHeader(const QString& path, MeterHeader& header) {
-    return readHeaderOfFile(QFileInfo(path), header);
+    // Whatever is under the name: a folder, a pipe or a device is no archive, and reading a
+    // pipe would wait forever.
+    Result<MeterHeader> loaded = loadArchiveHeader(path);
+    if (loaded.ok())
+        header = loaded.value;
+    return loaded.ok();
 }
 
 bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileName) {
@@ -64,27 +51,25 @@ bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileNa
     return true;
 }
 
-ArchiveTree scanArchiveTree(const QString& folder) {
+ArchiveTree scanArchiveTree(const QString& folder, QStringList* refused) {
     ArchiveTree tree;
     // Listed once and sorted by name here: QDir's own sorting asks the file system about every
     // entry again.
-    struct Entry {
-        QString name;
-        QFileInfo info;
-    };
-    std::vector<Entry> entries;
+    QStringList names;
     QDirIterator it(folder, {QStringLiteral("*.") + kDataFileSuffix},
                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        entries.push_back({it.fileName(), it.fileInfo()});
+        names << it.fileName();
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    for (const Entry& entry : entries) {
-        MeterHeader header;
-        if (readHeaderOfFile(entry.info, header))
-            tree.add(entry.name, header);
+    std::sort(names.begin(), names.end());
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        const Result<MeterHeader> loaded = loadArchiveHeader(dir.filePath(name));
+        if (loaded.ok())
+            tree.add(name, loaded.value);
+        else if (refused)
+            *refused << loaded.status.cause();
     }
     return tree;
 }

@@ -39,16 +39,16 @@ QString meterNodeText(const MeterHeader& header);
 // ("05.03.2007 14:07:33"; the date alone at exactly midnight).
 QString fileNodeText(const MeterHeader& header);
 
-// The header of a data file as the tree needs it: false for anything that is not a readable
-// file of at least a header's length.
+// The header of a data file as the tree needs it: false for anything that is no data file
+// (loadArchiveHeader).
 bool readDataFileHeader(const QString& path, MeterHeader& header);
 
 // Adds one file of `folder` to the tree; false (and the tree unchanged) when its header cannot
 // be read.
 bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileName);
 
-// The tree of the "*.kvd" entries of `folder`, listed by name; entries whose header cannot be
-// read are left out.
-ArchiveTree scanArchiveTree(const QString& folder);
+// The tree of the "*.kvd" entries of `folder`, listed by name; entries that are no data file
+// are left out, and `refused` (when given) gets why, one message per entry.
+ArchiveTree scanArchiveTree(const QString& folder, QStringList* refused = nullptr);
 
 } // namespace kelvo

@@ -10,17 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/regular_file.h"
+#include "common/system_cause.h"
 #include "safe_write.h"
 
 namespace kelvo {
-namespace {
-
-QString systemCause() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-} // namespace
-
 QString backupPathFor(const QString& fileName, const QString& dataFolder) {
     return QDir(dataFolder)
         .absoluteFilePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".BAK"));
@@ -49,7 +43,7 @@ bool PendingBackup::make(QString& cause) {
         ".XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        cause = systemCause();
+        cause = systemCause(errno);
         return false;
     }
     ::close(fd);
@@ -62,9 +56,15 @@ bool PendingBackup::make(QString& cause) {
                    temporary_.constData()) == 0)
             return true;
     }
-    QFile old(target_);
-    if (!old.open(QIODevice::ReadOnly)) {
-        cause = old.errorString();
+    // Read through a link only to a regular file: a pipe there would never end.
+    QFile old;
+    switch (openRegularFile(target_, old, &cause)) {
+    case RegularFileOpen::Opened:
+        break;
+    case RegularFileOpen::NotRegular:
+        cause = notRegularFileMessage(target_);
+        return false;
+    default:
         return false;
     }
     const QByteArray content = old.readAll();
@@ -82,7 +82,7 @@ bool PendingBackup::finish(QString& cause) {
     if (temporary_.isEmpty())
         return true;
     if (::rename(temporary_.constData(), QFile::encodeName(backup_).constData()) != 0) {
-        cause = systemCause();
+        cause = systemCause(errno);
         return false;
     }
     temporary_.clear();

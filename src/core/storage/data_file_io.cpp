@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "backup_rule.h"
+#include "common/regular_file.h"
 #include "header_image.h"
 #include "proposed_name.h"
 #include "safe_write.h"
@@ -50,7 +51,10 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
         const WriteResult placed = file.place(WriteMode::CreateNew);
         if (nameTaken)
             *nameTaken = placed.nameTaken;
-        return placed.ok ? Status() : writeFailed(fileName, placed.cause);
+        if (!placed.ok)
+            return writeFailed(fileName, placed.cause);
+        removeStaleTemporaries(QFileInfo(fileName).absolutePath());
+        return {};
     }
     if (!saveStepAllowed(SaveStep::NewContentWritten))
         return kStoppedSave;
@@ -67,6 +71,7 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
         return kStoppedSave;
     if (!backup.finish(cause))
         return backupFailed(fileName, backupPath, cause);
+    removeStaleTemporaries(QFileInfo(fileName).absolutePath());
     return {};
 }
 
@@ -90,41 +95,64 @@ Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
 
 namespace {
 
+Status openFailed(const QString& fileName, const QString& reason) {
+    return {StatusCode::StorageFailed,
+            QStringLiteral("%1 %2: %3")
+                .arg(kOpenFailedMessage, QDir::toNativeSeparators(fileName), reason)};
+}
+
+Status notAnArchive(const QString& fileName) {
+    return openFailed(fileName, QStringLiteral("это не файл архива"));
+}
+
 // Opens a data file for reading: a regular file (a folder has no content, and a pipe or a
 // device would never end) of a size a meter or a card can have produced.
-bool openDataFile(const QString& fileName, QFile& file) {
-    const QFileInfo info(fileName);
-    return info.isFile() && info.size() <= kLargestDataFile && file.open(QIODevice::ReadOnly);
+Status openDataFile(const QString& fileName, QFile& file) {
+    qint64 size = 0;
+    switch (openRegularFile(fileName, file, nullptr, &size)) {
+    case RegularFileOpen::Opened:
+        break;
+    case RegularFileOpen::NotRegular:
+        return openFailed(fileName, QStringLiteral("это не обычный файл"));
+    default:
+        return kOpenFailed;
+    }
+    if (size > kLargestDataFile)
+        return notAnArchive(fileName);
+    return {};
 }
 
 } // namespace
 
 Result<StoredArchive> loadArchive(const QString& fileName) {
     Result<StoredArchive> loaded;
-    QFile file(fileName);
-    if (!openDataFile(fileName, file)) {
-        loaded.status = kOpenFailed;
+    QFile file;
+    if (loaded.status = openDataFile(fileName, file); !loaded.ok())
         return loaded;
-    }
     // The size again, as read: the file may have grown since it was looked at.
     const QByteArray bytes = file.read(kLargestDataFile + 1);
-    if (bytes.size() > kLargestDataFile || file.error() != QFileDevice::NoError ||
-        !decodeDataFile(bytes, loaded.value))
+    if (file.error() != QFileDevice::NoError)
         loaded.status = kOpenFailed;
+    else if (bytes.size() > kLargestDataFile || !decodeDataFile(bytes, loaded.value))
+        loaded.status = notAnArchive(fileName);
     return loaded;
 }
 
 Result<MeterHeader> loadArchiveHeader(const QString& fileName) {
     Result<MeterHeader> loaded;
-    QFile file(fileName);
-    if (!openDataFile(fileName, file)) {
-        loaded.status = kOpenFailed;
+    QFile file;
+    if (loaded.status = openDataFile(fileName, file); !loaded.ok())
         return loaded;
-    }
-    const QByteArray image = file.read(kHeaderImageSize);
-    if (file.error() != QFileDevice::NoError || !decodeHeaderImage(image, loaded.value))
+    const QByteArray lead = file.read(kDataFileLeadSize);
+    if (file.error() != QFileDevice::NoError)
         loaded.status = kOpenFailed;
+    else if (!looksLikeDataFile(lead) || !decodeHeaderImage(lead, loaded.value))
+        loaded.status = notAnArchive(fileName);
     return loaded;
+}
+
+bool isDataFile(const QString& path) {
+    return loadArchiveHeader(path).ok();
 }
 
 } // namespace kelvo

@@ -32,10 +32,15 @@ Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
 // over 4 MiB is no data file, and reading it whole could exhaust the memory.
 constexpr qsizetype kLargestDataFile = 4 * 1024 * 1024;
 
-// Reads a data file. Anything but a regular file of at most kLargestDataFile bytes that opens
-// and holds at least a header is refused with kOpenFailedMessage as the cause.
+// Reads a data file. The cause of a refusal starts with kOpenFailedMessage: alone for a file
+// that is missing or will not open, then the name and "это не обычный файл" for a folder, a
+// pipe or a device (never opened so that it could block), "это не файл архива" for a file
+// larger than kLargestDataFile or one that is no data file (looksLikeDataFile).
 Result<StoredArchive> loadArchive(const QString& fileName);
-// The same for the header alone, reading nothing past it.
+// The same for the header alone, reading nothing past the first record.
 Result<MeterHeader> loadArchiveHeader(const QString& fileName);
+// True when `path` is a data file (its header loads): what a picture or a report must never
+// replace.
+bool isDataFile(const QString& path);
 
 } // namespace kelvo

@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "common/cp1251.h"
+#include "common/regular_file.h"
+#include "file_lock.h"
 #include "safe_write.h"
 
 namespace kelvo {
@@ -80,9 +81,12 @@ QString descriptionFileName(const QString& meterText) {
     return meterText + QStringLiteral(".info");
 }
 
-bool readDescription(const QString& path, DeviceDescription& description) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+bool readDescription(const QString& path, DeviceDescription& description, QString* refusal) {
+    QFile file;
+    const RegularFileOpen opened = openRegularFile(path, file);
+    if (opened == RegularFileOpen::NotRegular && refusal)
+        *refusal = notRegularFileMessage(path);
+    if (opened != RegularFileOpen::Opened)
         return false;
     const QByteArray bytes = file.read(kDescriptionSize);
     if (file.error() != QFileDevice::NoError)
@@ -107,13 +111,22 @@ Status writeDescription(const QString& path, const DeviceDescription& descriptio
 
 Status updateDescription(const QString& path, const QString* address, const QString* owner,
                          DeviceDescription& description, DescriptionFit& fit) {
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kDescriptionLockWaitMs)) {
+    FileLock lock(path + QStringLiteral(".lock"));
+    QString cause;
+    switch (lock.lock(kDescriptionLockWaitMs, cause)) {
+    case FileLock::Outcome::Locked:
+        break;
+    case FileLock::Outcome::Busy:
         return {StatusCode::StorageFailed,
                 QStringLiteral("Описание прибора изменяет другая программа\n%1")
                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))};
+    case FileLock::Outcome::Failed:
+        return {StatusCode::StorageFailed,
+                QStringLiteral("Не удалось записать описание прибора\n%1\n%2")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), cause)};
     }
-    readDescription(path, description);
+    if (QString refusal; !readDescription(path, description, &refusal) && !refusal.isEmpty())
+        return {StatusCode::StorageFailed, refusal};
     DeviceDescription changed = description;
     fit = setDescriptionTexts(changed, address ? *address : descriptionAddress(description),
                               owner ? *owner : descriptionOwner(description));

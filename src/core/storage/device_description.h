@@ -44,16 +44,19 @@ QString descriptionFileName(const QString& meterText);
 
 // Reads the file into `description`. All 1400 bytes are cleared first, so a short file leaves
 // no other meter's text behind. False, with `description` untouched, when the file does not
-// exist or cannot be read.
-bool readDescription(const QString& path, DeviceDescription& description);
+// exist or cannot be read; `refusal` (when given) then says "Не обычный файл: PATH" for a
+// folder, a pipe or a device under the name, which is never read.
+bool readDescription(const QString& path, DeviceDescription& description,
+                     QString* refusal = nullptr);
 // Writes all 1400 bytes, on the disk when this returns Ok; a symbolic link under the name is
 // replaced, never written through. StorageFailed with a message when that fails.
 Status writeDescription(const QString& path, const DeviceDescription& description);
 
 // Changes the texts given (a null text keeps the file's own) in the description file at `path`
-// and writes it, holding the lock "<path>.lock" from the read to the write so that two
-// programs editing one meter at once both keep their change. `description` receives what the
-// file holds afterwards (on failure: what it held), `fit` how the texts had to change.
+// and writes it (never over anything but a regular file), holding the lock "<path>.lock" from the
+// read to the write so that two programs editing one meter at once both keep their change.
+// `description` receives what the file holds afterwards (on failure: what it held), `fit` how the
+// texts had to change.
 Status updateDescription(const QString& path, const QString* address, const QString* owner,
                          DeviceDescription& description, DescriptionFit& fit);
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/regular_file.h"
 #include "le_fields.h"
 #include "safe_write.h"
 
@@ -34,8 +35,8 @@ LayoutSettings decodeLayoutSettings(QByteArrayView image) {
 }
 
 bool readLayoutSettings(const QString& path, LayoutSettings& settings) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(path, file) != RegularFileOpen::Opened)
         return false;
     const QByteArray image = file.read(kLayoutSettingsSize);
     if (file.error() != QFileDevice::NoError)

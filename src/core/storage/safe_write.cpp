@@ -7,8 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include "common/regular_file.h"
+#include "common/system_cause.h"
 
 namespace kelvo {
 namespace {
@@ -16,10 +22,6 @@ namespace {
 std::function<bool(SaveStep)>& saveStepHook() {
     static std::function<bool(SaveStep)> hook;
     return hook;
-}
-
-QString systemCause(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -96,6 +98,13 @@ bool StagedFile::write(const QByteArray& bytes, QString& cause) {
 
 WriteResult StagedFile::place(WriteMode mode) {
     WriteResult result;
+    struct stat there {};
+    if (mode == WriteMode::Replace && ::lstat(target_.constData(), &there) == 0 &&
+        !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
+        // Renaming over a device node or a FIFO would replace it for everybody.
+        result.cause = notRegularFileMessage(QFile::decodeName(target_));
+        return result;
+    }
     if (mode == WriteMode::CreateNew) {
         // A hard link never replaces: the name is ours only if nobody had it.
         if (::link(temporary_.constData(), target_.constData()) != 0) {
@@ -119,6 +128,43 @@ WriteResult writeFileSafely(const QString& path, const QByteArray& bytes, WriteM
     if (!file.write(bytes, result.cause))
         return result;
     return file.place(mode);
+}
+
+WriteResult writeOutputFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat there {};
+    if (::stat(name.constData(), &there) != 0 ||
+        (!S_ISCHR(there.st_mode) && !S_ISFIFO(there.st_mode)))
+        return writeFileSafely(path, bytes, WriteMode::Replace);
+    WriteResult result;
+    // Without waiting: a FIFO that nobody reads refuses at once instead of blocking.
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.cause = systemCause(errno);
+        return result;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    result.ok = writeAll(fd, bytes);
+    if (!result.ok)
+        result.cause = systemCause(errno);
+    if (::close(fd) != 0 && result.ok) {
+        result.ok = false;
+        result.cause = systemCause(errno);
+    }
+    return result;
+}
+
+void removeStaleTemporaries(const QString& folder) {
+    static const QRegularExpression staged(
+        QStringLiteral("^\\..+\\.(kvd|BAK|info|kvc)\\.[A-Za-z0-9]{6}$"));
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (staged.match(entry.fileName()).hasMatch() && entry.lastModified() < dayAgo)
+            QFile::remove(entry.filePath());
+    }
 }
 
 bool syncFolder(const QString& folder, QString& cause) {

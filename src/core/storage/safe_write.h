@@ -31,7 +31,8 @@ public:
     // Writes and syncs the temporary file; false with the cause.
     bool write(const QByteArray& bytes, QString& cause);
     // Puts the content under the name: Replace renames over it (a link there is replaced, not
-    // followed), CreateNew links it there only if the name is free. Then syncs the folder.
+    // followed; anything else but a regular file is refused, never replaced), CreateNew links
+    // it there only if the name is free. Then syncs the folder.
     WriteResult place(WriteMode mode);
 
 private:
@@ -45,6 +46,17 @@ private:
 // the content is under the name nothing there has changed; a failed sync of the folder after
 // it is still reported.
 WriteResult writeFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode);
+
+// The output a user names for a report or a picture. A character device or a FIFO there (or a
+// link to one) is written directly, every write checked, so that /dev/null swallows it,
+// /dev/full fails and a FIFO's reader gets it (a FIFO nobody reads fails at once); the device
+// node stays what it is. Anything else goes as writeFileSafely(Replace) does.
+WriteResult writeOutputFile(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files that saves killed midway left in `folder` ("." + a name of a
+// data file, a backup, a description or config.kvc + "." + six characters) once they are more
+// than a day old: by then no save still running can own them.
+void removeStaleTemporaries(const QString& folder);
 
 // fsync of a folder, so that a rename or a link in it survives a power cut.
 bool syncFolder(const QString& folder, QString& cause);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/regular_file.h"
 #include "safe_write.h"
 
 namespace kelvo {
@@ -14,8 +15,8 @@ bool deleteDataFile(const QString& dataFolder, const QString& fileName) {
 }
 
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder) {
-    QFile source(QDir(dataFolder).filePath(fileName));
-    if (!QFileInfo(source).isFile() || !source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (openRegularFile(QDir(dataFolder).filePath(fileName), source) != RegularFileOpen::Opened)
         return false;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)

@@ -3,17 +3,20 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QStandardPaths>
 
 #include "common/control_characters.h"
+#include "common/regular_file.h"
 #include "link/port_names.h"
 #include "safe_write.h"
 
 namespace kelvo {
 namespace {
 
-const QString kRemovableKey = QStringLiteral("storage/removableFolder");
+const QString kStorageGroup = QStringLiteral("storage");
+const QString kRemovableKey = QStringLiteral("removableFolder");
 const QString kPortsGroup = QStringLiteral("ports");
 
 // A value as the INI format quotes it, so that QSettings reads it back unchanged. Control
@@ -28,26 +31,99 @@ QString iniQuoted(const QString& value) {
     return quoted + QLatin1Char('"');
 }
 
+// A value as QSettings or iniQuoted wrote it: quoted parts keep their blanks, a backslash
+// takes the next character as it is, and a ";" outside quotes starts a comment.
+QString iniValue(const QString& raw) {
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('\\') && i + 1 < raw.size())
+            value += raw[++i];
+        else if (c == QLatin1Char(';') && !quoted)
+            break;
+        else
+            value += c;
+    }
+    return raw.contains(QLatin1Char('"')) ? value : value.trimmed();
+}
+
+QString tooLargeMessage(const QString& path) {
+    return QStringLiteral("Файл настроек больше 1 МБ, он не прочитан: %1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// Why the settings file at `path` is not to be read nor written over; empty when it may be
+// (missing included).
+QString unusableSettingsFile(const QString& path) {
+    QFile file;
+    switch (openRegularFile(path, file)) {
+    case RegularFileOpen::NotRegular:
+        return notRegularFileMessage(QDir::toNativeSeparators(path));
+    case RegularFileOpen::Opened:
+        return file.size() > kLargestSettingsFile ? tooLargeMessage(path) : QString();
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString userSettingsFile() {
-    // Where QSettings keeps it (a test may move it). Named explicitly: the file must not
-    // depend on how the application object is named.
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KELVO"),
-                     QStringLiteral("kelvo-archive"))
-        .fileName();
+    // Where QSettings keeps it, found without a QSettings object: making one reads the file
+    // at once, with no bound and blocking on a FIFO. Named explicitly: the file must not depend
+    // on how the application object is named.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/KELVO/kelvo-archive.conf");
 }
 
-UserSettings readUserSettings() {
-    QSettings file(userSettingsFile(), QSettings::IniFormat);
+UserSettings decodeUserSettings(QByteArrayView text) {
     UserSettings settings;
-    settings.removableFolder = file.value(kRemovableKey).toString();
-    for (const QString& port : comPortNames()) {
-        const QString device = file.value(kPortsGroup + QLatin1Char('/') + port).toString();
-        if (!device.isEmpty())
-            settings.portDevices.insert(port, device);
+    QString section;
+    for (const QByteArrayView rawLine : QByteArrayView(text).toByteArray().split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = iniValue(line.mid(equals + 1));
+        if (section == kStorageGroup && key == kRemovableKey)
+            settings.removableFolder = value;
+        else if (section == kPortsGroup && comPortNames().contains(key) && !value.isEmpty())
+            settings.portDevices.insert(key, value);
     }
     return settings;
+}
+
+UserSettings readUserSettings(QString* problem) {
+    const QString path = userSettingsFile();
+    QFile file;
+    QString cause;
+    switch (openRegularFile(path, file)) {
+    case RegularFileOpen::Opened: {
+        // Bounded as read too: the file may grow while it is read.
+        const bool small = file.size() <= kLargestSettingsFile;
+        const QByteArray text = small ? file.read(kLargestSettingsFile + 1) : QByteArray();
+        if (small && text.size() <= kLargestSettingsFile)
+            return decodeUserSettings(text);
+        cause = tooLargeMessage(path);
+        break;
+    }
+    case RegularFileOpen::NotRegular:
+        cause = notRegularFileMessage(QDir::toNativeSeparators(path));
+        break;
+    default:
+        return {};
+    }
+    if (problem)
+        *problem = cause;
+    return {};
 }
 
 Status writeUserSettings(const UserSettings& settings) {
@@ -56,8 +132,8 @@ Status writeUserSettings(const UserSettings& settings) {
     const QString file = userSettingsFile();
     QString text;
     if (!settings.removableFolder.isEmpty())
-        text += QStringLiteral("[storage]\nremovableFolder=%1\n")
-                    .arg(iniQuoted(settings.removableFolder));
+        text += QStringLiteral("[%1]\n%2=%3\n")
+                    .arg(kStorageGroup, kRemovableKey, iniQuoted(settings.removableFolder));
     if (!settings.portDevices.isEmpty()) {
         text += QStringLiteral("[ports]\n");
         for (auto port = settings.portDevices.begin(); port != settings.portDevices.end(); ++port)
@@ -68,6 +144,8 @@ Status writeUserSettings(const UserSettings& settings) {
                                << settings.removableFolder;
     if (std::any_of(values.begin(), values.end(), hasControlCharacters)) {
         cause = QStringLiteral("в пути управляющие символы");
+    } else if (const QString unusable = unusableSettingsFile(file); !unusable.isEmpty()) {
+        cause = unusable;
     } else if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
         cause = QStringLiteral("не удалось создать папку");
     } else {

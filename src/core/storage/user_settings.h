@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QMap>
 #include <QString>
 
@@ -17,9 +18,19 @@ struct UserSettings {
     QMap<QString, QString> portDevices;
 };
 
+// A settings file of a few lines; one larger is not the program's and is never read whole.
+constexpr qsizetype kLargestSettingsFile = 1024 * 1024;
+
 QString userSettingsFile();
-UserSettings readUserSettings();
-// On the disk when this returns Ok; StorageFailed with a message otherwise.
+// The settings in the file; the defaults (nothing chosen) when there is none, and also when
+// the file cannot serve: anything but a regular file (never opened so that it could block) or
+// one larger than kLargestSettingsFile. `problem` (when given) then says so, for a line on
+// stderr or a note in the status bar.
+UserSettings readUserSettings(QString* problem = nullptr);
+// The settings in an INI text as the program (or QSettings) writes it.
+UserSettings decodeUserSettings(QByteArrayView text);
+// On the disk when this returns Ok; StorageFailed with a message otherwise. A file that
+// readUserSettings would not read is never written over.
 Status writeUserSettings(const UserSettings& settings);
 
 } // namespace kelvo

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -28,7 +30,10 @@ Program::Program(const QStringList& programArguments) {
 
     // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
-    setChosenPortDevices(readUserSettings().portDevices);
+    QString settingsProblem;
+    setChosenPortDevices(readUserSettings(&settingsProblem).portDevices);
+    if (!settingsProblem.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
     session_ = std::make_unique<ArchiveSession>(DataFolder::underBase(QDir::currentPath()),
                                                 std::make_unique<SerialPortBackend>());
     windows_ = createProgramWindows(*session_);
@@ -36,6 +41,9 @@ Program::Program(const QStringList& programArguments) {
     windows_.main->setWindowIconText(kApplicationTitle);
     windows_.main->show();
     windows_.main->applyShownLayout();
+    // The defaults serve; the status bar says why, until something else is said there.
+    if (!settingsProblem.isEmpty())
+        windows_.main->setStatusText(settingsProblem);
     if (isDumpStart(programArguments)) {
         placeInBottomRightCorner(windows_.memoryDump);
         windows_.memoryDump->show();

@@ -239,7 +239,7 @@ void ArchiveTableWindow::saveChartAs(const QString& suffix) {
                          ? QStringLiteral("PDF (*.pdf)")
                          : QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)");
     request.defaultSuffix = suffix.isEmpty() ? QStringLiteral("png") : suffix;
-    const QString fileName = dialogs().saveFileName(request);
+    const QString fileName = askOutputFileName(request);
     if (fileName.isEmpty())
         return;
     const QString ending = QFileInfo(fileName).suffix().toLower();

@@ -19,7 +19,7 @@ void saveAsPdf(QWidget* owner, BandReport& report, const QString& title) {
     request.directory = title + QStringLiteral(".pdf");
     request.filter = QStringLiteral("Документы PDF (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
-    const QString path = dialogs().saveFileName(request);
+    const QString path = askOutputFileName(request);
     if (path.isEmpty())
         return;
     if (const Status written = writeReportPdf(report, path, title); !written.ok())
