@@ -79,7 +79,11 @@ int runChart(const QStringList& words, StopSignals& stop) {
     } else if (args.has(QStringLiteral("date"))) {
         return usageError(QStringLiteral("--date только для почасового архива"));
     }
-    const DataTable table = buildDataTable(archive.records, archive.header.variantCode, kind, page);
+    const auto stopRequested = [&stop] { return stop.stopped(); };
+    const DataTable table =
+        buildDataTable(archive.records, archive.header.variantCode, kind, page, {}, stopRequested);
+    if (stop.stopped())
+        return interrupted();
     int first = 0;
     int last = int(table.rows.size()) - 1;
     if (args.has(QStringLiteral("rows")) &&
@@ -104,7 +108,6 @@ int runChart(const QStringList& words, StopSignals& stop) {
     }
     if (!image)
         return kExitOk;
-    const auto stopRequested = [&stop] { return stop.stopped(); };
     if (!writeChartImage(chart, image->format, output, error, stopRequested)) {
         if (stop.stopped())
             return interrupted();

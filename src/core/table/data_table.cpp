@@ -69,7 +69,9 @@ QString ambientCellText(float value) {
 }
 
 DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,
-                         const QString& pageDate, const DataTable& previous) {
+                         const QString& pageDate, const DataTable& previous,
+                         const std::function<bool()>& stopRequested) {
+    constexpr qsizetype kStopCheckEvery = 4096;
     const bool hourly = isHourlyKind(kind);
     const QList<Column> columns = columnsOf(variantCode);
     DataTable table;
@@ -83,7 +85,10 @@ DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, in
     if (!table.header.isEmpty())
         table.header[0] = hourly ? QStringLiteral("Время") : QStringLiteral("Дата");
 
-    for (const auto& record : records) {
+    for (qsizetype index = 0; index < qsizetype(records.size()); ++index) {
+        if (stopRequested && index % kStopCheckEvery == 0 && stopRequested())
+            break;
+        const auto& record = records[std::size_t(index)];
         if (hourly && record->dateText != pageDate)
             continue;
         QStringList row;

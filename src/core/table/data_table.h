@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QStringList>
 
@@ -19,9 +21,10 @@ inline const QStringList kInitialTableHeader{"Дата/час", "Q",  "t1", "t2"
 
 // Lays the records out for the variant and kind: daily kinds show every record by date, hourly
 // kinds the records of `pageDate` by hour. An unknown variant keeps `previous`'s header and
-// gives empty rows.
+// gives empty rows. `stopRequested`, asked every few thousand records, may cut the table short.
 DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,
-                         const QString& pageDate, const DataTable& previous = {});
+                         const QString& pageDate, const DataTable& previous = {},
+                         const std::function<bool()>& stopRequested = {});
 
 // The texts of one cell: values fixed 10/2, the ambient temperature as a whole number.
 QString valueCellText(float value);
