@@ -13,5 +13,8 @@ QByteArray reportPdf(BandReport& report, const QString& title);
 // Writes the report's PDF to `path`, on the disk when this returns Ok; StorageFailed with the
 // cause otherwise.
 Status writeReportPdf(BandReport& report, const QString& path, const QString& title);
+// The name a save proposes for the report titled `title`: the title without the characters
+// FAT and NTFS refuse (a USB stick takes it as it is), and ".pdf".
+QString reportPdfFileName(const QString& title);
 
 } // namespace kelvo
