@@ -11,7 +11,8 @@ namespace {
 
 constexpr double kPaperHeight = 297;
 constexpr double kFrameWidth = 0.2;
-constexpr double kCellPadding = 0.6; // keeps a text off the frame around it
+// Keeps a text 2 points off the frame line around it.
+constexpr double kCellPadding = 2 * 25.4 / 72;
 
 const QString kNoLine;
 
