@@ -205,7 +205,8 @@ private slots:
     }
 
     void reportsOverSeveralPages() {
-        // R1K: the column numbers head pages 2 on; every page has its footer and number.
+        // R1K: the column headers and numbers head pages 2 on; every page has its footer and
+        // number.
         QString file = archiveFile(QStringLiteral("long1.kvd"), kVariantR1K, 0, sampleRecords(90));
         QStringList pages = report({file});
         QVERIFY(pages.size() >= 2);
@@ -215,7 +216,10 @@ private slots:
                      qPrintable(page));
             QVERIFY(page.endsWith(QString::number(i + 1)));
             if (i > 0)
-                QVERIFY(page.startsWith(QStringLiteral("1 2 3 4 5 6 7 8 9 10")));
+                QVERIFY2(page.startsWith(QStringLiteral("Дата Q, ГКал t1, oC t2, oC V1, м3 V2, "
+                                                        "м3 V3, м3 V4, м3 t окр. U бат. 1 2 3 4 "
+                                                        "5 6 7 8 9 10")),
+                         qPrintable(page));
         }
         QVERIFY(simplified(pages.last()).contains(QStringLiteral("89.00")));
 
@@ -227,15 +231,26 @@ private slots:
         QVERIFY2(simplified(pages.last())
                      .contains(QStringLiteral("отчетный период: 89.00 89.00 89.00 44.50 0.00")),
                  qPrintable(simplified(pages.last())));
-        for (const QString& page : pages)
-            QVERIFY(page.contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+        // The heads of the table go on with it, so that its two circuits are told apart.
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(pages[i].contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+            QVERIFY2(simplified(pages[i]).contains(
+                         QStringLiteral("Контур 1 Контур 2 t Дата Q, ГКал t1, oC t2, oC V1, м3 V2, "
+                                        "м3 Q, ГКал t1, oC V1, м3 Бат. окр.")),
+                     qPrintable(pages[i]));
+        }
 
         // R3K: no footer, but every page has its number.
         file = archiveFile(QStringLiteral("long3.kvd"), kVariantR3K, 0, sampleRecords(90));
         pages = report({file});
         QVERIFY(pages.size() >= 2);
-        for (int i = 0; i < pages.size(); ++i)
+        for (int i = 0; i < pages.size(); ++i) {
             QVERIFY(simplified(pages[i]).endsWith(QString::number(i + 1)));
+            QVERIFY2(simplified(pages[i]).contains(QStringLiteral(
+                         "Контур 1 Контур 2 t Дата Q, ГКал t1, oC t2, oC V1, м3 V2, м3 Q, ГКал "
+                         "t1, oC t2, oC V1, м3 V2, м3 Бат. окр.")),
+                     qPrintable(pages[i]));
+        }
     }
 
     void aLineOfAnotherDayAmongADaysLinesIsLeftOut() {

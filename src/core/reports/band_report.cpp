@@ -129,7 +129,7 @@ void BandReport::startPage(Run& run) {
     if (run.page == 1 && !headerOnFirstPage)
         return;
     for (ReportBand& band : bands_) {
-        if (band.kind == BandKind::PageHeader) {
+        if (band.kind == BandKind::PageHeader && (!band.beforePrint || band.beforePrint())) {
             paintBand(run, band, run.y);
             run.y += band.height;
         }

@@ -59,7 +59,7 @@ struct ReportBand {
     QStringList lines;
     int master = -1;
     bool newPage = false;
-    // May cancel the band for this line by returning false.
+    // May cancel the band for this line (a page header: for this page) by returning false.
     std::function<bool()> beforePrint;
     // Told whether the band printed.
     std::function<void(bool printed)> afterPrint;

@@ -10,11 +10,12 @@ constexpr double kWidth = 180.2;
 constexpr double kTitleHeight = 64.6;
 constexpr double kHeaderTop = 52.4;
 constexpr double kNumbersTop = 59.3;
-constexpr double kPageHeaderHeight = 6.1;
+constexpr double kNumbersHeight = 6.1; // on pages 2 on
 constexpr double kRowHeight = 5.3;
 constexpr double kSummaryHeight = 23.8;
 constexpr double kFooterHeight = 9.3;
 constexpr double kFooterPageX = 162.2;
+constexpr char kFirstHeader[] = "Дата";
 constexpr ReportFont kBold8{kTahoma, 8, true};
 constexpr ReportFont kRegular8{kTahoma, 8};
 
@@ -47,7 +48,7 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
                << left << right
                << labelCell(QRectF(0, 45.5, kWidth, 0), content.period,
                             ReportFont{kArial, 10, true});
-    addColumnHeaders(band, columns, "Дата", kHeaderTop, kNumbersTop - kHeaderTop, kBold8);
+    addColumnHeaders(band, columns, kFirstHeader, kHeaderTop, kNumbersTop - kHeaderTop, kBold8);
     addColumnNumbers(band, columns, kNumbersTop, kTitleHeight - kNumbersTop, kBold8);
     return band;
 }
@@ -92,8 +93,9 @@ std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) 
 
     ReportBand pageHeader;
     pageHeader.kind = BandKind::PageHeader;
-    pageHeader.height = kPageHeaderHeight;
-    addColumnNumbers(pageHeader, columns, 0, kPageHeaderHeight, kBold8);
+    pageHeader.height = kNumbersTop - kHeaderTop + kNumbersHeight;
+    addColumnHeaders(pageHeader, columns, kFirstHeader, 0, kNumbersTop - kHeaderTop, kBold8);
+    addColumnNumbers(pageHeader, columns, kNumbersTop - kHeaderTop, kNumbersHeight, kBold8);
     report->addBand(pageHeader);
 
     ReportBand rows;

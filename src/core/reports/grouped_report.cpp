@@ -23,6 +23,8 @@ ReportCell pageNumberCell() {
     return cell;
 }
 
+void addTableHeads(ReportBand& band, const GroupedFormLayout& form, double top);
+
 ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent& content) {
     ReportBand band;
     band.height = form.headingHeight;
@@ -46,16 +48,36 @@ ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent
     if (form.dateCaption)
         band.cells << labelCell(QRectF(0, form.groupTextY, form.groupTextX, 0),
                                 QStringLiteral("Дата:"), form.headingFont);
+    addTableHeads(band, form, 0);
+    return band;
+}
+
+// The circuits' captions and the column headers, as the heading ends with them, moved up by
+// `top`.
+void addTableHeads(ReportBand& band, const GroupedFormLayout& form, double top) {
     if (form.circuitCaptionY >= 0) {
-        band.cells
-            << labelCell(QRectF(kFirstCircuitX, form.circuitCaptionY, kCircuitCaptionWidth, 0),
-                         QStringLiteral("Контур 1"), form.circuitFont, kCentre)
-            << labelCell(QRectF(kSecondCircuitX, form.circuitCaptionY, kCircuitCaptionWidth, 0),
-                         QStringLiteral("Контур 2"), form.circuitFont, kCentre);
+        const double y = form.circuitCaptionY - top;
+        band.cells << labelCell(QRectF(kFirstCircuitX, y, kCircuitCaptionWidth, 0),
+                                QStringLiteral("Контур 1"), form.circuitFont, kCentre)
+                   << labelCell(QRectF(kSecondCircuitX, y, kCircuitCaptionWidth, 0),
+                                QStringLiteral("Контур 2"), form.circuitFont, kCentre);
     }
-    addColumnHeaders(band, form.columns, form.firstHeader, form.columnHeaderTop,
+    addColumnHeaders(band, form.columns, form.firstHeader, form.columnHeaderTop - top,
                      form.headingHeight - form.columnHeaderTop,
                      ReportFont{form.cellFamily, 8, true});
+}
+
+// The table's heads again on each page a group goes on to, so that its columns (and circuits)
+// can be told apart there too. `groupOpen` says whether a group has printed its heading but
+// not yet its totals.
+ReportBand continuedHeadsBand(const GroupedFormLayout& form,
+                              const std::shared_ptr<bool>& groupOpen) {
+    const double top = form.circuitCaptionY >= 0 ? form.circuitCaptionY : form.columnHeaderTop;
+    ReportBand band;
+    band.kind = BandKind::PageHeader;
+    band.height = form.headingHeight - top;
+    band.beforePrint = [groupOpen] { return *groupOpen; };
+    addTableHeads(band, form, top);
     return band;
 }
 
@@ -117,12 +139,17 @@ std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
     for (ReportCell& cell : report->band(totalsIndex).cells)
         cell.list = totalsIndex;
 
+    const auto groupOpen = std::make_shared<bool>(false);
+    report->addBand(continuedHeadsBand(form, groupOpen));
+
     BandReport* r = report.get();
     // Every group starts with no row; its totals band shows what its rows gave, even none.
-    r->band(headingIndex).afterPrint = [r, totals, totalsIndex](bool) {
+    r->band(headingIndex).afterPrint = [r, totals, totalsIndex, groupOpen](bool) {
         totals->startGroup();
         r->band(totalsIndex).lines = QStringList{totals->totalsLine()};
+        *groupOpen = true;
     };
+    r->band(totalsIndex).afterPrint = [groupOpen](bool) { *groupOpen = false; };
     if (content.rowsByGroup) {
         r->band(rowsIndex).beforePrint = [r, headingIndex, rowsIndex] {
             return QLatin1Char(';') + r->currentLine(headingIndex) ==
