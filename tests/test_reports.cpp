@@ -32,10 +32,10 @@ class ReportsTest : public QObject {
     QTemporaryDir folder_;
 
     QString archiveFile(const QString& name, std::uint8_t variant, int kind,
-                        const RecordList& records) {
+                        const RecordList& records, std::uint8_t sensorFlags = 0) {
         MeterHeader header = sampleHeader(1234, kind);
         header.variantCode = variant;
-        header.sensorFlags = 0;
+        header.sensorFlags = sensorFlags;
         const QString path = folder_.filePath(name);
         if (const Status saved = saveArchive(path, folder_.path(), header, records); !saved.ok())
             qWarning() << saved.cause();
@@ -251,6 +251,29 @@ private slots:
                          "t1, oC t2, oC V1, м3 V2, м3 Бат. окр.")),
                      qPrintable(pages[i]));
         }
+    }
+
+    void summaryValuesStayOnTheirLine_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("sensorFlags");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("R1K channel 2")
+            << int(kVariantR1K) << 0b010 << "Температура теплоносителя канала 2(oC): Не подключен.";
+        QTest::newRow("R2K channel 1")
+            << int(kVariantR2K) << 0b001 << "Температура теплоносителя канала 1(oC): Не подключен.";
+        QTest::newRow("R2K hot water")
+            << int(kVariantR2K) << 0b100 << "Температура теплоносителя ГВС(oC): Не подключен.";
+    }
+
+    void summaryValuesStayOnTheirLine() {
+        QFETCH(int, variant);
+        QFETCH(int, sensorFlags);
+        QFETCH(QString, line);
+        const QString file = archiveFile(QStringLiteral("sensors.kvd"), std::uint8_t(variant), 0,
+                                         sampleRecords(3), std::uint8_t(sensorFlags));
+        const QStringList lines = report({file}).value(0).split(QLatin1Char('\n'));
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [&line](const QString& l) { return simplified(l).contains(line); }));
     }
 
     void aLineOfAnotherDayAmongADaysLinesIsLeftOut() {

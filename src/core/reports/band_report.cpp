@@ -14,6 +14,8 @@ constexpr double kFrameWidth = 0.2;
 // Keeps a text 2 points off the frame line around it.
 constexpr double kCellPadding = 2 * 25.4 / 72;
 
+constexpr double kColumnGap = 4;
+
 const QString kNoLine;
 
 } // namespace
@@ -185,6 +187,10 @@ void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) 
     QPainter& p = *run.painter;
     p.setFont(font);
     QRectF box = cell.box.translated(left, top);
+    if (!cell.columns.isEmpty()) {
+        paintColumns(run, cell, box);
+        return;
+    }
     if (box.height() <= 0)
         box.setHeight(QFontMetricsF(font, run.device).height() / run.dotsPerMm);
     if (cell.framed) {
@@ -197,6 +203,23 @@ void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) 
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= cell.framed ? Qt::AlignVCenter : Qt::AlignTop;
     p.drawText(run.toDevice(box), int(alignment) | Qt::TextWordWrap, text);
+}
+
+void BandReport::paintColumns(Run& run, const ReportCell& cell, const QRectF& box) {
+    QPainter& p = *run.painter;
+    p.setPen(Qt::black);
+    const QFontMetricsF metrics(p.font(), run.device);
+    double x = box.left();
+    for (qsizetype k = 0; k < cell.columns.size(); ++k) {
+        x = std::max(x, box.left() + box.width() * double(k) / double(cell.columns.size()));
+        double width = 0;
+        for (const QString& line : cell.columns[k])
+            width = std::max(width, metrics.horizontalAdvance(line) / run.dotsPerMm);
+        // Drawn unwrapped: the width is the widest line's, give or take rounding.
+        p.drawText(run.toDevice(QRectF(x, box.top(), width + kColumnGap, box.height())),
+                   int(Qt::AlignLeft | Qt::AlignTop), cell.columns[k].join(QLatin1Char('\n')));
+        x += width + kColumnGap;
+    }
 }
 
 } // namespace kelvo

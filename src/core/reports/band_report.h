@@ -42,6 +42,10 @@ struct ReportCell {
     ReportFont font;
     bool framed = false;
     int list = -1; // ListLine: the band whose current line it shows
+    // Memo: columns of lines side by side in place of the text. Each column is as wide as its
+    // widest line in the font at hand, so that no line breaks; column k starts at k/n of the
+    // box's width, or a gap after the column before it when that one is wider.
+    QList<QStringList> columns;
     // Called with the text just before the cell prints; may replace it.
     std::function<void(QString& text)> onPrint;
 };
@@ -97,6 +101,7 @@ private:
     void endPage(Run& run, bool last);
     void paintBand(Run& run, ReportBand& band, double top);
     void paintCell(Run& run, ReportCell& cell, double left, double top);
+    void paintColumns(Run& run, const ReportCell& cell, const QRectF& box);
     double footerHeight() const;
 
     std::vector<ReportBand> bands_;

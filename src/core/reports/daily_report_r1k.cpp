@@ -34,18 +34,16 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
     band.kind = BandKind::Title;
     band.height = kTitleHeight;
     const ReportFont titleFont{kArial, 12, true};
-    ReportCell left = labelCell(QRectF(0, 16.9, 82.8, 27.8),
-                                content.memos.left.join(QLatin1Char('\n')), kRegular8);
-    ReportCell right = labelCell(QRectF(86.8, 16.9, 82.8, 27.8),
-                                 content.memos.right.join(QLatin1Char('\n')), kRegular8);
-    left.kind = right.kind = CellKind::Memo;
+    ReportCell memos = labelCell(QRectF(0, 16.9, 173.6, 27.8), {}, kRegular8);
+    memos.kind = CellKind::Memo;
+    memos.columns = {content.memos.left, content.memos.right};
     band.cells << labelCell(QRectF(0, 0, 120, 0),
                             QStringLiteral("Суточные показания KELVO-3 (R1K)"), titleFont)
                << labelCell(QRectF(120, 0, kWidth - 120, 0), content.meterNumber, titleFont, kRight)
                << labelCell(QRectF(135.5, 5.8, 44.2, 0), content.operatingHours, kRegular8, kRight)
                << labelCell(QRectF(0, 6.3, 133.6, 9.5), content.addressAndReadTime,
                             ReportFont{kTahoma, 10, true})
-               << left << right
+               << memos
                << labelCell(QRectF(0, 45.5, kWidth, 0), content.period,
                             ReportFont{kArial, 10, true});
     addColumnHeaders(band, columns, kFirstHeader, kHeaderTop, kNumbersTop - kHeaderTop, kBold8);

@@ -9,7 +9,7 @@ constexpr double kRowHeight = 5.8;
 constexpr double kTotalsHeight = 30.4;
 constexpr ReportFont kTitleFont{kArial, 12, true};
 constexpr double kNumberWidth = 55.3;
-constexpr double kMemoWidth = 92.6;
+constexpr double kMemosWidth = 187.4;
 constexpr double kMemoHeight = 28.8;
 constexpr double kCircuitCaptionWidth = 62;
 constexpr double kFirstCircuitX = 25.1;
@@ -36,12 +36,10 @@ ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent
                << labelCell(QRectF(0, 6.3, form.width, 0), content.address, form.headingFont);
     if (form.memosAndHours) {
         ReportFont memoFont{form.cellFamily, 8};
-        ReportCell left = labelCell(QRectF(0, 12.4, kMemoWidth, kMemoHeight),
-                                    content.memos.left.join(QLatin1Char('\n')), memoFont);
-        ReportCell right = labelCell(QRectF(93.7, 12.4, kMemoWidth, kMemoHeight),
-                                     content.memos.right.join(QLatin1Char('\n')), memoFont);
-        left.kind = right.kind = CellKind::Memo;
-        band.cells << left << right
+        ReportCell memos = labelCell(QRectF(0, 12.4, kMemosWidth, kMemoHeight), {}, memoFont);
+        memos.kind = CellKind::Memo;
+        memos.columns = {content.memos.left, content.memos.right};
+        band.cells << memos
                    << labelCell(QRectF(150.3, 42.3, 44, 0), content.operatingHours,
                                 form.headingFont, kRight);
     }
