@@ -163,6 +163,44 @@ private slots:
         }
     }
 
+    void longAddressAndOwnerAreNeverCut_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        for (const auto& [name, variant] :
+             {std::pair{"R1K", kVariantR1K}, {"R2K", kVariantR2K}, {"R3K", kVariantR3K}}) {
+            QTest::addRow("daily %s", name) << int(variant) << 0;
+            QTest::addRow("hourly %s", name) << int(variant) << 5;
+        }
+    }
+
+    void longAddressAndOwnerAreNeverCut() {
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        // As long as the description holds: 199 and 1199 bytes, of numbered words.
+        const auto words = [](const QString& stem, int bytes) {
+            QStringList list;
+            for (int i = 1; list.join(QLatin1Char(' ')).size() + stem.size() + 5 <= bytes; ++i)
+                list << stem + QString::number(i).rightJustified(3, QLatin1Char('0'));
+            return list;
+        };
+        const QStringList address = words(QStringLiteral("ул"), 199);
+        const QStringList owner = words(QStringLiteral("вл"), 1199);
+        DeviceDescription description;
+        setDescriptionTexts(description, address.join(QLatin1Char(' ')),
+                            owner.join(QLatin1Char(' ')));
+        const QString data = folder_.filePath("long/data");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(writeDescription(data + QStringLiteral("/1234.info"), description).ok());
+        const bool hourly = kind == 5;
+        const QString file = archiveFile(QStringLiteral("long/heading.kvd"), std::uint8_t(variant),
+                                         kind, sampleRecords(hourly ? 24 : 3, hourly));
+        const QString page =
+            simplified(report({file, QStringLiteral("--data-dir"), data}).value(0));
+        for (const QString& word : address + owner)
+            QVERIFY2(page.contains(word), qPrintable(word + QStringLiteral("\n---\n") + page));
+        QVERIFY2(page.contains(QStringLiteral("Q, ГКал t1, oC")), qPrintable(page));
+    }
+
     void dailyRangeAndEmptyRange() {
         const QString file =
             archiveFile(QStringLiteral("range.kvd"), kVariantR2K, 0, sampleRecords(10));

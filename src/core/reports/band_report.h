@@ -46,6 +46,9 @@ struct ReportCell {
     // widest line in the font at hand, so that no line breaks; column k starts at k/n of the
     // box's width, or a gap after the column before it when that one is wider.
     QList<QStringList> columns;
+    // The cell takes the height its text needs when wrapped in its width; the cells and frames
+    // below it move down as much, and the band grows with them. Measured without onPrint.
+    bool grows = false;
     // Called with the text just before the cell prints; may replace it.
     std::function<void(QString& text)> onPrint;
 };
@@ -95,12 +98,21 @@ public:
 
 private:
     struct Run;
+    // Where a band's cells and frames go once its growing cells have their heights.
+    struct Arranged {
+        double height = 0;
+        std::vector<double> cellShift;
+        std::vector<double> cellHeight; // 0: the cell's own
+        std::vector<double> frameShift;
+    };
+    Arranged arrange(Run& run, const ReportBand& band) const;
+    QString cellText(const Run& run, const ReportCell& cell) const;
     void runList(Run& run, int index);
     void printBand(Run& run, int index);
     void startPage(Run& run);
     void endPage(Run& run, bool last);
     void paintBand(Run& run, ReportBand& band, double top);
-    void paintCell(Run& run, ReportCell& cell, double left, double top);
+    void paintCell(Run& run, ReportCell& cell, double left, double top, double height = 0);
     void paintColumns(Run& run, const ReportCell& cell, const QRectF& box);
     double footerHeight() const;
 

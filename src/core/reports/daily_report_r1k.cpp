@@ -37,13 +37,15 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
     ReportCell memos = labelCell(QRectF(0, 16.9, 173.6, 27.8), {}, kRegular8);
     memos.kind = CellKind::Memo;
     memos.columns = {content.memos.left, content.memos.right};
+    // A long address or owner wraps and pushes the rest of the title down.
+    ReportCell address = labelCell(QRectF(0, 6.3, 133.6, 9.5), content.addressAndReadTime,
+                                   ReportFont{kTahoma, 10, true});
+    address.grows = true;
     band.cells << labelCell(QRectF(0, 0, 120, 0),
                             QStringLiteral("Суточные показания KELVO-3 (R1K)"), titleFont)
                << labelCell(QRectF(120, 0, kWidth - 120, 0), content.meterNumber, titleFont, kRight)
                << labelCell(QRectF(135.5, 5.8, 44.2, 0), content.operatingHours, kRegular8, kRight)
-               << labelCell(QRectF(0, 6.3, 133.6, 9.5), content.addressAndReadTime,
-                            ReportFont{kTahoma, 10, true})
-               << memos
+               << address << memos
                << labelCell(QRectF(0, 45.5, kWidth, 0), content.period,
                             ReportFont{kArial, 10, true});
     addColumnHeaders(band, columns, kFirstHeader, kHeaderTop, kNumbersTop - kHeaderTop, kBold8);

@@ -34,6 +34,8 @@ ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent
                << labelCell(QRectF(form.width - kNumberWidth, 0, kNumberWidth, 0),
                             content.meterNumber, kTitleFont, kRight)
                << labelCell(QRectF(0, 6.3, form.width, 0), content.address, form.headingFont);
+    // A long address or owner wraps and pushes the rest of the heading down.
+    band.cells.last().grows = true;
     if (form.memosAndHours) {
         ReportFont memoFont{form.cellFamily, 8};
         ReportCell memos = labelCell(QRectF(0, 12.4, kMemosWidth, kMemoHeight), {}, memoFont);
