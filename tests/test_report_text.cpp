@@ -5,6 +5,7 @@
 #include "protocol/variant.h"
 #include "reports/report_headings.h"
 #include "reports/report_lines.h"
+#include "reports/report_pdf.h"
 #include "reports/report_selection.h"
 #include "reports/report_totals.h"
 #include "support/archive_samples.h"
@@ -215,6 +216,25 @@ private slots:
         QCOMPARE(meterNumberText(515), QStringLiteral("N: 515"));
         QCOMPARE(operatingHoursText(4872), QStringLiteral("Наработка: 4872 ч."));
         QCOMPARE(wholeText(-5.7), QStringLiteral("-5"));
+    }
+
+    void proposedPdfNamesSuitAUsbStick_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("meter number") << QStringLiteral("Отчет KELVO-3 N: 1234")
+                                      << QStringLiteral("Отчет KELVO-3 N 1234.pdf");
+        QTest::newRow("plain") << QStringLiteral("Текущие показания KELVO-3")
+                               << QStringLiteral("Текущие показания KELVO-3.pdf");
+        QTest::newRow("every refused character")
+            << QStringLiteral("a\\b/c:d*e?f\"g<h>i|j\tk") << QStringLiteral("abcdefghijk.pdf");
+        QTest::newRow("trailing dot and space")
+            << QStringLiteral("Отчет: . ") << QStringLiteral("Отчет.pdf");
+    }
+
+    void proposedPdfNamesSuitAUsbStick() {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(reportPdfFileName(title), name);
     }
 };
 

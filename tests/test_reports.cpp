@@ -32,10 +32,10 @@ class ReportsTest : public QObject {
     QTemporaryDir folder_;
 
     QString archiveFile(const QString& name, std::uint8_t variant, int kind,
-                        const RecordList& records) {
+                        const RecordList& records, std::uint8_t sensorFlags = 0) {
         MeterHeader header = sampleHeader(1234, kind);
         header.variantCode = variant;
-        header.sensorFlags = 0;
+        header.sensorFlags = sensorFlags;
         const QString path = folder_.filePath(name);
         if (const Status saved = saveArchive(path, folder_.path(), header, records); !saved.ok())
             qWarning() << saved.cause();
@@ -163,6 +163,44 @@ private slots:
         }
     }
 
+    void longAddressAndOwnerAreNeverCut_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        for (const auto& [name, variant] :
+             {std::pair{"R1K", kVariantR1K}, {"R2K", kVariantR2K}, {"R3K", kVariantR3K}}) {
+            QTest::addRow("daily %s", name) << int(variant) << 0;
+            QTest::addRow("hourly %s", name) << int(variant) << 5;
+        }
+    }
+
+    void longAddressAndOwnerAreNeverCut() {
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        // As long as the description holds: 199 and 1199 bytes, of numbered words.
+        const auto words = [](const QString& stem, int bytes) {
+            QStringList list;
+            for (int i = 1; list.join(QLatin1Char(' ')).size() + stem.size() + 5 <= bytes; ++i)
+                list << stem + QString::number(i).rightJustified(3, QLatin1Char('0'));
+            return list;
+        };
+        const QStringList address = words(QStringLiteral("ул"), 199);
+        const QStringList owner = words(QStringLiteral("вл"), 1199);
+        DeviceDescription description;
+        setDescriptionTexts(description, address.join(QLatin1Char(' ')),
+                            owner.join(QLatin1Char(' ')));
+        const QString data = folder_.filePath("long/data");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(writeDescription(data + QStringLiteral("/1234.info"), description).ok());
+        const bool hourly = kind == 5;
+        const QString file = archiveFile(QStringLiteral("long/heading.kvd"), std::uint8_t(variant),
+                                         kind, sampleRecords(hourly ? 24 : 3, hourly));
+        const QString page =
+            simplified(report({file, QStringLiteral("--data-dir"), data}).value(0));
+        for (const QString& word : address + owner)
+            QVERIFY2(page.contains(word), qPrintable(word + QStringLiteral("\n---\n") + page));
+        QVERIFY2(page.contains(QStringLiteral("Q, ГКал t1, oC")), qPrintable(page));
+    }
+
     void dailyRangeAndEmptyRange() {
         const QString file =
             archiveFile(QStringLiteral("range.kvd"), kVariantR2K, 0, sampleRecords(10));
@@ -205,7 +243,8 @@ private slots:
     }
 
     void reportsOverSeveralPages() {
-        // R1K: the column numbers head pages 2 on; every page has its footer and number.
+        // R1K: the column headers and numbers head pages 2 on; every page has its footer and
+        // number.
         QString file = archiveFile(QStringLiteral("long1.kvd"), kVariantR1K, 0, sampleRecords(90));
         QStringList pages = report({file});
         QVERIFY(pages.size() >= 2);
@@ -215,7 +254,10 @@ private slots:
                      qPrintable(page));
             QVERIFY(page.endsWith(QString::number(i + 1)));
             if (i > 0)
-                QVERIFY(page.startsWith(QStringLiteral("1 2 3 4 5 6 7 8 9 10")));
+                QVERIFY2(page.startsWith(QStringLiteral("Дата Q, ГКал t1, oC t2, oC V1, м3 V2, "
+                                                        "м3 V3, м3 V4, м3 t окр. U бат. 1 2 3 4 "
+                                                        "5 6 7 8 9 10")),
+                         qPrintable(page));
         }
         QVERIFY(simplified(pages.last()).contains(QStringLiteral("89.00")));
 
@@ -227,15 +269,49 @@ private slots:
         QVERIFY2(simplified(pages.last())
                      .contains(QStringLiteral("отчетный период: 89.00 89.00 89.00 44.50 0.00")),
                  qPrintable(simplified(pages.last())));
-        for (const QString& page : pages)
-            QVERIFY(page.contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+        // The heads of the table go on with it, so that its two circuits are told apart.
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(pages[i].contains(QStringLiteral("Архив показаний KELVO-3, версия")));
+            QVERIFY2(simplified(pages[i]).contains(
+                         QStringLiteral("Контур 1 Контур 2 t Дата Q, ГКал t1, oC t2, oC V1, м3 V2, "
+                                        "м3 Q, ГКал t1, oC V1, м3 Бат. окр.")),
+                     qPrintable(pages[i]));
+        }
 
         // R3K: no footer, but every page has its number.
         file = archiveFile(QStringLiteral("long3.kvd"), kVariantR3K, 0, sampleRecords(90));
         pages = report({file});
         QVERIFY(pages.size() >= 2);
-        for (int i = 0; i < pages.size(); ++i)
+        for (int i = 0; i < pages.size(); ++i) {
             QVERIFY(simplified(pages[i]).endsWith(QString::number(i + 1)));
+            QVERIFY2(simplified(pages[i]).contains(QStringLiteral(
+                         "Контур 1 Контур 2 t Дата Q, ГКал t1, oC t2, oC V1, м3 V2, м3 Q, ГКал "
+                         "t1, oC t2, oC V1, м3 V2, м3 Бат. окр.")),
+                     qPrintable(pages[i]));
+        }
+    }
+
+    void summaryValuesStayOnTheirLine_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("sensorFlags");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("R1K channel 2")
+            << int(kVariantR1K) << 0b010 << "Температура теплоносителя канала 2(oC): Не подключен.";
+        QTest::newRow("R2K channel 1")
+            << int(kVariantR2K) << 0b001 << "Температура теплоносителя канала 1(oC): Не подключен.";
+        QTest::newRow("R2K hot water")
+            << int(kVariantR2K) << 0b100 << "Температура теплоносителя ГВС(oC): Не подключен.";
+    }
+
+    void summaryValuesStayOnTheirLine() {
+        QFETCH(int, variant);
+        QFETCH(int, sensorFlags);
+        QFETCH(QString, line);
+        const QString file = archiveFile(QStringLiteral("sensors.kvd"), std::uint8_t(variant), 0,
+                                         sampleRecords(3), std::uint8_t(sensorFlags));
+        const QStringList lines = report({file}).value(0).split(QLatin1Char('\n'));
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [&line](const QString& l) { return simplified(l).contains(line); }));
     }
 
     void aLineOfAnotherDayAmongADaysLinesIsLeftOut() {

@@ -145,6 +145,8 @@ private slots:
         });
         mainWindow::printAction()->trigger();
         QCOMPARE(pages, 1);
+        QCOMPARE(windows_->dialogs.fileRequests.back().directory,
+                 QStringLiteral("Отчет KELVO-3 N 1234.pdf"));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Адрес: ул. Мира, 1 Владелец: ТСЖ")),
                  qPrintable(text));

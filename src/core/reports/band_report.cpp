@@ -1,5 +1,7 @@
 #include "band_report.h"
 
+#include <numeric>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,7 +13,10 @@ namespace {
 
 constexpr double kPaperHeight = 297;
 constexpr double kFrameWidth = 0.2;
-constexpr double kCellPadding = 0.6; // keeps a text off the frame around it
+// Keeps a text 2 points off the frame line around it.
+constexpr double kCellPadding = 2 * 25.4 / 72;
+
+constexpr double kColumnGap = 4;
 
 const QString kNoLine;
 
@@ -112,12 +117,13 @@ void BandReport::printBand(Run& run, int index) {
         return;
     }
     const double bottom = kPaperHeight - margins.bottom() - footerHeight();
-    if ((band.newPage && run.pageHasBands) || (run.pageHasBands && run.y + band.height > bottom)) {
+    const double height = arrange(run, band).height;
+    if ((band.newPage && run.pageHasBands) || (run.pageHasBands && run.y + height > bottom)) {
         endPage(run, false);
         startPage(run);
     }
     paintBand(run, band, run.y);
-    run.y += band.height;
+    run.y += height;
     run.pageHasBands = true;
     if (band.afterPrint)
         band.afterPrint(true);
@@ -134,7 +140,7 @@ void BandReport::startPage(Run& run) {
     if (run.page == 1 && !headerOnFirstPage)
         return;
     for (ReportBand& band : bands_) {
-        if (band.kind == BandKind::PageHeader) {
+        if (band.kind == BandKind::PageHeader && (!band.beforePrint || band.beforePrint())) {
             paintBand(run, band, run.y);
             run.y += band.height;
         }
@@ -157,30 +163,85 @@ void BandReport::endPage(Run& run, bool last) {
         onPageEnd();
 }
 
-void BandReport::paintBand(Run& run, ReportBand& band, double top) {
-    QPainter& p = *run.painter;
-    p.setPen(QPen(Qt::black, kFrameWidth * run.dotsPerMm));
-    p.setBrush(Qt::NoBrush);
-    for (const QRectF& frame : band.frames)
-        p.drawRect(run.toDevice(frame.translated(margins.left(), top)));
-    for (ReportCell& cell : band.cells)
-        paintCell(run, cell, margins.left(), top);
-}
-
-void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) {
-    QString text;
+QString BandReport::cellText(const Run& run, const ReportCell& cell) const {
     switch (cell.kind) {
     case CellKind::Label:
     case CellKind::Memo:
-        text = cell.text;
-        break;
+        return cell.text;
     case CellKind::ListLine:
-        text = currentLine(cell.list);
-        break;
+        return currentLine(cell.list);
     case CellKind::PageNumber:
-        text = QString::number(run.page);
-        break;
+        return QString::number(run.page);
     }
+    return {};
+}
+
+BandReport::Arranged BandReport::arrange(Run& run, const ReportBand& band) const {
+    Arranged arranged;
+    const auto cells = std::size_t(band.cells.size());
+    arranged.cellShift.assign(cells, 0);
+    arranged.cellHeight.assign(cells, 0);
+    // Each growing cell pushes down what lies below its own bottom, by its growth and by what
+    // pushed the cell itself.
+    struct Push {
+        double bottom;
+        double shift;
+    };
+    std::vector<Push> pushes;
+    const auto shiftAt = [&pushes](double y) {
+        double shift = 0;
+        for (const Push& push : pushes) {
+            if (push.bottom <= y + 1e-6)
+                shift = std::max(shift, push.shift);
+        }
+        return shift;
+    };
+    std::vector<std::size_t> order(cells);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&band](std::size_t a, std::size_t b) {
+        return band.cells[qsizetype(a)].box.top() < band.cells[qsizetype(b)].box.top();
+    });
+    for (const std::size_t i : order) {
+        const ReportCell& cell = band.cells[qsizetype(i)];
+        arranged.cellShift[i] = shiftAt(cell.box.top());
+        if (!cell.grows)
+            continue;
+        QFont font(QString::fromLatin1(cell.font.family));
+        font.setPointSizeF(cell.font.points);
+        font.setBold(cell.font.bold);
+        const QFontMetricsF metrics(font, run.device);
+        const double own =
+            cell.box.height() > 0 ? cell.box.height() : metrics.height() / run.dotsPerMm;
+        const QRectF wide(0, 0, cell.box.width() * run.dotsPerMm, 1e6);
+        const double needed =
+            metrics.boundingRect(wide, int(cell.alignment) | Qt::TextWordWrap, cellText(run, cell))
+                .height() /
+            run.dotsPerMm;
+        arranged.cellHeight[i] = std::max(own, needed);
+        pushes.push_back(
+            {cell.box.top() + own, arranged.cellShift[i] + std::max(0.0, needed - own)});
+    }
+    for (const QRectF& frame : band.frames)
+        arranged.frameShift.push_back(shiftAt(frame.top()));
+    arranged.height = band.height + shiftAt(band.height);
+    return arranged;
+}
+
+void BandReport::paintBand(Run& run, ReportBand& band, double top) {
+    const Arranged arranged = arrange(run, band);
+    QPainter& p = *run.painter;
+    p.setPen(QPen(Qt::black, kFrameWidth * run.dotsPerMm));
+    p.setBrush(Qt::NoBrush);
+    for (qsizetype i = 0; i < band.frames.size(); ++i)
+        p.drawRect(run.toDevice(
+            band.frames[i].translated(margins.left(), top + arranged.frameShift[std::size_t(i)])));
+    for (qsizetype i = 0; i < band.cells.size(); ++i)
+        paintCell(run, band.cells[i], margins.left(), top + arranged.cellShift[std::size_t(i)],
+                  arranged.cellHeight[std::size_t(i)]);
+}
+
+void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top, double height) {
+    QString text = cellText(run, cell);
     if (cell.onPrint)
         cell.onPrint(text);
 
@@ -190,6 +251,12 @@ void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) 
     QPainter& p = *run.painter;
     p.setFont(font);
     QRectF box = cell.box.translated(left, top);
+    if (height > 0)
+        box.setHeight(height);
+    if (!cell.columns.isEmpty()) {
+        paintColumns(run, cell, box);
+        return;
+    }
     if (box.height() <= 0)
         box.setHeight(QFontMetricsF(font, run.device).height() / run.dotsPerMm);
     if (cell.framed) {
@@ -202,6 +269,23 @@ void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top) 
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= cell.framed ? Qt::AlignVCenter : Qt::AlignTop;
     p.drawText(run.toDevice(box), int(alignment) | Qt::TextWordWrap, text);
+}
+
+void BandReport::paintColumns(Run& run, const ReportCell& cell, const QRectF& box) {
+    QPainter& p = *run.painter;
+    p.setPen(Qt::black);
+    const QFontMetricsF metrics(p.font(), run.device);
+    double x = box.left();
+    for (qsizetype k = 0; k < cell.columns.size(); ++k) {
+        x = std::max(x, box.left() + box.width() * double(k) / double(cell.columns.size()));
+        double width = 0;
+        for (const QString& line : cell.columns[k])
+            width = std::max(width, metrics.horizontalAdvance(line) / run.dotsPerMm);
+        // Drawn unwrapped: the width is the widest line's, give or take rounding.
+        p.drawText(run.toDevice(QRectF(x, box.top(), width + kColumnGap, box.height())),
+                   int(Qt::AlignLeft | Qt::AlignTop), cell.columns[k].join(QLatin1Char('\n')));
+        x += width + kColumnGap;
+    }
 }
 
 } // namespace kelvo

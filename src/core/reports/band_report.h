@@ -42,6 +42,13 @@ struct ReportCell {
     ReportFont font;
     bool framed = false;
     int list = -1; // ListLine: the band whose current line it shows
+    // Memo: columns of lines side by side in place of the text. Each column is as wide as its
+    // widest line in the font at hand, so that no line breaks; column k starts at k/n of the
+    // box's width, or a gap after the column before it when that one is wider.
+    QList<QStringList> columns;
+    // The cell takes the height its text needs when wrapped in its width; the cells and frames
+    // below it move down as much, and the band grows with them. Measured without onPrint.
+    bool grows = false;
     // Called with the text just before the cell prints; may replace it.
     std::function<void(QString& text)> onPrint;
 };
@@ -59,7 +66,7 @@ struct ReportBand {
     QStringList lines;
     int master = -1;
     bool newPage = false;
-    // May cancel the band for this line by returning false.
+    // May cancel the band for this line (a page header: for this page) by returning false.
     std::function<bool()> beforePrint;
     // Told whether the band printed.
     std::function<void(bool printed)> afterPrint;
@@ -93,12 +100,22 @@ public:
 
 private:
     struct Run;
+    // Where a band's cells and frames go once its growing cells have their heights.
+    struct Arranged {
+        double height = 0;
+        std::vector<double> cellShift;
+        std::vector<double> cellHeight; // 0: the cell's own
+        std::vector<double> frameShift;
+    };
+    Arranged arrange(Run& run, const ReportBand& band) const;
+    QString cellText(const Run& run, const ReportCell& cell) const;
     void runList(Run& run, int index);
     void printBand(Run& run, int index);
     void startPage(Run& run);
     void endPage(Run& run, bool last);
     void paintBand(Run& run, ReportBand& band, double top);
-    void paintCell(Run& run, ReportCell& cell, double left, double top);
+    void paintCell(Run& run, ReportCell& cell, double left, double top, double height = 0);
+    void paintColumns(Run& run, const ReportCell& cell, const QRectF& box);
     double footerHeight() const;
 
     std::vector<ReportBand> bands_;

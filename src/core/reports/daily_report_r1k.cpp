@@ -10,11 +10,12 @@ constexpr double kWidth = 180.2;
 constexpr double kTitleHeight = 64.6;
 constexpr double kHeaderTop = 52.4;
 constexpr double kNumbersTop = 59.3;
-constexpr double kPageHeaderHeight = 6.1;
+constexpr double kNumbersHeight = 6.1; // on pages 2 on
 constexpr double kRowHeight = 5.3;
 constexpr double kSummaryHeight = 23.8;
 constexpr double kFooterHeight = 9.3;
 constexpr double kFooterPageX = 162.2;
+constexpr char kFirstHeader[] = "Дата";
 constexpr ReportFont kBold8{kTahoma, 8, true};
 constexpr ReportFont kRegular8{kTahoma, 8};
 
@@ -33,21 +34,21 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
     band.kind = BandKind::Title;
     band.height = kTitleHeight;
     const ReportFont titleFont{kArial, 12, true};
-    ReportCell left = labelCell(QRectF(0, 16.9, 82.8, 27.8),
-                                content.memos.left.join(QLatin1Char('\n')), kRegular8);
-    ReportCell right = labelCell(QRectF(86.8, 16.9, 82.8, 27.8),
-                                 content.memos.right.join(QLatin1Char('\n')), kRegular8);
-    left.kind = right.kind = CellKind::Memo;
+    ReportCell memos = labelCell(QRectF(0, 16.9, 173.6, 27.8), {}, kRegular8);
+    memos.kind = CellKind::Memo;
+    memos.columns = {content.memos.left, content.memos.right};
+    // A long address or owner wraps and pushes the rest of the title down.
+    ReportCell address = labelCell(QRectF(0, 6.3, 133.6, 9.5), content.addressAndReadTime,
+                                   ReportFont{kTahoma, 10, true});
+    address.grows = true;
     band.cells << labelCell(QRectF(0, 0, 120, 0),
                             QStringLiteral("Суточные показания KELVO-3 (R1K)"), titleFont)
                << labelCell(QRectF(120, 0, kWidth - 120, 0), content.meterNumber, titleFont, kRight)
                << labelCell(QRectF(135.5, 5.8, 44.2, 0), content.operatingHours, kRegular8, kRight)
-               << labelCell(QRectF(0, 6.3, 133.6, 9.5), content.addressAndReadTime,
-                            ReportFont{kTahoma, 10, true})
-               << left << right
+               << address << memos
                << labelCell(QRectF(0, 45.5, kWidth, 0), content.period,
                             ReportFont{kArial, 10, true});
-    addColumnHeaders(band, columns, "Дата", kHeaderTop, kNumbersTop - kHeaderTop, kBold8);
+    addColumnHeaders(band, columns, kFirstHeader, kHeaderTop, kNumbersTop - kHeaderTop, kBold8);
     addColumnNumbers(band, columns, kNumbersTop, kTitleHeight - kNumbersTop, kBold8);
     return band;
 }
@@ -92,8 +93,9 @@ std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) 
 
     ReportBand pageHeader;
     pageHeader.kind = BandKind::PageHeader;
-    pageHeader.height = kPageHeaderHeight;
-    addColumnNumbers(pageHeader, columns, 0, kPageHeaderHeight, kBold8);
+    pageHeader.height = kNumbersTop - kHeaderTop + kNumbersHeight;
+    addColumnHeaders(pageHeader, columns, kFirstHeader, 0, kNumbersTop - kHeaderTop, kBold8);
+    addColumnNumbers(pageHeader, columns, kNumbersTop - kHeaderTop, kNumbersHeight, kBold8);
     report->addBand(pageHeader);
 
     ReportBand rows;

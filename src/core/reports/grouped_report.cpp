@@ -9,7 +9,7 @@ constexpr double kRowHeight = 5.8;
 constexpr double kTotalsHeight = 30.4;
 constexpr ReportFont kTitleFont{kArial, 12, true};
 constexpr double kNumberWidth = 55.3;
-constexpr double kMemoWidth = 92.6;
+constexpr double kMemosWidth = 187.4;
 constexpr double kMemoHeight = 28.8;
 constexpr double kCircuitCaptionWidth = 62;
 constexpr double kFirstCircuitX = 25.1;
@@ -23,6 +23,8 @@ ReportCell pageNumberCell() {
     return cell;
 }
 
+void addTableHeads(ReportBand& band, const GroupedFormLayout& form, double top);
+
 ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent& content) {
     ReportBand band;
     band.height = form.headingHeight;
@@ -32,30 +34,50 @@ ReportBand headingBand(const GroupedFormLayout& form, const GroupedReportContent
                << labelCell(QRectF(form.width - kNumberWidth, 0, kNumberWidth, 0),
                             content.meterNumber, kTitleFont, kRight)
                << labelCell(QRectF(0, 6.3, form.width, 0), content.address, form.headingFont);
+    // A long address or owner wraps and pushes the rest of the heading down.
+    band.cells.last().grows = true;
     if (form.memosAndHours) {
         ReportFont memoFont{form.cellFamily, 8};
-        ReportCell left = labelCell(QRectF(0, 12.4, kMemoWidth, kMemoHeight),
-                                    content.memos.left.join(QLatin1Char('\n')), memoFont);
-        ReportCell right = labelCell(QRectF(93.7, 12.4, kMemoWidth, kMemoHeight),
-                                     content.memos.right.join(QLatin1Char('\n')), memoFont);
-        left.kind = right.kind = CellKind::Memo;
-        band.cells << left << right
+        ReportCell memos = labelCell(QRectF(0, 12.4, kMemosWidth, kMemoHeight), {}, memoFont);
+        memos.kind = CellKind::Memo;
+        memos.columns = {content.memos.left, content.memos.right};
+        band.cells << memos
                    << labelCell(QRectF(150.3, 42.3, 44, 0), content.operatingHours,
                                 form.headingFont, kRight);
     }
     if (form.dateCaption)
         band.cells << labelCell(QRectF(0, form.groupTextY, form.groupTextX, 0),
                                 QStringLiteral("Дата:"), form.headingFont);
+    addTableHeads(band, form, 0);
+    return band;
+}
+
+// The circuits' captions and the column headers, as the heading ends with them, moved up by
+// `top`.
+void addTableHeads(ReportBand& band, const GroupedFormLayout& form, double top) {
     if (form.circuitCaptionY >= 0) {
-        band.cells
-            << labelCell(QRectF(kFirstCircuitX, form.circuitCaptionY, kCircuitCaptionWidth, 0),
-                         QStringLiteral("Контур 1"), form.circuitFont, kCentre)
-            << labelCell(QRectF(kSecondCircuitX, form.circuitCaptionY, kCircuitCaptionWidth, 0),
-                         QStringLiteral("Контур 2"), form.circuitFont, kCentre);
+        const double y = form.circuitCaptionY - top;
+        band.cells << labelCell(QRectF(kFirstCircuitX, y, kCircuitCaptionWidth, 0),
+                                QStringLiteral("Контур 1"), form.circuitFont, kCentre)
+                   << labelCell(QRectF(kSecondCircuitX, y, kCircuitCaptionWidth, 0),
+                                QStringLiteral("Контур 2"), form.circuitFont, kCentre);
     }
-    addColumnHeaders(band, form.columns, form.firstHeader, form.columnHeaderTop,
+    addColumnHeaders(band, form.columns, form.firstHeader, form.columnHeaderTop - top,
                      form.headingHeight - form.columnHeaderTop,
                      ReportFont{form.cellFamily, 8, true});
+}
+
+// The table's heads again on each page a group goes on to, so that its columns (and circuits)
+// can be told apart there too. `groupOpen` says whether a group has printed its heading but
+// not yet its totals.
+ReportBand continuedHeadsBand(const GroupedFormLayout& form,
+                              const std::shared_ptr<bool>& groupOpen) {
+    const double top = form.circuitCaptionY >= 0 ? form.circuitCaptionY : form.columnHeaderTop;
+    ReportBand band;
+    band.kind = BandKind::PageHeader;
+    band.height = form.headingHeight - top;
+    band.beforePrint = [groupOpen] { return *groupOpen; };
+    addTableHeads(band, form, top);
     return band;
 }
 
@@ -117,12 +139,17 @@ std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
     for (ReportCell& cell : report->band(totalsIndex).cells)
         cell.list = totalsIndex;
 
+    const auto groupOpen = std::make_shared<bool>(false);
+    report->addBand(continuedHeadsBand(form, groupOpen));
+
     BandReport* r = report.get();
     // Every group starts with no row; its totals band shows what its rows gave, even none.
-    r->band(headingIndex).afterPrint = [r, totals, totalsIndex](bool) {
+    r->band(headingIndex).afterPrint = [r, totals, totalsIndex, groupOpen](bool) {
         totals->startGroup();
         r->band(totalsIndex).lines = QStringList{totals->totalsLine()};
+        *groupOpen = true;
     };
+    r->band(totalsIndex).afterPrint = [groupOpen](bool) { *groupOpen = false; };
     if (content.rowsByGroup) {
         r->band(rowsIndex).beforePrint = [r, headingIndex, rowsIndex] {
             return QLatin1Char(';') + r->currentLine(headingIndex) ==

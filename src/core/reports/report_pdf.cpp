@@ -33,4 +33,17 @@ Status writeReportPdf(BandReport& report, const QString& path, const QString& ti
     return {};
 }
 
+QString reportPdfFileName(const QString& title) {
+    QString name;
+    for (const QChar c : title) {
+        if (c.unicode() >= 0x20 && !QStringLiteral("\\/:*?\"<>|").contains(c))
+            name += c;
+    }
+    // Windows drops a trailing dot or space itself, which would leave ".pdf" hanging.
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name.trimmed() + QStringLiteral(".pdf");
+}
+
 } // namespace kelvo

@@ -14,5 +14,8 @@ QByteArray reportPdf(BandReport& report, const QString& title);
 // Ok; Cancelled, with nothing written, when the report's stopRequested ended it; StorageFailed
 // with the cause otherwise.
 Status writeReportPdf(BandReport& report, const QString& path, const QString& title);
+// The name a save proposes for the report titled `title`: the title without the characters
+// FAT and NTFS refuse (a USB stick takes it as it is), and ".pdf".
+QString reportPdfFileName(const QString& title);
 
 } // namespace kelvo

@@ -16,7 +16,7 @@ void saveAsPdf(QWidget* owner, BandReport& report, const QString& title) {
     FileRequest request;
     request.owner = owner;
     request.caption = QStringLiteral("Сохранить отчет в PDF");
-    request.directory = title + QStringLiteral(".pdf");
+    request.directory = reportPdfFileName(title);
     request.filter = QStringLiteral("Документы PDF (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = askOutputFileName(request);
