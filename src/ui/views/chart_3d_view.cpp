@@ -8,8 +8,8 @@
 #include <QSurface3DSeries>
 #include <QSurfaceDataProxy>
 #include <QVBoxLayout>
-#include <QtDataVisualization/qutils.h>
 #include <QValue3DAxis>
+#include <QtDataVisualization/qutils.h>
 
 #include "charts/chart_drawing.h"
 #include "views/label_axis_formatter.h"
