@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
+
+#include "common/system_cause.h"
 
 namespace kelvo {
 namespace {
@@ -50,8 +51,7 @@ void PpdevDriver::fail(const char* step) {
         return;
     default:
         failure_ = QStringLiteral("Порт %1: %2 (%3)")
-                       .arg(devicePath_, QString::fromLocal8Bit(std::strerror(error)),
-                            QString::fromLatin1(step));
+                       .arg(devicePath_, systemCause(error), QString::fromLatin1(step));
     }
 }
 

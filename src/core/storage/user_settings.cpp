@@ -56,14 +56,24 @@ QString tooLargeMessage(const QString& path) {
 }
 
 // Why the settings file at `path` is not to be read nor written over; empty when it may be
-// (missing included).
-QString unusableSettingsFile(const QString& path) {
+// (missing included). With `text`, a file that may be read is read into it, bounded as read
+// too: the file may grow while it is read.
+QString settingsFileProblem(const QString& path, QByteArray* text = nullptr) {
     QFile file;
     switch (openRegularFile(path, file)) {
     case RegularFileOpen::NotRegular:
         return notRegularFileMessage(QDir::toNativeSeparators(path));
     case RegularFileOpen::Opened:
-        return file.size() > kLargestSettingsFile ? tooLargeMessage(path) : QString();
+        if (file.size() > kLargestSettingsFile)
+            return tooLargeMessage(path);
+        if (text) {
+            *text = file.read(kLargestSettingsFile + 1);
+            if (text->size() > kLargestSettingsFile) {
+                text->clear();
+                return tooLargeMessage(path);
+            }
+        }
+        return {};
     default:
         return {};
     }
@@ -102,25 +112,10 @@ UserSettings decodeUserSettings(QByteArrayView text) {
 }
 
 UserSettings readUserSettings(QString* problem) {
-    const QString path = userSettingsFile();
-    QFile file;
-    QString cause;
-    switch (openRegularFile(path, file)) {
-    case RegularFileOpen::Opened: {
-        // Bounded as read too: the file may grow while it is read.
-        const bool small = file.size() <= kLargestSettingsFile;
-        const QByteArray text = small ? file.read(kLargestSettingsFile + 1) : QByteArray();
-        if (small && text.size() <= kLargestSettingsFile)
-            return decodeUserSettings(text);
-        cause = tooLargeMessage(path);
-        break;
-    }
-    case RegularFileOpen::NotRegular:
-        cause = notRegularFileMessage(QDir::toNativeSeparators(path));
-        break;
-    default:
-        return {};
-    }
+    QByteArray text;
+    const QString cause = settingsFileProblem(userSettingsFile(), &text);
+    if (cause.isEmpty())
+        return decodeUserSettings(text);
     if (problem)
         *problem = cause;
     return {};
@@ -144,7 +139,7 @@ Status writeUserSettings(const UserSettings& settings) {
                                << settings.removableFolder;
     if (std::any_of(values.begin(), values.end(), hasControlCharacters)) {
         cause = QStringLiteral("в пути управляющие символы");
-    } else if (const QString unusable = unusableSettingsFile(file); !unusable.isEmpty()) {
+    } else if (const QString unusable = settingsFileProblem(file); !unusable.isEmpty()) {
         cause = unusable;
     } else if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
         cause = QStringLiteral("не удалось создать папку");
