@@ -17,14 +17,23 @@ int printReport(BandReport& report) {
     return report.print(writer);
 }
 
-// A cell that writes what it prints into `log`.
-ReportCell loggingCell(CellKind kind, int list, QStringList& log, const QString& prefix = {}) {
+// A cell that prints `text()` and writes it into `log` behind `prefix`.
+ReportCell loggingCell(QStringList& log, const QString& prefix,
+                       const std::function<QString()>& text = {}) {
     ReportCell cell;
-    cell.kind = kind;
-    cell.list = list;
+    cell.kind = CellKind::Value;
     cell.box = QRectF(0, 0, 50, 4);
-    cell.onPrint = [&log, prefix](QString& text) { log << prefix + text; };
+    cell.value = [&log, prefix, text] {
+        const QString printed = text ? text() : QString();
+        log << prefix + printed;
+        return printed;
+    };
     return cell;
+}
+
+// The line a list band of `report` is at, out of `lines`.
+std::function<QString()> lineOf(const BandReport& report, int band, const QStringList& lines) {
+    return [&report, band, lines] { return lines.value(report.currentLine(band)); };
 }
 
 } // namespace
@@ -40,35 +49,41 @@ private slots:
         ReportBand days;
         days.height = 20;
         days.newPage = true;
-        days.lines = QStringList{"A", "B"};
+        const QStringList dayLines{"A", "B"};
+        days.lineCount = [] { return 2; };
         const int daysIndex = report.addBand(days);
         ReportBand rows;
         rows.height = 5;
         rows.master = daysIndex;
-        rows.lines = QStringList{"A1", "B1", "A2"};
+        const QStringList rowLines{"A1", "B1", "A2"};
+        rows.lineCount = [] { return 3; };
         const int rowsIndex = report.addBand(rows);
         ReportBand sums;
         sums.height = 5;
         sums.master = daysIndex;
+        sums.lineCount = [] { return 1; };
         const int sumsIndex = report.addBand(sums);
-        report.band(daysIndex).cells << loggingCell(CellKind::ListLine, daysIndex, log);
-        report.band(rowsIndex).cells << loggingCell(CellKind::ListLine, rowsIndex, log);
-        report.band(sumsIndex).cells << loggingCell(CellKind::ListLine, sumsIndex, log, "sum ");
-        report.pageCells << loggingCell(CellKind::PageNumber, -1, log, "page ");
+        int page = 0;
+        report.onPageStart = [&page] { ++page; };
+        int counted = 0;
+        report.band(daysIndex).cells << loggingCell(log, {}, lineOf(report, daysIndex, dayLines));
+        report.band(rowsIndex).cells << loggingCell(log, {}, lineOf(report, rowsIndex, rowLines));
+        report.band(sumsIndex).cells
+            << loggingCell(log, "sum ", [&counted] { return QString::number(counted); });
+        report.pageCells << loggingCell(log, "page ", [&page] { return QString::number(page); });
 
         // Each day shows only its own rows; its sum counts the rows printed.
-        int counted = 0;
         BandReport* r = &report;
         report.band(daysIndex).afterPrint = [&counted](bool) { counted = 0; };
-        report.band(rowsIndex).beforePrint = [r, daysIndex, rowsIndex] {
-            return r->currentLine(rowsIndex).startsWith(r->currentLine(daysIndex));
+        report.band(rowsIndex).beforePrint = [r, daysIndex, rowsIndex, dayLines, rowLines] {
+            return rowLines.value(r->currentLine(rowsIndex))
+                .startsWith(dayLines.value(r->currentLine(daysIndex)));
         };
-        report.band(rowsIndex).afterPrint = [&, r, sumsIndex](bool printed) {
-            if (!printed) {
+        report.band(rowsIndex).afterPrint = [&](bool printed) {
+            if (printed)
+                ++counted;
+            else
                 ++suppressed;
-                return;
-            }
-            r->band(sumsIndex).lines = QStringList{QString::number(++counted)};
         };
 
         QCOMPARE(printReport(report), 2);
@@ -78,6 +93,7 @@ private slots:
 
         // A second run (a preview that prints) gives the same pages.
         log.clear();
+        page = 0;
         QCOMPARE(printReport(report), 2);
         QCOMPARE(log, once);
     }
@@ -91,28 +107,32 @@ private slots:
         ReportBand title;
         title.kind = BandKind::Title;
         title.height = 50;
-        title.cells << loggingCell(CellKind::Label, -1, log, "title");
+        title.cells << loggingCell(log, "title");
         report.addBand(title);
         ReportBand header;
         header.kind = BandKind::PageHeader;
         header.height = 7;
-        header.cells << loggingCell(CellKind::PageNumber, -1, log, "header ");
+        int page = 0;
+        report.onPageStart = [&page] { ++page; };
+        const auto pageText = [&page] { return QString::number(page); };
+        header.cells << loggingCell(log, "header ", pageText);
         report.addBand(header);
         ReportBand footer;
         footer.kind = BandKind::PageFooter;
         footer.height = 7;
-        footer.cells << loggingCell(CellKind::PageNumber, -1, log, "footer ");
+        footer.cells << loggingCell(log, "footer ", pageText);
         report.addBand(footer);
         ReportBand rows;
         rows.height = 10;
-        for (int i = 1; i <= 60; ++i)
-            rows.lines << QString::number(i);
+        rows.lineCount = [] { return 60; };
         const int rowsIndex = report.addBand(rows);
-        report.band(rowsIndex).cells << loggingCell(CellKind::ListLine, rowsIndex, log, "row ");
+        report.band(rowsIndex).cells << loggingCell(log, "row ", [&report, rowsIndex] {
+            return QString::number(report.currentLine(rowsIndex) + 1);
+        });
         ReportBand summary;
         summary.kind = BandKind::Summary;
         summary.height = 20;
-        summary.cells << loggingCell(CellKind::Label, -1, log, "summary");
+        summary.cells << loggingCell(log, "summary");
         report.addBand(summary);
 
         // 297 - 10 - 10 - 7 = 270 mm for bands: the title and 22 rows, then 26 rows a page.

@@ -186,8 +186,7 @@ private slots:
         BandReport report;
         ReportBand list;
         list.height = 5;
-        for (int line = 0; line < 1000; ++line)
-            list.lines << QString::number(line);
+        list.lineCount = [] { return 1000; };
         int printed = 0;
         list.afterPrint = [&printed](bool) { ++printed; };
         report.addBand(list);

@@ -1,13 +1,12 @@
-// The texts of the reports: lines and their fields, the printed range, totals and headings.
+// The texts of the reports: rows and their cells, the printed range, totals and headings.
 #include <QTest>
 
 #include "common/number_text.h"
 #include "protocol/variant.h"
 #include "reports/report_headings.h"
-#include "reports/report_lines.h"
 #include "reports/report_pdf.h"
 #include "reports/report_selection.h"
-#include "reports/report_totals.h"
+#include "reports/report_table.h"
 #include "support/archive_samples.h"
 
 using namespace kelvo;
@@ -31,9 +30,18 @@ QList<int> printedDays(const QList<QDate>& dates, const QDate& from, const QDate
     return days;
 }
 
-ColumnTotals temperatureAndHeat() {
-    return ColumnTotals({ColumnTotal::None, ColumnTotal::Range, ColumnTotal::Average});
+// The cells of a row of a table in the variant's fields, "|" between them.
+QString rowText(const ReportRow& row, std::uint8_t variant) {
+    ReportTable table;
+    table.fields = reportFields(variant);
+    QStringList cells;
+    for (qsizetype column = 0; column <= qsizetype(table.fields.size()); ++column)
+        cells << table.cellText(row, int(column));
+    return cells.join(QLatin1Char('|'));
 }
+
+constexpr ReportField kHeatAndTemperature[] = {{&ArchiveRecord::heat1, 12},
+                                               {&ArchiveRecord::temp1, 5}};
 
 } // namespace
 
@@ -41,7 +49,7 @@ class ReportTextTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void linesCarryTheFieldsInTheirOrder() {
+    void rowsCarryTheFieldsInTheirOrder() {
         ArchiveRecord r;
         r.dateText = QStringLiteral("05.03.2007");
         r.statusByte = 7;
@@ -57,45 +65,22 @@ private slots:
         r.temp4 = 40;
         r.ambientTemp = -5.7f;
         r.batteryVolts = 3.6060846f;
-        QCOMPARE(hourlyReportLine(r, QDate(2007, 3, 5), reportFields(kVariantR1K)),
-                 QStringLiteral(";05.03.2007;7:00;1234.50 ;70.25 ;45.50 ;10.00 ;20.00 ;30.00 ;"
-                                "40.00 ;-5 ;3.61 ;"));
-        QCOMPARE(dailyReportLine(r, reportFields(kVariantR2K)),
-                 QStringLiteral(";05.03.2007;1234.50 ;70.25 ;45.50 ;10.00 ;20.00 ;2.25 ;55.00 ;"
-                                "30.00 ;-5 ;3.61 ;"));
-        QCOMPARE(dailyReportLine(r, reportFields(kVariantR3K)),
-                 QStringLiteral(";05.03.2007;1234.50 ;70.25 ;45.50 ;10.00 ;20.00 ;2.25 ;55.00 ;"
-                                "40.00 ;30.00 ;40.00 ;-5 ;3.61 ;"));
+        QCOMPARE(rowText(hourlyRow(r, reportFields(kVariantR1K)), kVariantR1K),
+                 QStringLiteral("7:00|1234.50 |70.25 |45.50 |10.00 |20.00 |30.00 |40.00 |-5 |"
+                                "3.61 "));
+        QCOMPARE(rowText(dailyRow(r, reportFields(kVariantR2K)), kVariantR2K),
+                 QStringLiteral("05.03.2007|1234.50 |70.25 |45.50 |10.00 |20.00 |2.25 |55.00 |"
+                                "30.00 |-5 |3.61 "));
+        QCOMPARE(rowText(dailyRow(r, reportFields(kVariantR3K)), kVariantR3K),
+                 QStringLiteral("05.03.2007|1234.50 |70.25 |45.50 |10.00 |20.00 |2.25 |55.00 |"
+                                "40.00 |30.00 |40.00 |-5 |3.61 "));
         // A value too large for twelve digits is written in exponent form and reads back.
         r.heat1 = 2.5e12f;
-        const QString big = reportField(dailyReportLine(r, reportFields(kVariantR1K)), 1);
+        ReportTable table;
+        table.fields = reportFields(kVariantR1K);
+        const QString big = table.cellText(dailyRow(r, table.fields), 1);
         QVERIFY2(big.contains(QLatin1Char('E')), qPrintable(big));
         QCOMPARE(big.trimmed().toDouble(), double(2.5e12f));
-    }
-
-    void fieldsAreCountedBySeparators_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<QString>("field");
-        const QString daily = QStringLiteral(";05.03.2007;12.50 ;70.00 ;");
-        QTest::newRow("date") << daily << 0 << 0 << "05.03.2007";
-        QTest::newRow("the blank before ' ;' stays") << daily << 1 << 0 << "12.50 ";
-        QTest::newRow("last field") << daily << 2 << 0 << "70.00 ";
-        QTest::newRow("past the end") << daily << 3 << 0 << "";
-        QTest::newRow("last character never read") << ";1;2" << 1 << 0 << "";
-        QTest::newRow("empty line") << "" << 0 << 0 << "";
-        const QString hourly = QStringLiteral(";05.03.2007;7:00;12.50 ;");
-        QTest::newRow("hourly hour") << hourly << 0 << kHourlyFieldStart << "7:00";
-        QTest::newRow("hourly heat") << hourly << 1 << kHourlyFieldStart << "12.50 ";
-        QTest::newRow("totals") << ";150.00;???;65.00;" << 1 << 0 << "???";
-    }
-    void fieldsAreCountedBySeparators() {
-        QFETCH(QString, line);
-        QFETCH(int, index);
-        QFETCH(int, start);
-        QFETCH(QString, field);
-        QCOMPARE(reportField(line, index, start), field);
     }
 
     void dailyRangeTakesTheLastRecordOnOrBeforeEachDate_data() {
@@ -144,46 +129,53 @@ private slots:
     }
 
     void totalsOfAGroup_data() {
-        QTest::addColumn<QStringList>("heat");
-        QTest::addColumn<QStringList>("temperature");
-        QTest::addColumn<QString>("totals");
-        QTest::addColumn<QStringList>("shown"); // the temperature cells as printed
-        QTest::newRow("one row") << QStringList{"100.00 "} << QStringList{"60.00 "}
-                                 << ";0.00;60.00;" << QStringList{"60.00 "};
+        QTest::addColumn<QList<float>>("heat");
+        QTest::addColumn<QList<float>>("temperature");
+        QTest::addColumn<QStringList>("totals"); // the heat's range, the temperature's average
+        QTest::addColumn<QStringList>("shown");  // the temperature cells as printed
+        QTest::newRow("one row") << QList<float>{100} << QList<float>{60}
+                                 << QStringList{"0.00", "60.00"} << QStringList{"60.00 "};
         QTest::newRow("largest minus smallest")
-            << QStringList{"100.00 ", "250.00 ", "180.00 "}
-            << QStringList{"60.00 ", "61.00 ", "62.00 "} << ";150.00;61.00;"
-            << QStringList{"60.00 ", "61.00 ", "62.00 "};
+            << QList<float>{100, 250, 180} << QList<float>{60, 61, 62}
+            << QStringList{"150.00", "61.00"} << QStringList{"60.00 ", "61.00 ", "62.00 "};
         QTest::newRow("zero temperature not counted")
-            << QStringList{"1.00 ", "2.00 ", "3.00 "} << QStringList{"60.00 ", "0.00 ", "70.00 "}
-            << ";2.00;65.00;" << QStringList{"60.00 ", "???", "70.00 "};
-        QTest::newRow("only zeros")
-            << QStringList{"5.00 "} << QStringList{"0.00 "} << ";0.00;???;" << QStringList{"???"};
-        QTest::newRow("no row") << QStringList{} << QStringList{} << ";;???;" << QStringList{};
+            << QList<float>{1, 2, 3} << QList<float>{60, 0, 70} << QStringList{"2.00", "65.00"}
+            << QStringList{"60.00 ", "???", "70.00 "};
+        QTest::newRow("a temperature that prints as zero")
+            << QList<float>{1, 2} << QList<float>{60, 0.004f} << QStringList{"1.00", "60.00"}
+            << QStringList{"60.00 ", "???"};
+        QTest::newRow("totals of the printed numbers")
+            << QList<float>{1.004f, 2.006f} << QList<float>{60.004f, 62.004f}
+            << QStringList{"1.01", "61.00"} << QStringList{"60.00 ", "62.00 "};
+        QTest::newRow("only zeros") << QList<float>{5} << QList<float>{0}
+                                    << QStringList{"0.00", "???"} << QStringList{"???"};
+        QTest::newRow("no row") << QList<float>{} << QList<float>{} << QStringList{"", "???"}
+                                << QStringList{};
         QTest::newRow("exponent form")
-            << QStringList{"1.00000000000E+12 ", "1.00000000010E+12 "}
-            << QStringList{"1.00 ", "1.00 "} << ";0.00;1.00;" << QStringList{"1.00 ", "1.00 "};
+            << QList<float>{1e12f, 1.0000000001e12f} << QList<float>{1, 1}
+            << QStringList{"0.00", "1.00"} << QStringList{"1.00 ", "1.00 "};
     }
     void totalsOfAGroup() {
-        QFETCH(QStringList, heat);
-        QFETCH(QStringList, temperature);
-        QFETCH(QString, totals);
+        QFETCH(QList<float>, heat);
+        QFETCH(QList<float>, temperature);
+        QFETCH(QStringList, totals);
         QFETCH(QStringList, shown);
-        ColumnTotals sums = temperatureAndHeat();
-        // A group left over from an earlier report must not show.
-        sums.takeCell(1, QStringLiteral("999.00 "));
-        sums.takeCell(2, QStringLiteral("99.00 "));
-        sums.rowPrinted();
-        sums.startGroup();
+        ReportTable table;
+        table.fields = kHeatAndTemperature;
+        table.columns = {ColumnTotal::None, ColumnTotal::Range, ColumnTotal::Average};
+        ReportGroup group;
+        for (qsizetype i = 0; i < heat.size(); ++i)
+            group.rows << ReportRow{QStringLiteral("01.03.2007"), {heat[i], temperature[i]}};
+        // Each group counts its own rows only: the one before it must not show.
+        table.groups = {ReportGroup{{}, {ReportRow{{}, {999, 99}}}, {}}, group};
+        table.countTotals();
         QStringList printed;
-        for (qsizetype i = 0; i < heat.size(); ++i) {
-            sums.takeCell(0, QStringLiteral("01.03.2007"));
-            sums.takeCell(1, heat[i]);
-            printed << sums.takeCell(2, temperature[i]);
-            sums.rowPrinted();
-        }
+        for (const ReportRow& row : group.rows)
+            printed << table.cellText(row, 2);
         QCOMPARE(printed, shown);
-        QCOMPARE(sums.totalsLine(), totals);
+        const ReportGroup& counted = table.groups.last();
+        QCOMPARE((QStringList{table.totalText(counted, 1), table.totalText(counted, 2)}), totals);
+        QCOMPARE(table.totalText(counted, 0), QString());
     }
 
     void summaryNamesSensorsThatAreNotConnected() {

@@ -5,6 +5,7 @@
 
 #include "protocol/variant.h"
 #include "reports/grouped_report.h"
+#include "reports/report_assembly.h"
 #include "reports/report_forms.h"
 #include "reports/report_pdf.h"
 #include "storage/data_file_io.h"
@@ -314,18 +315,21 @@ private slots:
                             [&line](const QString& l) { return simplified(l).contains(line); }));
     }
 
-    void aLineOfAnotherDayAmongADaysLinesIsLeftOut() {
-        GroupedReportContent content;
-        content.groups = QStringList{QStringLiteral("01.03.2007")};
-        content.rowsByGroup = true;
-        content.rows =
-            QStringList{";01.03.2007;0:00;10.00 ;60.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
-                        ";02.03.2007;1:00;99.00 ;90.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
-                        ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
-        const std::unique_ptr<BandReport> built =
-            buildGroupedReport(*hourlyForm(kVariantR1K), content);
+    void aRecordOfAnotherDayAmongADaysRecordsIsLeftOut() {
+        RecordList records;
+        records.push_back(sampleRecord(QStringLiteral("01.03.2007"), 0, 10, 1));
+        records.push_back(sampleRecord(QStringLiteral("02.03.2007"), 1, 99, 1));
+        records.push_back(sampleRecord(QStringLiteral("01.03.2007"), 23, 34.5f, 1));
+        const float temperatures[] = {60, 90, 70};
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records[i]->temp1 = temperatures[i];
+        MeterHeader header = sampleHeader(1234, 5);
+        header.variantCode = kVariantR1K;
+        const AssembledReport assembled = assembleArchiveReport(
+            records, header, {}, ReportChoice{{}, {}, {QStringLiteral("01.03.2007")}});
+        QVERIFY2(assembled.report, qPrintable(assembled.error));
         const QString pdf = folder_.filePath("between.pdf");
-        const Status written = writeReportPdf(*built, pdf, QStringLiteral("t"));
+        const Status written = writeReportPdf(*assembled.report, pdf, QStringLiteral("t"));
         QVERIFY2(written.ok(), qPrintable(written.cause()));
         const QString page = simplified(pdfPages(pdf).value(0));
         QVERIFY(!page.contains(QStringLiteral("99.00")));
@@ -335,11 +339,15 @@ private slots:
 
     void aDayWithoutLinesPrintsEmptyTotals() {
         GroupedReportContent content;
-        content.groups = QStringList{QStringLiteral("01.03.2007"), QStringLiteral("02.03.2007")};
-        content.rowsByGroup = true;
-        content.rows =
-            QStringList{";01.03.2007;0:00;10.00 ;60.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;",
-                        ";01.03.2007;23:00;34.50 ;70.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1.00 ;1 ;3.60 ;"};
+        content.fields = reportFields(kVariantR1K);
+        const auto row = [](const QString& hour, float heat, float temperature) {
+            return ReportRow{hour, {heat, temperature, 1, 1, 1, 1, 1, 1, 3.6f}};
+        };
+        content.groups = {ReportGroup{QStringLiteral("01.03.2007"),
+                                      {row(QStringLiteral("0:00"), 10, 60),
+                                       row(QStringLiteral("23:00"), 34.5f, 70)},
+                                      {}},
+                          ReportGroup{QStringLiteral("02.03.2007"), {}, {}}};
         const std::unique_ptr<BandReport> built =
             buildGroupedReport(*hourlyForm(kVariantR1K), content);
         const QString pdf = folder_.filePath("empty-day.pdf");

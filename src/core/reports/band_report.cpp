@@ -18,8 +18,6 @@ constexpr double kCellPadding = 2 * 25.4 / 72;
 
 constexpr double kColumnGap = 4;
 
-const QString kNoLine;
-
 } // namespace
 
 struct BandReport::Run {
@@ -44,12 +42,10 @@ int BandReport::addBand(ReportBand band) {
     return int(bands_.size()) - 1;
 }
 
-const QString& BandReport::currentLine(int band) const {
+int BandReport::currentLine(int band) const {
     if (band < 0 || std::size_t(band) >= bands_.size())
-        return kNoLine;
-    const int line = current_[std::size_t(band)];
-    const QStringList& lines = bands_[std::size_t(band)].lines;
-    return line >= 0 && line < lines.size() ? lines[line] : kNoLine;
+        return -1;
+    return current_[std::size_t(band)];
 }
 
 double BandReport::footerHeight() const {
@@ -92,8 +88,9 @@ int BandReport::print(QPagedPaintDevice& device) {
 }
 
 void BandReport::runList(Run& run, int index) {
-    // The events of the bands below may change a list while it runs: its length is read anew.
-    for (int line = 0; line < bands_[std::size_t(index)].lines.size(); ++line) {
+    const ReportBand& band = bands_[std::size_t(index)];
+    const int lines = band.lineCount ? band.lineCount() : 0;
+    for (int line = 0; line < lines; ++line) {
         current_[std::size_t(index)] = line;
         printBand(run, index);
         for (std::size_t detail = 0; detail < bands_.size(); ++detail) {
@@ -168,8 +165,8 @@ QString BandReport::cellText(const Run& run, const ReportCell& cell) const {
     case CellKind::Label:
     case CellKind::Memo:
         return cell.text;
-    case CellKind::ListLine:
-        return currentLine(cell.list);
+    case CellKind::Value:
+        return cell.value ? cell.value() : QString();
     case CellKind::PageNumber:
         return QString::number(run.page);
     }
@@ -241,9 +238,7 @@ void BandReport::paintBand(Run& run, ReportBand& band, double top) {
 }
 
 void BandReport::paintCell(Run& run, ReportCell& cell, double left, double top, double height) {
-    QString text = cellText(run, cell);
-    if (cell.onPrint)
-        cell.onPrint(text);
+    const QString text = cellText(run, cell);
 
     QFont font(QString::fromLatin1(cell.font.family));
     font.setPointSizeF(cell.font.points);

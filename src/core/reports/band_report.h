@@ -28,7 +28,7 @@ struct ReportFont {
 enum class CellKind {
     Label,      // a caption, set before the run
     Memo,       // several lines
-    ListLine,   // the current line of a list band
+    Value,      // made when it prints, from the lines its list bands are at
     PageNumber, // the number of the page it prints on
 };
 
@@ -41,16 +41,15 @@ struct ReportCell {
     Qt::Alignment alignment = Qt::AlignLeft;
     ReportFont font;
     bool framed = false;
-    int list = -1; // ListLine: the band whose current line it shows
+    // Value: the text, asked for each time the cell is measured or printed.
+    std::function<QString()> value;
     // Memo: columns of lines side by side in place of the text. Each column is as wide as its
     // widest line in the font at hand, so that no line breaks; column k starts at k/n of the
     // box's width, or a gap after the column before it when that one is wider.
     QList<QStringList> columns;
     // The cell takes the height its text needs when wrapped in its width; the cells and frames
-    // below it move down as much, and the band grows with them. Measured without onPrint.
+    // below it move down as much, and the band grows with them.
     bool grows = false;
-    // Called with the text just before the cell prints; may replace it.
-    std::function<void(QString& text)> onPrint;
 };
 
 enum class BandKind { Title, PageHeader, PageFooter, List, Summary };
@@ -62,8 +61,9 @@ struct ReportBand {
     QList<QRectF> frames;    // rectangles drawn around parts of the band
     // A list band prints once per line. Its master is the report (-1): it runs through its
     // lines once; or another list band: it runs through all its lines after each of the
-    // master's lines.
-    QStringList lines;
+    // master's lines. Its number of lines is asked each time it starts a run, so that a band
+    // can have as many lines as its master's current line holds; none without lineCount.
+    std::function<int()> lineCount;
     int master = -1;
     bool newPage = false;
     // May cancel the band for this line (a page header: for this page) by returning false.
@@ -91,7 +91,8 @@ public:
     // Adds a band; returns its index, by which list cells and masters name it.
     int addBand(ReportBand band);
     ReportBand& band(int index) { return bands_[std::size_t(index)]; }
-    const QString& currentLine(int band) const;
+    // The line a list band is at while it runs, from 0; -1 when it is not running.
+    int currentLine(int band) const;
 
     // Paints every page on `device`, which is set to A4 portrait without margins of its own
     // (a printer must print the full page). Returns the number of pages; 0 when the device

@@ -103,12 +103,10 @@ std::unique_ptr<BandReport> buildCurrentReadingsReport(const MeterHeader& header
 
     ReportBand title;
     title.height = 5;
-    title.lines = QStringList{QStringLiteral("Текущие показания и интеграторы KELVO-3")};
-    const int titleIndex = report->addBand(title);
-    ReportCell titleCell = labelCell(QRectF(11.1, 0, 180, 0), {}, kBold);
-    titleCell.kind = CellKind::ListLine;
-    titleCell.list = titleIndex;
-    report->band(titleIndex).cells << titleCell;
+    title.lineCount = [] { return 1; };
+    title.cells << labelCell(QRectF(11.1, 0, 180, 0),
+                             QStringLiteral("Текущие показания и интеграторы KELVO-3"), kBold);
+    report->addBand(title);
 
     QList<ReportCell>& cells = report->pageCells;
     cells << labelCell(QRectF(kTableX, 17.2, 100, 0), QString::number(header.meterNumber), kBold)

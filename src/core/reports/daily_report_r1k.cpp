@@ -1,5 +1,7 @@
 #include "daily_report_r1k.h"
 
+#include <span>
+
 #include "report_forms.h"
 #include "report_layout.h"
 
@@ -53,7 +55,10 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
     return band;
 }
 
-ReportBand summaryBand(const std::shared_ptr<ColumnTotals>& totals) {
+// The whole period is the report's one group.
+using PeriodTable = std::shared_ptr<const ReportTable>;
+
+ReportBand summaryBand(const PeriodTable& table) {
     ReportBand band;
     band.kind = BandKind::Summary;
     band.height = kSummaryHeight;
@@ -61,20 +66,16 @@ ReportBand summaryBand(const std::shared_ptr<ColumnTotals>& totals) {
                             QStringLiteral("Итоговые значения за отчетный период:"), kBold8)
                << labelCell(QRectF(1.1, 11.6, kWidth, 0),
                             QStringLiteral("Средние значения за отчетный период:"), kBold8);
-    for (const SummaryPlace& place : kRangePlaces) {
-        ReportCell cell = labelCell(QRectF(place.x, 6.1, place.width, 0), {}, kBold8, kRight);
-        cell.onPrint = [totals, column = place.column](QString& text) {
-            text = totals->rangeText(column);
-        };
-        band.cells << cell;
-    }
-    for (const SummaryPlace& place : kAveragePlaces) {
-        ReportCell cell = labelCell(QRectF(place.x, 17.5, place.width, 0), {}, kBold8, kRight);
-        cell.onPrint = [totals, column = place.column](QString& text) {
-            text = totals->averageText(column);
-        };
-        band.cells << cell;
-    }
+    const auto addTotals = [&](std::span<const SummaryPlace> places, double y) {
+        for (const SummaryPlace& place : places) {
+            ReportCell cell =
+                labelCell(QRectF(place.x, y, place.width, 0),
+                          table->totalText(table->groups.first(), place.column), kBold8, kRight);
+            band.cells << cell;
+        }
+    };
+    addTotals(kRangePlaces, 6.1);
+    addTotals(kAveragePlaces, 17.5);
     return band;
 }
 
@@ -85,11 +86,13 @@ std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) 
     report->margins = QMarginsF(20, 10, 10, 15);
     report->headerOnFirstPage = false;
     const ColumnLayouts columns = columnsR1K();
-    const std::shared_ptr<ColumnTotals> totals = columnTotals(columns);
+    auto table = std::make_shared<ReportTable>();
+    table->fields = content.fields;
+    table->columns = columnKinds(columns);
+    table->groups = {ReportGroup{content.period, content.rows, {}}};
+    table->countTotals();
 
-    ReportBand title = titleBand(content, columns);
-    title.afterPrint = [totals](bool) { totals->startGroup(); };
-    report->addBand(title);
+    report->addBand(titleBand(content, columns));
 
     ReportBand pageHeader;
     pageHeader.kind = BandKind::PageHeader;
@@ -100,15 +103,16 @@ std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content) 
 
     ReportBand rows;
     rows.height = kRowHeight;
-    rows.lines = content.rows;
-    rows.afterPrint = [totals](bool printed) {
-        if (printed)
-            totals->rowPrinted();
-    };
+    rows.lineCount = [table] { return int(table->groups.first().rows.size()); };
     const int rowsIndex = report->addBand(rows);
-    addRowCells(report->band(rowsIndex), rowsIndex, columns, 0, kRegular8, totals);
+    const BandReport* r = report.get();
+    addRowCells(report->band(rowsIndex), columns, kRegular8, [table, r, rowsIndex](int column) {
+        const QList<ReportRow>& all = table->groups.first().rows;
+        const int line = r->currentLine(rowsIndex);
+        return line >= 0 && line < all.size() ? table->cellText(all[line], column) : QString();
+    });
 
-    report->addBand(summaryBand(totals));
+    report->addBand(summaryBand(table));
     report->addBand(supportFooterBand(kFooterHeight, kWidth, kFooterPageX, kTahoma));
     return report;
 }

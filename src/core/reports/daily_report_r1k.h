@@ -6,6 +6,7 @@
 
 #include "band_report.h"
 #include "report_headings.h"
+#include "report_table.h"
 
 namespace kelvo {
 
@@ -17,7 +18,8 @@ struct DailyR1KContent {
     QString addressAndReadTime;
     SummaryMemos memos;
     QString period;
-    QStringList rows;
+    ReportFields fields;
+    QList<ReportRow> rows;
 };
 
 std::unique_ptr<BandReport> buildDailyReportR1K(const DailyR1KContent& content);

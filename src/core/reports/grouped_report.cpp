@@ -1,7 +1,5 @@
 #include "grouped_report.h"
 
-#include "report_lines.h"
-
 namespace kelvo {
 namespace {
 
@@ -81,28 +79,51 @@ ReportBand continuedHeadsBand(const GroupedFormLayout& form,
     return band;
 }
 
-ReportBand totalsBand(const GroupedFormLayout& form) {
+// Where the bands of a grouped report are in their run: the group its heading is at and the
+// row its rows band is at, in the table the report prints.
+struct GroupCursor {
+    std::shared_ptr<const ReportTable> table;
+    const BandReport* report = nullptr;
+    int headingBand = -1;
+    int rowsBand = -1;
+
+    const ReportGroup& group() const {
+        static const ReportGroup none;
+        const int line = report->currentLine(headingBand);
+        return line >= 0 && line < table->groups.size() ? table->groups[line] : none;
+    }
+    const ReportRow& row() const {
+        static const ReportRow none;
+        const ReportGroup& current = group();
+        const int line = report->currentLine(rowsBand);
+        return line >= 0 && line < current.rows.size() ? current.rows[line] : none;
+    }
+};
+
+ReportBand totalsBand(const GroupedFormLayout& form, const GroupCursor& cursor) {
     ReportBand band;
     band.height = kTotalsHeight;
+    band.lineCount = [] { return 1; };
     band.cells << labelCell(QRectF(1.3, 0.5, form.width, 0), QString::fromUtf8(form.rangesCaption),
                             form.totalsCaptionFont)
                << labelCell(QRectF(1.3, 12.2, form.width, 0),
                             QString::fromUtf8(form.averagesCaption), form.totalsCaptionFont);
-    // The totals line holds the columns' totals in column order; each goes to the line of its
-    // kind.
-    std::size_t field = 0;
-    for (const ColumnLayout& column : form.columns) {
-        if (column.total == ColumnTotal::None || field >= form.totals.size())
+    // The totals cells stand in the order of the columns that have a total; each goes to the
+    // line of its kind.
+    std::size_t place = 0;
+    for (std::size_t column = 0; column < form.columns.size(); ++column) {
+        const ColumnTotal kind = form.columns[column].total;
+        if (kind == ColumnTotal::None || place >= form.totals.size())
             continue;
-        const TotalsCellLayout& place = form.totals[field];
-        const double y = column.total == ColumnTotal::Range ? form.rangesY : form.averagesY;
+        const TotalsCellLayout& layout = form.totals[place++];
+        const double y = kind == ColumnTotal::Range ? form.rangesY : form.averagesY;
         ReportCell cell =
-            labelCell(QRectF(place.x, y, place.width, 0), {}, form.totalsFont, kRight);
-        cell.kind = CellKind::ListLine;
-        const int index = int(field);
-        cell.onPrint = [index](QString& text) { text = reportField(text, index); };
+            labelCell(QRectF(layout.x, y, layout.width, 0), {}, form.totalsFont, kRight);
+        cell.kind = CellKind::Value;
+        cell.value = [cursor, column = int(column)] {
+            return cursor.table->totalText(cursor.group(), column);
+        };
         band.cells << cell;
-        ++field;
     }
     return band;
 }
@@ -113,55 +134,39 @@ std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
                                                const GroupedReportContent& content) {
     auto report = std::make_unique<BandReport>();
     report->margins = form.margins;
-    const std::shared_ptr<ColumnTotals> totals = columnTotals(form.columns);
+    auto table = std::make_shared<ReportTable>();
+    table->fields = content.fields;
+    table->columns = columnKinds(form.columns);
+    table->groups = content.groups;
+    table->countTotals();
 
+    GroupCursor cursor{table, report.get()};
     ReportBand heading = headingBand(form, content);
-    heading.lines = content.groups;
-    const int headingIndex = report->addBand(heading);
+    heading.lineCount = [table] { return int(table->groups.size()); };
+    cursor.headingBand = report->addBand(heading);
     ReportCell groupText;
-    groupText.kind = CellKind::ListLine;
-    groupText.list = headingIndex;
+    groupText.kind = CellKind::Value;
     groupText.box = QRectF(form.groupTextX, form.groupTextY, form.groupTextWidth, 0);
     groupText.font = form.headingFont;
-    report->band(headingIndex).cells.insert(3, groupText);
+    groupText.value = [cursor] { return cursor.group().text; };
+    report->band(cursor.headingBand).cells.insert(3, groupText);
 
     ReportBand rows;
     rows.height = kRowHeight;
-    rows.lines = content.rows;
-    rows.master = headingIndex;
-    const int rowsIndex = report->addBand(rows);
-    addRowCells(report->band(rowsIndex), rowsIndex, form.columns, form.fieldStart,
-                ReportFont{form.cellFamily, 8}, totals);
+    rows.master = cursor.headingBand;
+    cursor.rowsBand = report->addBand(rows);
+    report->band(cursor.rowsBand).lineCount = [cursor] { return int(cursor.group().rows.size()); };
+    addRowCells(report->band(cursor.rowsBand), form.columns, ReportFont{form.cellFamily, 8},
+                [cursor](int column) { return cursor.table->cellText(cursor.row(), column); });
 
-    ReportBand totalsList = totalsBand(form);
-    totalsList.master = headingIndex;
-    const int totalsIndex = report->addBand(totalsList);
-    for (ReportCell& cell : report->band(totalsIndex).cells)
-        cell.list = totalsIndex;
+    ReportBand totals = totalsBand(form, cursor);
+    totals.master = cursor.headingBand;
+    const int totalsIndex = report->addBand(totals);
 
     const auto groupOpen = std::make_shared<bool>(false);
     report->addBand(continuedHeadsBand(form, groupOpen));
-
-    BandReport* r = report.get();
-    // Every group starts with no row; its totals band shows what its rows gave, even none.
-    r->band(headingIndex).afterPrint = [r, totals, totalsIndex, groupOpen](bool) {
-        totals->startGroup();
-        r->band(totalsIndex).lines = QStringList{totals->totalsLine()};
-        *groupOpen = true;
-    };
-    r->band(totalsIndex).afterPrint = [groupOpen](bool) { *groupOpen = false; };
-    if (content.rowsByGroup) {
-        r->band(rowsIndex).beforePrint = [r, headingIndex, rowsIndex] {
-            return QLatin1Char(';') + r->currentLine(headingIndex) ==
-                   r->currentLine(rowsIndex).left(kHourlyFieldStart);
-        };
-    }
-    r->band(rowsIndex).afterPrint = [r, totals, totalsIndex](bool printed) {
-        if (!printed)
-            return;
-        totals->rowPrinted();
-        r->band(totalsIndex).lines = QStringList{totals->totalsLine()};
-    };
+    report->band(cursor.headingBand).afterPrint = [groupOpen](bool) { *groupOpen = true; };
+    report->band(totalsIndex).afterPrint = [groupOpen](bool) { *groupOpen = false; };
 
     if (form.footerBand)
         report->addBand(

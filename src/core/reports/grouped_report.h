@@ -7,6 +7,7 @@
 
 #include "report_headings.h"
 #include "report_layout.h"
+#include "report_table.h"
 
 namespace kelvo {
 
@@ -32,7 +33,6 @@ struct GroupedFormLayout {
 
     ColumnLayouts columns;
     const char* firstHeader = "Дата"; // or "Время"
-    int fieldStart = 0; // where the fields begin in a line: 0 daily, behind the date hourly
 
     ReportFont totalsCaptionFont{kArial, 8, true};
     ReportFont totalsFont{kArial, 8, true};
@@ -49,17 +49,15 @@ struct GroupedFormLayout {
     double footerPageX = 0;
 };
 
-// What a grouped report shows: the heading texts, the groups' texts and the rows' lines.
+// What a grouped report shows: the heading texts, and the groups with their rows, whose
+// values are printed in the variant's fields.
 struct GroupedReportContent {
     QString meterNumber;
     QString address;
     QString operatingHours;
     SummaryMemos memos;
-    QStringList groups;
-    QStringList rows;
-    // The hourly forms print under each day only the rows of that day: those whose line
-    // begins with ";" and the day's date.
-    bool rowsByGroup = false;
+    ReportFields fields;
+    QList<ReportGroup> groups;
 };
 
 std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,

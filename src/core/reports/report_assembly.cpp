@@ -1,6 +1,6 @@
 #include "report_assembly.h"
 
-#include <QHash>
+#include <QMap>
 
 #include "common/date_text.h"
 #include "daily_report_r1k.h"
@@ -9,7 +9,6 @@
 #include "protocol/variant.h"
 #include "report_forms.h"
 #include "report_headings.h"
-#include "report_lines.h"
 #include "report_selection.h"
 #include "storage/data_folder.h"
 
@@ -21,9 +20,9 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
                             const ReportChoice& choice) {
     const ReportFields fields = reportFields(header.variantCode);
     const RecordRange range = dailyRange(dates, choice.from, choice.to);
-    QStringList rows;
+    QList<ReportRow> rows;
     for (int i = range.first; i <= range.last; ++i)
-        rows << dailyReportLine(*records[std::size_t(i)], fields);
+        rows << dailyRow(*records[std::size_t(i)], fields);
     const QString period = periodText(choice.from, choice.to);
 
     AssembledReport assembled;
@@ -35,6 +34,7 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
             addressAndReadTimeText(description.address, description.owner, header.readTime);
         content.memos = dailySummary(header);
         content.period = period;
+        content.fields = fields;
         content.rows = rows;
         assembled.report = buildDailyReportR1K(content);
         return assembled;
@@ -44,8 +44,8 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
     content.address = addressLine(description.address, description.owner);
     content.operatingHours = operatingHoursText(header.operatingHours);
     content.memos = dailySummary(header);
-    content.groups = QStringList{period};
-    content.rows = rows;
+    content.fields = fields;
+    content.groups = {ReportGroup{period, rows, {}}};
     assembled.report = buildGroupedReport(*dailyGroupedForm(header.variantCode), content);
     return assembled;
 }
@@ -54,19 +54,16 @@ AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& date
                              const MeterHeader& header, const ReportDescription& description,
                              const ReportChoice& choice) {
     const ReportFields fields = reportFields(header.variantCode);
-    // The lines of each day in the archive's order, then the days in the order chosen.
-    QHash<QString, QStringList> linesOfDay;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const QString line = hourlyReportLine(*records[i], dates[qsizetype(i)], fields);
-        linesOfDay[line.mid(1, 10)] << line;
-    }
+    // The rows of each day in the archive's order, then the days in the order chosen.
+    QMap<QDate, QList<ReportRow>> rowsOfDay;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        rowsOfDay[dates[qsizetype(i)]] << hourlyRow(*records[i], fields);
     GroupedReportContent content;
     content.meterNumber = meterNumberText(header.meterNumber);
     content.address = addressLine(description.address, description.owner);
-    content.groups = choice.days;
-    content.rowsByGroup = true;
+    content.fields = fields;
     for (const QString& day : choice.days)
-        content.rows << linesOfDay.value(day);
+        content.groups << ReportGroup{day, rowsOfDay.value(parseDateText(day)), {}};
     AssembledReport assembled;
     assembled.report = buildGroupedReport(*hourlyForm(header.variantCode), content);
     return assembled;

@@ -1,7 +1,6 @@
 #include "report_forms.h"
 
 #include "protocol/variant.h"
-#include "report_lines.h"
 
 namespace kelvo {
 namespace {
@@ -54,7 +53,6 @@ GroupedFormLayout hourlyTwoCircuitForm(const char* title, ColumnLayouts columns,
             .circuitFont = kBold9,
             .columns = columns,
             .firstHeader = "Время",
-            .fieldStart = kHourlyFieldStart,
             .totalsCaptionFont = kBold10,
             .totalsFont = kBold9,
             .rangesCaption = "Итоговые значения за сутки:",
@@ -92,7 +90,6 @@ const GroupedFormLayout kHourlyR1K{.title = "Почасовые показани
                                    .columnHeaderTop = 19.3,
                                    .columns = kColumnsR1K,
                                    .firstHeader = "Время",
-                                   .fieldStart = kHourlyFieldStart,
                                    .totalsCaptionFont = ReportFont{kTahoma, 8, true},
                                    .totalsFont = ReportFont{kTahoma, 8, true},
                                    .rangesCaption = "Итоговые значения за сутки:",

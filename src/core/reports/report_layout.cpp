@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "report_headings.h"
-#include "report_lines.h"
 
 namespace kelvo {
 
@@ -56,29 +55,25 @@ ReportBand supportFooterBand(double height, double width, double pageX, const ch
     return band;
 }
 
-void addRowCells(ReportBand& band, int listBand, ColumnLayouts columns, int fieldStart,
-                 ReportFont font, const std::shared_ptr<ColumnTotals>& totals) {
+void addRowCells(ReportBand& band, ColumnLayouts columns, ReportFont font,
+                 const std::function<QString(int column)>& text) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         ReportCell cell;
-        cell.kind = CellKind::ListLine;
-        cell.list = listBand;
+        cell.kind = CellKind::Value;
         cell.box = QRectF(columns[i].x, 0, columns[i].width, band.height);
         cell.alignment = columns[i].alignment;
         cell.font = font;
         cell.framed = true;
-        const int column = int(i);
-        cell.onPrint = [totals, column, fieldStart](QString& text) {
-            text = totals->takeCell(column, reportField(text, column, fieldStart));
-        };
+        cell.value = [text, column = int(i)] { return text(column); };
         band.cells.append(cell);
     }
 }
 
-std::shared_ptr<ColumnTotals> columnTotals(ColumnLayouts columns) {
+QList<ColumnTotal> columnKinds(ColumnLayouts columns) {
     QList<ColumnTotal> kinds;
     for (const ColumnLayout& column : columns)
         kinds.append(column.total);
-    return std::make_shared<ColumnTotals>(kinds);
+    return kinds;
 }
 
 } // namespace kelvo

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <span>
 
 #include "band_report.h"
-#include "report_totals.h"
+#include "report_table.h"
 
 namespace kelvo {
 
@@ -42,12 +42,11 @@ void addColumnNumbers(ReportBand& band, ColumnLayouts columns, double top, doubl
 // from `pageX` to the band's `width`, 8 pt.
 ReportBand supportFooterBand(double height, double width, double pageX, const char* family);
 
-// The framed cells of a row: cell k shows field k of the band's current line, counted from
-// `fieldStart`, and counts into `totals`.
-void addRowCells(ReportBand& band, int listBand, ColumnLayouts columns, int fieldStart,
-                 ReportFont font, const std::shared_ptr<ColumnTotals>& totals);
+// The framed cells of a row: cell k shows `text(k)` of the row being printed.
+void addRowCells(ReportBand& band, ColumnLayouts columns, ReportFont font,
+                 const std::function<QString(int column)>& text);
 
-// The totals of the columns, one per column.
-std::shared_ptr<ColumnTotals> columnTotals(ColumnLayouts columns);
+// The kind of total of each column.
+QList<ColumnTotal> columnKinds(ColumnLayouts columns);
 
 } // namespace kelvo
