@@ -1,6 +1,7 @@
 // The data window with a whole daily archive: filling its 1022-row table and charting all of
 // its rows (goal 100 ms), and the resident memory of the process with the chart shown (goal
-// 150 MB). Run: build/bench/gui/bench_chart   (QT_QPA_PLATFORM=offscreen without a display)
+// 150 MB). Run: build/bench/gui/bench_chart   (QT_QPA_PLATFORM=offscreen without a display;
+// xvfb-run for the 3D view)
 #include <cstdio>
 
 #include <QAction>
@@ -40,15 +41,42 @@ RecordList dailyRecords() {
     return records;
 }
 
-double residentMb() {
+// A figure of /proc/self/status in megabytes: "VmRSS", or its parts "RssAnon" (the process's
+// own), "RssFile" (program and library code, shared with every process that maps it) and
+// "RssShmem".
+double statusMb(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+double residentMb() {
+    return statusMb("VmRSS");
+}
+
+// The largest mappings by resident size, for finding what holds the memory.
+void printLargestMappings(int count) {
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QList<QPair<double, QByteArray>> sizes;
+    QByteArray name;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 5 && words[0].contains('-'))
+            name = words.size() >= 6 ? words[5] : QByteArray("[anonymous]");
+        else if (line.startsWith("Rss:"))
+            sizes.append({words.value(1).toDouble() / 1024.0, name});
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int i = 0; i < count && i < sizes.size(); ++i)
+        std::printf("  %7.1f MB  %s\n", sizes[i].first, sizes[i].second.constData());
 }
 
 } // namespace
@@ -92,5 +120,10 @@ int main(int argc, char** argv) {
     std::printf("resident memory with the 3D chart shown: %.1f MB, ratio to the %.0f MB goal "
                 "%.3f\n",
                 memory3D, kMemoryGoalMb, memory3D / kMemoryGoalMb);
+    std::printf("  of it: own %.1f MB, library code %.1f MB, shared %.1f MB\n", statusMb("RssAnon"),
+                statusMb("RssFile"), statusMb("RssShmem"));
+    // KELVO_BENCH_MAPPINGS=N lists the N largest mappings.
+    if (const int mappings = qEnvironmentVariableIntValue("KELVO_BENCH_MAPPINGS"); mappings > 0)
+        printLargestMappings(mappings);
     return 0;
 }
