@@ -35,7 +35,8 @@ private slots:
                 db.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("own"));
-            QVERIFY(server.uri().startsWith(QStringLiteral("postgresql://kelvo@/kelvo_test?host=/")));
+            QVERIFY(
+                server.uri().startsWith(QStringLiteral("postgresql://kelvo@/kelvo_test?host=/")));
         }
         QVERIFY(!QFileInfo::exists(socketFolder));
     }

@@ -100,9 +100,8 @@ private:
 
     bool handOverToPostgres(QString& error) {
         const passwd* postgres = ::getpwnam("postgres");
-        if (!postgres ||
-            ::chown(QFile::encodeName(folder_.path()).constData(), postgres->pw_uid,
-                    postgres->pw_gid) != 0) {
+        if (!postgres || ::chown(QFile::encodeName(folder_.path()).constData(), postgres->pw_uid,
+                                 postgres->pw_gid) != 0) {
             error = QStringLiteral("no user postgres to run the server as");
             return false;
         }
