@@ -19,14 +19,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reads and keeps the archives of KELVO-3 heat meters")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop program for the people who service KELVO-3 heat meters (variants R1K,\n"
-    "R2K and R3K). It reads a meter's header and its daily and hourly archives over a\n"
-    "serial line, or the archives gathered on a memory card through a card reader on a\n"
-    "parallel port, keeps every archive as a data file (*.kvd), and shows, charts,\n"
-    "copies and prints it.\n"
+    "A desktop program for the people who service KELVO-3 heat meters\n"
+    "(variants R1K, R2K and R3K). It reads a meter's header and its daily and\n"
+    "hourly archives over a serial line, or the archives gathered on a memory\n"
+    "card through a card reader on a parallel port, keeps every archive as a\n"
+    "data file (*.kvd), and shows, charts, copies and prints it.\n"
     "\n"
-    "The package holds the windows (kelvo-archive), the same work without windows\n"
-    "(kelvo-cli) and a simulated meter on a pseudo-terminal (kelvo-meter-sim).")
+    "The package holds the windows (kelvo-archive), the same work without\n"
+    "windows (kelvo-cli) and a simulated meter on a pseudo-terminal\n"
+    "(kelvo-meter-sim).")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
