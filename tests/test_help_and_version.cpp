@@ -17,24 +17,30 @@ private slots:
         QTest::addColumn<QString>("errPart"); // a part of stderr; empty: stderr is empty
 
         const QString version = kelvo::programVersion();
-        QTest::newRow("cli --help") << "KELVO_CLI" << QStringList{"--help"} << 0
-                                    << "  kelvo-cli card clear-all --yes" << "";
+        QTest::newRow("cli --help")
+            << "KELVO_CLI" << QStringList{"--help"} << 0 << "  kelvo-cli card clear-all --yes"
+            << "";
         QTest::newRow("cli -h") << "KELVO_CLI" << QStringList{"-h"} << 0
-                                << "  kelvo-cli --help | --version\n" << "";
-        QTest::newRow("cli --version") << "KELVO_CLI" << QStringList{"--version"} << 0
-                                       << "=kelvo-cli " + version + "\n" << "";
-        QTest::newRow("cli show --help")
-            << "KELVO_CLI" << QStringList{"show", "--help"} << 0
-            << "=Использование:\n  kelvo-cli show [--header] ФАЙЛ\n" << "";
+                                << "  kelvo-cli --help | --version\n"
+                                << "";
+        QTest::newRow("cli --version")
+            << "KELVO_CLI" << QStringList{"--version"} << 0 << "=kelvo-cli " + version + "\n"
+            << "";
+        QTest::newRow("cli show --help") << "KELVO_CLI" << QStringList{"show", "--help"} << 0
+                                         << "=Использование:\n  kelvo-cli show [--header] ФАЙЛ\n"
+                                         << "";
         // A command that draws needs no display for its help either.
         QTest::newRow("cli chart -h") << "KELVO_CLI" << QStringList{"chart", "-h"} << 0
-                                      << "  kelvo-cli chart ФАЙЛ --quantity N" << "";
+                                      << "  kelvo-cli chart ФАЙЛ --quantity N"
+                                      << "";
         QTest::newRow("cli card read --help")
             << "KELVO_CLI" << QStringList{"card", "read", "--help"} << 0
-            << "  kelvo-cli card read ЯЧЕЙКА" << "";
+            << "  kelvo-cli card read ЯЧЕЙКА"
+            << "";
         QTest::newRow("cli help after other words")
             << "KELVO_CLI" << QStringList{"read", "--kind", "0", "--help"} << 0
-            << "  kelvo-cli read --kind N" << "";
+            << "  kelvo-cli read --kind N"
+            << "";
         QTest::newRow("cli unknown command")
             << "KELVO_CLI" << QStringList{"--helpp"} << 2 << "="
             << "kelvo-cli: неизвестная команда --helpp\nИспользование:\n";
@@ -44,15 +50,19 @@ private slots:
             << "KELVO_CLI" << QStringList{"show", "a.kvd", "-h"} << 2 << "="
             << "лишний аргумент -h";
         QTest::newRow("archive --help") << "KELVO_ARCHIVE" << QStringList{"--help"} << 0
-                                        << "Использование: kelvo-archive [dump | ФАЙЛ]" << "";
-        QTest::newRow("archive -h") << "KELVO_ARCHIVE" << QStringList{"-h"} << 0
-                                    << "--version" << "";
+                                        << "Использование: kelvo-archive [dump | ФАЙЛ]"
+                                        << "";
+        QTest::newRow("archive -h") << "KELVO_ARCHIVE" << QStringList{"-h"} << 0 << "--version"
+                                    << "";
         QTest::newRow("archive --version") << "KELVO_ARCHIVE" << QStringList{"--version"} << 0
-                                           << "=kelvo-archive " + version + "\n" << "";
-        QTest::newRow("simulator --version") << "KELVO_METER_SIM" << QStringList{"--version"}
-                                             << 0 << "=kelvo-meter-sim " + version + "\n" << "";
-        QTest::newRow("simulator --help") << "KELVO_METER_SIM" << QStringList{"--help"} << 0
-                                          << "--hang-up-after-block" << "";
+                                           << "=kelvo-archive " + version + "\n"
+                                           << "";
+        QTest::newRow("simulator --version") << "KELVO_METER_SIM" << QStringList{"--version"} << 0
+                                             << "=kelvo-meter-sim " + version + "\n"
+                                             << "";
+        QTest::newRow("simulator --help")
+            << "KELVO_METER_SIM" << QStringList{"--help"} << 0 << "--hang-up-after-block"
+            << "";
     }
 
     void programsAnswerHelpAndVersion() {
