@@ -46,7 +46,7 @@ private slots:
             << "kelvo-cli: неизвестная команда --helpp\nИспользование:\n";
         QTest::newRow("cli no command") << "KELVO_CLI" << QStringList{} << 2 << "="
                                         << "kelvo-cli: не указана команда\nИспользование:\n";
-        QTest::newRow("cli -h is no value of an option")
+        QTest::newRow("cli -h after the file is a stray word")
             << "KELVO_CLI" << QStringList{"show", "a.kvd", "-h"} << 2 << "="
             << "лишний аргумент -h";
         QTest::newRow("archive --help") << "KELVO_ARCHIVE" << QStringList{"--help"} << 0
