@@ -37,6 +37,18 @@ private slots:
             QSKIP("update-mime-database is not installed");
         QVERIFY(globs.readAll().contains("application/x-kelvo-archive:*.kvd"));
     }
+
+    // The installed entry starts the program from the PATH and names no folder: the program
+    // itself goes to ~/KELDATA when the launcher's folder is / or not writable.
+    void installedEntryHasNoStartFolder() {
+        QFile entry(qEnvironmentVariable("KELVO_INSTALLED_ENTRY"));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("Exec=kelvo-archive %f")));
+        QVERIFY(lines.contains(QStringLiteral("MimeType=application/x-kelvo-archive;")));
+        for (const QString& line : lines)
+            QVERIFY2(!line.startsWith(QLatin1String("Path=")), qPrintable(line));
+    }
 };
 
 QTEST_GUILESS_MAIN(DesktopEntryTest)

@@ -5,6 +5,7 @@
 
 #include "link/port_names.h"
 #include "storage/data_folder.h"
+#include "storage/data_folder_base.h"
 #include "storage/layout_settings.h"
 #include "storage/removable_folder.h"
 #include "storage/user_settings.h"
@@ -157,6 +158,42 @@ private slots:
         QCOMPARE(resolveDataFolder("/srv/kelvo"), QStringLiteral("/srv/kelvo"));
         QCOMPARE(QDir::currentPath(), here);
         QVERIFY(!QFileInfo::exists(here + "/KELDATA"));
+    }
+
+    // Launched from the desktop (in the root or a folder it may not write), the program keeps
+    // its data in the home folder.
+    void dataFolderBaseFallsBackToTheHomeFolder_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("home");
+        QTest::newRow("writable start folder") << "TEMP" << false;
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("start folder gone") << "TEMP/gone" << true;
+        QTest::newRow("read-only start folder") << "READONLY" << true;
+    }
+    void dataFolderBaseFallsBackToTheHomeFolder() {
+        QFETCH(QString, start);
+        QFETCH(bool, home);
+        QTemporaryDir temp;
+        QTemporaryDir homeFolder;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", homeFolder.path().toLocal8Bit());
+        const bool readOnlyRow = start == QLatin1String("READONLY");
+        if (readOnlyRow) {
+            start = QDir(temp.path()).filePath("read-only");
+            QVERIFY(QDir().mkdir(start));
+            QVERIFY(QFile::setPermissions(start, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        start.replace(QLatin1String("TEMP"), temp.path());
+        const QString base = dataFolderBase(start);
+        if (start == QLatin1String("/")) {
+            CurrentFolderGuard guard;
+            QVERIFY(QDir::setCurrent(start));
+            QCOMPARE(resolveDataFolder(""), QDir(homeFolder.path()).filePath("KELDATA"));
+        }
+        qputenv("HOME", savedHome);
+        if (readOnlyRow && QFileInfo(start).isWritable())
+            QSKIP("the superuser writes into any folder");
+        QCOMPARE(base, home ? homeFolder.path() : QFileInfo(start).absoluteFilePath());
     }
 };
 

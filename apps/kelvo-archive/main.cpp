@@ -1,12 +1,16 @@
 // The program with its windows.
 #include <exception>
+#include <optional>
 
 #include <QApplication>
 
 #include "dialog_seam.h"
+#include "help_and_version.h"
 #include "main/program.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = kelvo::answerHelpOrVersion(argc, argv))
+        return *answered;
     // Qt takes its own options (-platform and the like) out of the arguments first.
     QApplication app(argc, argv);
     try {

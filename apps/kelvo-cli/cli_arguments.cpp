@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli_usage.h"
 #include "common/date_text.h"
 
 namespace kelvo::cli {
@@ -62,28 +63,7 @@ int fileArgumentError(const Arguments& args) {
 
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
-    std::fprintf(stderr,
-                 "Использование:\n"
-                 "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
-                 "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-                 "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
-                 "                 --port COMn|УСТРОЙСТВО\n"
-                 "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"
-                 "  kelvo-cli show [--header] ФАЙЛ\n"
-                 "  kelvo-cli tree [--data-dir ПАПКА]\n"
-                 "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
-                 "                 [--data-dir ПАПКА]\n"
-                 "  kelvo-cli search\n"
-                 "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
-                 "                 [--png|--svg|--pdf ФАЙЛ]\n"
-                 "  kelvo-cli report ФАЙЛ [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-                 "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
-                 "                 --pdf ФАЙЛ\n"
-                 "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
-                 "  kelvo-cli card read ЯЧЕЙКА [--daily] [--save [--data-dir ПАПКА]]\n"
-                 "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
-                 "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
-                 "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n");
+    std::fputs(qPrintable(fullUsage()), stderr);
     return kExitUsage;
 }
 

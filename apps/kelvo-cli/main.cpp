@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "cli_arguments.h"
 #include "cli_output.h"
+#include "cli_usage.h"
 #include "commands.h"
 #include "link/port_names.h"
 #include "storage/user_settings.h"
@@ -80,6 +82,12 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     // A file size limit makes a write fail, which is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Help and the version need no application object, no settings and no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> answered = answerHelpOrVersion(arguments))
+        return *answered;
     kelvo::StopSignals stopSignals;
     // A command that draws needs the GUI's application object, on a platform that needs no
     // display; the others stay on the plain one.

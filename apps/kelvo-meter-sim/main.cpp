@@ -8,6 +8,7 @@
 #include <QSemaphore>
 
 #include "common/date_text.h"
+#include "common/program_version.h"
 #include "common/stop_signals.h"
 #include "protocol/variant.h"
 #include "sim/card_images.h"
@@ -38,11 +39,13 @@ int main(int argc, char** argv) {
     stopSignals.setHandler([&stop] { stop.release(); });
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvo-meter-sim"));
+    QCoreApplication::setApplicationVersion(programVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Имитатор теплосчетчика KELVO-3 на псевдотерминале."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("variant"), QStringLiteral("R1K, R2K или R3K (R1K)."),
          QStringLiteral("name")},

@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "common/program_version.h"
 #include "dialogs/about_box.h"
 #include "dialogs/card_manager_dialog.h"
 #include "dialogs/current_readings_dialog.h"
@@ -450,6 +451,8 @@ private slots:
         auto* picture = test::child<QLabel>(ui.aboutBox, "Image1");
         QCOMPARE(picture->pixmap().size(), QSize(257, 280));
         QCOMPARE(ui.aboutBox->size(), QSize(258, 283));
+        QCOMPARE(test::child<QLabel>(ui.aboutBox, "versionLabel")->text(),
+                 QStringLiteral("версия ") + programVersion());
 
         bool wasShownOnTop = false;
         bool escapeKeptIt = false;

@@ -2,6 +2,7 @@
 
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/program_version.h"
 #include "common/read_time.h"
 #include "protocol/meter_values.h"
 #include "protocol/variant.h"
@@ -105,7 +106,7 @@ SummaryMemos dailySummary(const MeterHeader& header) {
 }
 
 QString supportLine() {
-    return QStringLiteral("Архив показаний KELVO-3, версия " KELVO_VERSION);
+    return QStringLiteral("Архив показаний KELVO-3, версия ") + programVersion();
 }
 
 } // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "data_folder_base.h"
+
 namespace kelvo {
 
 DataFolder::DataFolder(const QString& path)
@@ -29,9 +31,18 @@ DeviceDescription DataFolder::description(int meterNumber) const {
     return description;
 }
 
+QString dataFolderBase(const QString& startFolder) {
+    const QFileInfo start(startFolder);
+    if (start.isRoot() || !start.isDir() || !start.isWritable())
+        return QDir::homePath();
+    return start.absoluteFilePath();
+}
+
 QString resolveDataFolder(const QString& given) {
-    return QDir::cleanPath(
-        QDir::current().absoluteFilePath(given.isEmpty() ? kDataFolderName : given));
+    if (given.isEmpty())
+        return QDir::cleanPath(
+            QDir(dataFolderBase(QDir::currentPath())).absoluteFilePath(kDataFolderName));
+    return QDir::cleanPath(QDir::current().absoluteFilePath(given));
 }
 
 bool makeDataFolder(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "common/program_version.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -24,6 +25,15 @@ AboutBox::AboutBox(QWidget* parent)
     picture_->setPixmap(image);
     picture_->setGeometry(QRect(QPoint(0, 0), image.size()));
     picture_->installEventFilter(this);
+
+    // The picture is the same for every release; the version is told under its last line.
+    auto* version = new QLabel(QStringLiteral("версия ") + programVersion(), picture_);
+    version->setObjectName(QStringLiteral("versionLabel"));
+    version->setAlignment(Qt::AlignCenter);
+    version->setStyleSheet(QStringLiteral("color: #bcd9e8; font-size: 8pt;"));
+    version->setGeometry(3, image.height() - 15, image.width() - 6, 11);
+    // A click on the text is a click on the picture.
+    version->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void AboutBox::showAbout() {

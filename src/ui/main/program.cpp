@@ -14,6 +14,7 @@
 #include "main/start_arguments.h"
 #include "service/memory_dump_window.h"
 #include "session/archive_session.h"
+#include "storage/data_folder_base.h"
 #include "storage/user_settings.h"
 #include "window_placement.h"
 
@@ -34,8 +35,9 @@ Program::Program(const QStringList& programArguments) {
     setChosenPortDevices(readUserSettings(&settingsProblem).portDevices);
     if (!settingsProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
-    session_ = std::make_unique<ArchiveSession>(DataFolder::underBase(QDir::currentPath()),
-                                                std::make_unique<SerialPortBackend>());
+    session_ =
+        std::make_unique<ArchiveSession>(DataFolder::underBase(dataFolderBase(QDir::currentPath())),
+                                         std::make_unique<SerialPortBackend>());
     windows_ = createProgramWindows(*session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
