@@ -36,9 +36,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "KELVO-3 archive developers <maintainers@users.noreply.c-seed-2323f735.example>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What Qt loads at run time, which dpkg-shlibdeps cannot see: its Russian texts, the SVG
-# pictures, the platform plugins, and the fonts the layouts are measured in. No servers.
+# pictures, the platform plugins, the database drivers, and the fonts the layouts are measured
+# in. No servers.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, libqt6svg6, qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core")
+    "qt6-translations-l10n, libqt6svg6, qt6-qpa-plugins, libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
