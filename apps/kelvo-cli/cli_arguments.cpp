@@ -70,6 +70,8 @@ int usageError(const QString& message) {
                  "                 --port COMn|УСТРОЙСТВО\n"
                  "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"
                  "  kelvo-cli show [--header] ФАЙЛ\n"
+                 "  kelvo-cli check ФАЙЛ\n"
+                 "  kelvo-cli decode ФАЙЛ.blocks\n"
                  "  kelvo-cli tree [--data-dir ПАПКА]\n"
                  "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
                  "                 [--data-dir ПАПКА]\n"
