@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/archive_samples.h"
 #include "support/card_samples.h"
 #include "support/sim_process.h"
 
@@ -110,6 +111,11 @@ private slots:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(int(quint8(saved.read(1).at(0))), kindByte);
+        // The cell's raw bytes beside it: 512 blocks of selector 0 at the cell's addresses.
+        const QByteArray blocks = readBytes(path.left(path.size() - 4) + ".blocks");
+        QCOMPARE(blocks.size(), 13 + 67 * 512);
+        QCOMPARE(int(quint8(blocks.at(10))), kindByte);
+        QCOMPARE(blocks.mid(13 + 67 * 5, 3), QByteArray("\x00\x01\x40", 3));
     }
 
     void clearWritesOnlyTheNamedCell() {

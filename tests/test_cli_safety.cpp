@@ -30,8 +30,11 @@ void startCli(QProcess& cli, const QStringList& arguments, const QString& com1) 
     cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
 }
 
+// The files saves left, but for the raw blocks beside each data file.
 QStringList dataFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".blocks")); });
+    return names;
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "protocol/archive_kind.h"
+#include "protocol/archive_take.h"
+#include "protocol/continuity_check.h"
 #include "storage/archive_tree.h"
+#include "storage/blocks_file.h"
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
 #include "storage/layout_settings.h"
@@ -82,6 +86,72 @@ private slots:
             QVERIFY(decodeDataFile(saved, again));
             QCOMPARE(encodeDataFile(again.header, again.records), saved);
             QCOMPARE(again.hourlyDates, archive.hourlyDates);
+        }
+    }
+
+    // A blocks file is taken exactly when its lead is right and its length is whole blocks; what
+    // is taken encodes back to the same bytes and decodes to records without reading past them.
+    void blocksFileDecoder() {
+        QRandomGenerator random(0x424C4B53);
+        RawBlockSet seedSet;
+        seedSet.kind = kAllDaily;
+        for (int k = 0; k < 4; ++k) {
+            RawBlock block;
+            block.selector = k == 0 ? 0xA0 : 0xA2;
+            block.address = std::uint16_t(64 * k);
+            for (int i = 0; i < 64; ++i)
+                block.bytes[std::size_t(i)] = std::uint8_t(k == 0 ? i : (i % 32 == 0 ? 5 : i));
+            seedSet.blocks.push_back(block);
+        }
+        const QByteArray seed = encodeBlocksFile(seedSet);
+        for (int k = 0; k < kCases; ++k) {
+            const QByteArray bytes = mutated(random, seed);
+            RawBlockSet set;
+            QString reason;
+            const bool accepted = decodeBlocksFile(bytes, set, reason);
+            const bool shaped = bytes.size() >= 13 && bytes.startsWith("KELVOBLK") &&
+                                bytes[8] == 1 && bytes[9] == 0 && (bytes.size() - 13) % 67 == 0;
+            QCOMPARE(accepted, shaped);
+            QCOMPARE(reason.isEmpty(), accepted);
+            if (!accepted)
+                continue;
+            QCOMPARE(encodeBlocksFile(set), bytes);
+            const DecodedBlocks decoded = decodeRawBlocks(set);
+            QVERIFY(decoded.records.size() <= 2 * set.blocks.size());
+        }
+    }
+
+    // Whatever the records hold, the check ends with findings in date order, each a run from a
+    // point to one not before it, naming records of the list; a sorted file has no memory order.
+    void continuityCheck() {
+        QRandomGenerator random(0x43484543);
+        const QByteArray seed = seedDataFile();
+        for (int k = 0; k < kCases; ++k) {
+            StoredArchive archive;
+            if (!decodeDataFile(mutated(random, seed), archive))
+                continue;
+            const bool memoryOrder = random.bounded(2) == 1;
+            const auto findings = checkContinuity(
+                archive.records, {.hourly = isHourlyKind(archive.header.archiveKind),
+                                  .readTime = archive.header.readTime,
+                                  .memoryOrder = memoryOrder});
+            const auto point = [](const QDate& date, int hour) {
+                return date.toJulianDay() * 24 + std::max(hour, 0);
+            };
+            for (std::size_t i = 0; i < findings.size(); ++i) {
+                const ContinuityFinding& f = findings[i];
+                QVERIFY(f.fromDate.isValid() && f.toDate.isValid());
+                QVERIFY(point(f.fromDate, f.fromHour) <= point(f.toDate, f.toHour));
+                if (i > 0)
+                    QVERIFY(point(findings[i - 1].fromDate, findings[i - 1].fromHour) <=
+                            point(f.fromDate, f.fromHour));
+                QVERIFY(!f.detail.isEmpty());
+                QVERIFY(!f.records.empty());
+                for (std::size_t index : f.records)
+                    QVERIFY(index < archive.records.size());
+                if (!memoryOrder)
+                    QVERIFY(f.code != FindingCode::OutOfOrder);
+            }
         }
     }
 

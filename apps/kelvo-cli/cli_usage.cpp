@@ -23,6 +23,8 @@ constexpr CommandUsage kCommandUsages[] = {
              "                 --port COMn|УСТРОЙСТВО\n"},
     {"current", "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"},
     {"show", "  kelvo-cli show [--header] ФАЙЛ\n"},
+    {"check", "  kelvo-cli check ФАЙЛ\n"},
+    {"decode", "  kelvo-cli decode ФАЙЛ.blocks\n"},
     {"tree", "  kelvo-cli tree [--data-dir ПАПКА]\n"},
     {"describe", "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
                  "                 [--data-dir ПАПКА]\n"},

@@ -106,7 +106,7 @@ int readChip(CardSession& session, int chip, const Arguments& args, StopSignals&
     if (!args.has(QStringLiteral("save")))
         return kExitOk;
     return saveReading(archive.header(), archive.records(), kind,
-                       args.value(QStringLiteral("data-dir")));
+                       args.value(QStringLiteral("data-dir")), &archive.rawBlocks());
 }
 
 int finishClear(CardSession& session, const std::function<bool()>& start) {

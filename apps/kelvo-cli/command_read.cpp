@@ -77,7 +77,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.
     const int saveCode = saveReading(reading.header, reading.records, request.kind,
-                                     args.value(QStringLiteral("data-dir")));
+                                     args.value(QStringLiteral("data-dir")), &reading.rawBlocks);
     return readCode != kExitOk ? readCode : saveCode;
 }
 

@@ -11,6 +11,8 @@ int runRead(const QStringList& words, StopSignals& stop);
 int runCurrent(const QStringList& words, StopSignals& stop);
 int runSearch(const QStringList& words, StopSignals& stop);
 int runShow(const QStringList& words);
+int runCheck(const QStringList& words);
+int runDecode(const QStringList& words);
 int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
 int runChart(const QStringList& words, StopSignals& stop);

@@ -32,6 +32,10 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runSearch(words, stop);
     if (command == QLatin1String("show"))
         return runShow(words);
+    if (command == QLatin1String("check"))
+        return runCheck(words);
+    if (command == QLatin1String("decode"))
+        return runDecode(words);
     if (command == QLatin1String("tree"))
         return runTree(words);
     if (command == QLatin1String("describe"))

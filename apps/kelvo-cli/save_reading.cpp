@@ -13,7 +13,7 @@
 namespace kelvo::cli {
 
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const QString& dataDirOption) {
+                const QString& dataDirOption, const RawBlockSet* rawBlocks) {
     if (records.empty()) {
         std::fprintf(stderr, "%s\n", qPrintable(kNothingToSaveMessage));
         return kExitFailure;
@@ -25,7 +25,7 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
         return kExitFailure;
     }
     const Result<QString> saved =
-        saveArchiveAsNew(folder, proposedFileName(header, kind), header, records);
+        saveArchiveAsNew(folder, proposedFileName(header, kind), header, records, rawBlocks);
     if (!saved.ok()) {
         printMessage(saved.status.cause());
         return kExitFailure;

@@ -1,30 +1,15 @@
 #include "archive_request.h"
 
+#include "archive_take.h"
 #include "common/read_time.h"
 #include "daily_ranges.h"
 #include "link/meter_link.h"
-#include "record_decoder.h"
 #include "sort_records.h"
 
 namespace kelvo {
 namespace {
 
 constexpr int kSettleMs = 100;
-
-bool isEndMarked(const Block& block) {
-    return block[0] == kEndMarker || block[kRecordSize] == kEndMarker;
-}
-
-// Decodes the record at `offset` of a block into the archive when its day byte is valid.
-const ArchiveRecord* takeRecord(const Block& block, int offset, std::uint8_t variant,
-                                RecordList& records) {
-    if (!isRecordDay(block[offset]))
-        return nullptr;
-    auto record = std::make_unique<ArchiveRecord>();
-    decodeRecord(block.data() + offset, variant, *record);
-    records.push_back(std::move(record));
-    return records.back().get();
-}
 
 // The port open for one step of the request, and closed however it ends.
 class OpenPort {
@@ -48,10 +33,12 @@ Status readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveRea
     const Status pointerRead = readBlock(link, kDailyMemory, 0, block);
     if (!pointerRead.ok())
         return pointerRead;
+    out.rawBlocks.blocks.push_back({kDailyMemory, 0, block});
     const int pointer = archivePointer(block);
     const DailyRange range = request.kind == kDailyCurrentMonth
                                  ? currentMonthRange(pointer, request.today)
                                  : intervalRange(pointer, request.today, request.from, request.to);
+    out.rawBlocks.highAddress = std::uint16_t(range.high);
     link.setProgress(range.blocks, 0);
     for (int k = 0; k < range.blocks; ++k) {
         link.setProgress(range.blocks, k);
@@ -59,9 +46,8 @@ Status readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveRea
         const Status result = readBlock(link, kDailyMemory, std::uint16_t(address), block);
         if (!result.ok())
             return result;
-        takeRecord(block, 0, variant, out.records);
-        if (address + kRecordSize <= range.high)
-            takeRecord(block, kRecordSize, variant, out.records);
+        out.rawBlocks.blocks.push_back({kDailyMemory, std::uint16_t(address), block});
+        takeArchiveBlock(block, address, range.high, variant, out.records, nullptr);
     }
     return {};
 }
@@ -81,16 +67,13 @@ Status readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory
     Block block;
     for (int k = 0; k < kRecordBlocks; ++k) {
         link.setProgress(kRecordBlocks, k);
-        const Status result =
-            readBlock(link, memory, std::uint16_t(kFirstRecordAddress + kBlockSize * k), block);
+        const auto address = std::uint16_t(kFirstRecordAddress + kBlockSize * k);
+        const Status result = readBlock(link, memory, address, block);
         if (!result.ok())
             return result;
-        for (int offset : {0, kRecordSize}) {
-            const ArchiveRecord* record = takeRecord(block, offset, variant, out.records);
-            if (listDays && record && !out.hourlyDates.contains(record->dateText))
-                out.hourlyDates << record->dateText;
-        }
-        if (isEndMarked(block))
+        out.rawBlocks.blocks.push_back({memory, address, block});
+        if (takeArchiveBlock(block, address, kNoHighAddress, variant, out.records,
+                             listDays ? &out.hourlyDates : nullptr))
             break;
     }
     return {};
@@ -122,6 +105,8 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     if (!out.status.ok())
         return out;
     applyHeaderBlocks(blocks, out.header);
+    out.rawBlocks.kind = request.kind;
+    out.rawBlocks.blocks = blocks.goodBlocks;
     out.headerRead = true;
     out.readTime = QDateTime::currentDateTime();
     if (isHeaderOnlyKind(request.kind))

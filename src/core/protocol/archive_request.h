@@ -8,6 +8,7 @@
 #include "archive_record.h"
 #include "header_reader.h"
 #include "meter_header.h"
+#include "raw_blocks.h"
 
 namespace kelvo {
 
@@ -39,6 +40,8 @@ struct ArchiveReading {
     // Kinds 0 and 5 replace the list of hourly dates (kind 0 empties it).
     bool datesReplaced = false;
     QStringList hourlyDates;
+    // Every block received whole, header blocks included, to be saved beside the records.
+    RawBlockSet rawBlocks;
 };
 
 // Runs one request of the kind selector on an open-and-close basis: the header first, then the

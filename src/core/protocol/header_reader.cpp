@@ -55,12 +55,15 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const Du
         return blocks;
     Block block{};
     // The daily block only feeds the dump; the request reads it again for its pointer.
-    readBlock(link, kDailyMemory, 0, block);
+    if (readBlock(link, kDailyMemory, 0, block).ok())
+        blocks.goodBlocks.push_back({kDailyMemory, 0, block});
     std::copy(block.begin(), block.end(), blocks.dumpBytes.begin());
     told(blocks);
     blocks.status = link.interruption();
     if (blocks.status.ok()) {
         blocks.status = readBlock(link, kHourlyMemory, 0, block);
+        if (blocks.status.ok())
+            blocks.goodBlocks.push_back({kHourlyMemory, 0, block});
         std::copy(block.begin(), block.end(), blocks.dumpBytes.begin() + kBlockSize);
         told(blocks);
         blocks.headerBlock = block;

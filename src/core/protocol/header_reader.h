@@ -8,6 +8,7 @@
 
 #include "block_transfer.h"
 #include "meter_header.h"
+#include "raw_blocks.h"
 
 namespace kelvo {
 
@@ -27,6 +28,8 @@ struct HeaderBlocks {
     DumpBytes dumpBytes{};
     bool sensorFlagsRead = false;
     std::uint8_t sensorFlags = 0;
+    // Block 0 of each memory that came with a good checksum, in the order read.
+    std::vector<RawBlock> goodBlocks;
 };
 
 // What a header read has of block 0 of both memories so far, told as each block arrives (on

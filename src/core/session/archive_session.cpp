@@ -1,5 +1,7 @@
 #include "archive_session.h"
 
+#include <algorithm>
+
 #include "common/read_time.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
@@ -8,6 +10,22 @@
 #include "protocol/sort_records.h"
 
 namespace kelvo {
+namespace {
+
+// A card cell's bytes, kept as blocks of selector 0 at their addresses in the cell.
+RawBlockSet cellBlocks(const CellImage& cell, int kind) {
+    RawBlockSet set;
+    set.kind = kind;
+    for (std::size_t at = 0; at + kBlockSize <= cell.size(); at += kBlockSize) {
+        RawBlock block;
+        block.address = std::uint16_t(at);
+        std::copy_n(cell.begin() + qsizetype(at), kBlockSize, block.bytes.begin());
+        set.blocks.push_back(block);
+    }
+    return set;
+}
+
+} // namespace
 
 ArchiveSession::ArchiveSession(DataFolder folder, std::unique_ptr<PortBackend> backend,
                                QObject* parent)
@@ -82,6 +100,7 @@ ArchiveSession::TakeOver ArchiveSession::takeReading(ArchiveReading& reading, in
     setHeader(reading.header);
     if (reading.datesReplaced)
         setHourlyDates(reading.hourlyDates);
+    rawBlocks_ = std::move(reading.rawBlocks);
     setRecords(std::move(reading.records));
     return TakeOver::Archive;
 }
@@ -102,6 +121,7 @@ ArchiveSession::TakeOver ArchiveSession::takeFreshHeader(const MeterHeader& repl
         stampRead(stamped, kind, readTime);
         setHeader(stamped);
         setHourlyDates({});
+        rawBlocks_ = {};
         setRecords({});
         setDataSaved(true);
         break;
@@ -136,6 +156,7 @@ ArchiveSession::TakeOver ArchiveSession::takeFile(StoredArchive archive, bool co
     setArchiveKind(archive.header.archiveKind);
     setHeader(archive.header);
     setHourlyDates(archive.hourlyDates);
+    rawBlocks_ = {};
     setRecords(std::move(archive.records));
     return TakeOver::Archive;
 }
@@ -163,6 +184,7 @@ ArchiveSession::TakeOver ArchiveSession::importCardCell(const CellImage& cell, b
     setDataSaved(false);
     setHeader(contents.header);
     setHourlyDates(contents.hourlyDates);
+    rawBlocks_ = cellBlocks(cell, kind);
     setRecords(std::move(contents.records));
     return TakeOver::Archive;
 }
@@ -172,6 +194,7 @@ void ArchiveSession::replaceArchive(const MeterHeader& header, RecordList record
     setDataSaved(saved);
     setHeader(header);
     setHourlyDates(hourlyDates);
+    rawBlocks_ = {};
     setRecords(std::move(records));
 }
 

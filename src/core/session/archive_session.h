@@ -16,6 +16,7 @@
 #include "protocol/archive_request.h"
 #include "protocol/header_reader.h"
 #include "protocol/meter_header.h"
+#include "protocol/raw_blocks.h"
 #include "storage/data_file.h"
 #include "storage/data_folder.h"
 #include "storage/device_description.h"
@@ -41,6 +42,9 @@ public:
 
     const RecordList& records() const { return records_; }
     const MeterHeader& header() const { return header_; }
+    // The blocks the records in memory were decoded from (a read, a card cell); empty for a
+    // loaded file. A save puts them beside the data file.
+    const RawBlockSet& rawBlocks() const { return rawBlocks_; }
     const QStringList& hourlyDates() const { return hourlyDates_; }
     bool dataSaved() const { return dataSaved_; }
 
@@ -179,6 +183,7 @@ private:
     void finishCurrentValuesRead(const HeaderBlocks& blocks, int kind);
 
     RecordList records_;
+    RawBlockSet rawBlocks_;
     MeterHeader header_;
     QStringList hourlyDates_;
     bool dataSaved_ = true;

@@ -13,8 +13,8 @@ QString ArchiveSession::proposedFileName() const {
 Status ArchiveSession::save(const QString& fileName) {
     if (records_.empty())
         return {StatusCode::StorageFailed, kNothingToSaveMessage};
-    const Status saved =
-        saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_, records_);
+    const Status saved = saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_,
+                                     records_, WriteMode::Replace, nullptr, &rawBlocks_);
     if (saved.ok())
         markSaved();
     return saved;
@@ -28,7 +28,7 @@ Result<QString> ArchiveSession::saveAsNew() {
                  QStringLiteral("Не удалось создать папку данных %1").arg(dataFolder_.path())},
                 {}};
     Result<QString> saved =
-        saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_);
+        saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_, &rawBlocks_);
     if (saved.ok())
         markSaved();
     return saved;

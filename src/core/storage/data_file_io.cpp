@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "backup_rule.h"
+#include "blocks_file.h"
 #include "common/regular_file.h"
 #include "header_image.h"
 #include "proposed_name.h"
@@ -34,17 +35,12 @@ const Status kStoppedSave{StatusCode::StorageFailed};
 
 const Status kOpenFailed{StatusCode::StorageFailed, kOpenFailedMessage};
 
-} // namespace
-
-Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
-                   const RecordList& records, WriteMode mode, bool* nameTaken) {
-    if (nameTaken)
-        *nameTaken = false;
-    if (records.empty())
-        return {StatusCode::StorageFailed, kNothingToSaveMessage};
+// The checked write of one file; over an existing name its old content goes to `backupPath`.
+Status saveBytes(const QString& fileName, const QString& backupPath, const QByteArray& bytes,
+                 WriteMode mode, bool* nameTaken) {
     StagedFile file(fileName);
     QString cause;
-    if (!file.write(encodeDataFile(header, records), cause))
+    if (!file.write(bytes, cause))
         return writeFailed(fileName, cause);
     if (mode == WriteMode::CreateNew) {
         // A new name has nothing to keep: it is reserved or the save goes elsewhere.
@@ -58,7 +54,6 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
     }
     if (!saveStepAllowed(SaveStep::NewContentWritten))
         return kStoppedSave;
-    const QString backupPath = backupPathFor(fileName, dataFolder);
     PendingBackup backup(fileName, backupPath);
     if (!backup.make(cause))
         return backupFailed(fileName, backupPath, cause);
@@ -75,15 +70,36 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
     return {};
 }
 
+} // namespace
+
+Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
+                   const RecordList& records, WriteMode mode, bool* nameTaken,
+                   const RawBlockSet* rawBlocks) {
+    if (nameTaken)
+        *nameTaken = false;
+    if (records.empty())
+        return {StatusCode::StorageFailed, kNothingToSaveMessage};
+    Status saved = saveBytes(fileName, backupPathFor(fileName, dataFolder),
+                             encodeDataFile(header, records), mode, nameTaken);
+    if (!saved.ok() || !rawBlocks || rawBlocks->blocks.empty())
+        return saved;
+    // The blocks follow their records; a blocks file left from an earlier save of the name
+    // is kept as its backup.
+    return saveBytes(blocksPathFor(fileName), blocksBackupPathFor(fileName, dataFolder),
+                     encodeBlocksFile(*rawBlocks), WriteMode::Replace, nullptr);
+}
+
 Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
-                                 const MeterHeader& header, const RecordList& records) {
+                                 const MeterHeader& header, const RecordList& records,
+                                 const RawBlockSet* rawBlocks) {
     // Far more names than saves of one meter in one minute can ever want.
     constexpr int kMostNumbers = 10000;
     QString path;
     for (int number = 1; number <= kMostNumbers; ++number) {
         path = numberedDataFilePath(folder, baseName, number);
         bool nameTaken = false;
-        Status saved = saveArchive(path, folder, header, records, WriteMode::CreateNew, &nameTaken);
+        Status saved =
+            saveArchive(path, folder, header, records, WriteMode::CreateNew, &nameTaken, rawBlocks);
         if (saved.ok() || !nameTaken)
             return {std::move(saved), path};
     }

@@ -4,6 +4,7 @@
 
 #include "common/status.h"
 #include "data_file.h"
+#include "protocol/raw_blocks.h"
 #include "safe_write.h"
 
 namespace kelvo {
@@ -17,16 +18,19 @@ inline const QString kStorageErrorCaption = QStringLiteral("Ошибка.");
 // content is in place, and a file is under the name at every moment. CreateNew: the name is
 // taken only if it is free (`nameTaken` says when it was not), with no backup. On any failure
 // the old file and the old backup stay as they were and the status (StorageFailed) says why.
+// With `rawBlocks` (a read's blocks) they go beside the data file once it is saved, as
+// blocks_file.h names them, an earlier blocks file of the name kept as its backup.
 Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
                    const RecordList& records, WriteMode mode = WriteMode::Replace,
-                   bool* nameTaken = nullptr);
+                   bool* nameTaken = nullptr, const RawBlockSet* rawBlocks = nullptr);
 
 // Saves the archive in `folder` under "<baseName>.kvd", or the first of "<baseName>-2.kvd",
 // "<baseName>-3.kvd", ... that is free at that moment: each name is reserved atomically, so
 // saves at the same time never share one and nothing is ever replaced. The value is the name
 // taken.
 Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
-                                 const MeterHeader& header, const RecordList& records);
+                                 const MeterHeader& header, const RecordList& records,
+                                 const RawBlockSet* rawBlocks = nullptr);
 
 // No meter or card cell gives more than a header and 1022 records (69,608 bytes): a data file
 // over 4 MiB is no data file, and reading it whole could exhaust the memory.

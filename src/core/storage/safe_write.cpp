@@ -156,7 +156,7 @@ WriteResult writeOutputFile(const QString& path, const QByteArray& bytes) {
 
 void removeStaleTemporaries(const QString& folder) {
     static const QRegularExpression staged(
-        QStringLiteral("^\\..+\\.(kvd|BAK|info|kvc)\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^\\..+\\.(kvd|blocks|BAK|info|kvc)\\.[A-Za-z0-9]{6}$"));
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
     const QDir dir(folder);
     const QFileInfoList entries =

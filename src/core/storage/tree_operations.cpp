@@ -4,25 +4,42 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "blocks_file.h"
 #include "common/regular_file.h"
 #include "safe_write.h"
 
 namespace kelvo {
 
+namespace {
+
+bool copyFile(const QString& source, const QString& target) {
+    QFile file;
+    if (openRegularFile(source, file) != RegularFileOpen::Opened)
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    // A removable disk is pulled out soon after: the copy must be on it when this says so.
+    return writeFileSafely(target, bytes, WriteMode::Replace).ok;
+}
+
+} // namespace
+
 bool deleteDataFile(const QString& dataFolder, const QString& fileName) {
     const QString path = QDir(dataFolder).filePath(fileName);
-    return QFileInfo(path).isFile() && QFile::remove(path);
+    if (!QFileInfo(path).isFile() || !QFile::remove(path))
+        return false;
+    const QString blocks = blocksPathFor(path);
+    return !QFileInfo(blocks).isFile() || QFile::remove(blocks);
 }
 
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder) {
-    QFile source;
-    if (openRegularFile(QDir(dataFolder).filePath(fileName), source) != RegularFileOpen::Opened)
+    const QString path = QDir(dataFolder).filePath(fileName);
+    if (!copyFile(path, QDir(targetFolder).filePath(fileName)))
         return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    // A removable disk is pulled out soon after: the copy must be on it when this says so.
-    return writeFileSafely(QDir(targetFolder).filePath(fileName), bytes, WriteMode::Replace).ok;
+    const QString blocks = blocksPathFor(path);
+    return !QFileInfo(blocks).isFile() ||
+           copyFile(blocks, QDir(targetFolder).filePath(QFileInfo(blocks).fileName()));
 }
 
 } // namespace kelvo

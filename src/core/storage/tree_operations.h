@@ -15,11 +15,12 @@ inline const QString kCopyDoneMessage = QStringLiteral("Запись скопи�
 inline const QString kCopyDoneCaption = QStringLiteral("Удачно!");
 inline const QString kCopyFailedMessage = QStringLiteral("Невозможно скопировать запись!");
 
-// Deletes just the data file: the meter's description and any backup stay.
+// Deletes the data file and the raw blocks beside it: the meter's description and any backup
+// stay.
 bool deleteDataFile(const QString& dataFolder, const QString& fileName);
 
-// Copies the data file to `targetFolder` under its own name, replacing a file of that name
-// there; a failed copy leaves that file as it was.
+// Copies the data file, and the raw blocks beside it, to `targetFolder` under their own names,
+// replacing files of those names there; a failed copy leaves such a file as it was.
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder);
 
 } // namespace kelvo
