@@ -16,6 +16,7 @@
 
 #include "dialog_border.h"
 #include "dialog_seam.h"
+#include "link/port_address.h"
 #include "link/port_names.h"
 #include "storage/data_file_io.h"
 #include "storage/removable_folder.h"
@@ -49,6 +50,8 @@ QWidget* newRemovablePage(QLineEdit* removableEdit, QPushButton* removableButton
     layout->setRowStretch(2, 1);
     return page;
 }
+
+const QString kPortsCaption = QStringLiteral("Порты");
 
 QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portCombos) {
     auto* page = new QWidget;
@@ -128,7 +131,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     pages->addTab(newDataPage(folderList_, dataFolderEdit_), QStringLiteral("Данные"));
     pages->addTab(newRemovablePage(removableEdit_, removableButton),
                   QStringLiteral("Съемный диск"));
-    pages->addTab(newPortsPage(environmentNote_, portCombos_), QStringLiteral("Порты"));
+    pages->addTab(newPortsPage(environmentNote_, portCombos_), kPortsCaption);
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -177,6 +180,16 @@ void SettingsDialog::showPortDevices() {
 }
 
 void SettingsDialog::savePortDevices() {
+    // A wrong URL is said at once and kept from the settings; the field shows the port's
+    // device again.
+    for (int i = 0; i < portCombos_.size(); ++i) {
+        const QString device = portCombos_[i]->currentText().trimmed();
+        if (looksLikePortUrl(device) && !parsePortAddress(device)) {
+            portCombos_[i]->setEditText(shownDevices_.value(i));
+            showMessage(this, badPortAddressMessage(device), kPortsCaption, QMessageBox::Warning);
+            return;
+        }
+    }
     UserSettings settings = readUserSettings();
     const QMap<QString, QString> before = settings.portDevices;
     const QStringList ports = comPortNames();
