@@ -637,6 +637,52 @@ private slots:
                                 "вступят в силу без неё."));
     }
 
+    // A converter's URL is typed as a path is and kept; a wrong one is said and kept from the
+    // settings, and its field shows the port's device again.
+    void settingsDialogTakesPortUrls_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("raw TCP") << "socket://10.0.0.7:4001"
+                                 << "socket://10.0.0.7:4001";
+        QTest::newRow("RFC 2217, IPv6") << "rfc2217://[fe80::7]:2217"
+                                        << "rfc2217://[fe80::7]:2217";
+        QTest::newRow("port 0") << "socket://10.0.0.7:0"
+                                << "";
+        QTest::newRow("other scheme") << "http://10.0.0.7:80"
+                                      << "";
+    }
+    void settingsDialogTakesPortUrls() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        const QByteArray saved = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", "");
+        const auto restore = qScopeGuard([&] {
+            qputenv("KELVO_PORTS", saved);
+            UserSettings settings = readUserSettings();
+            settings.portDevices.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+            setChosenPortDevices({});
+        });
+        start();
+        QString shownAfter;
+        WhenShown driver(ui.settings, [&] {
+            auto* combo = child<QComboBox>(ui.settings, "portCombo2");
+            combo->setEditText(typed);
+            emit combo->lineEdit()->editingFinished();
+            shownAfter = combo->currentText();
+            child<QPushButton>(ui.settings, "Button1")->click();
+        });
+        mainWindow::settingsAction()->trigger();
+        QCOMPARE(readUserSettings().portDevices.value("COM2"), kept);
+        if (!kept.isEmpty()) {
+            QVERIFY(messages().empty());
+            return;
+        }
+        QCOMPARE(shownAfter, QStringLiteral("/dev/ttyS1"));
+        QCOMPARE(messages().size(), std::size_t(1));
+        QCOMPARE(messages()[0].request.text, QStringLiteral("Неверный адрес порта: ") + typed);
+    }
+
     void settingsDialogChoosesTheRemovableFolder() {
         QTemporaryDir removable;
         start();
