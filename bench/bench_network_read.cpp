@@ -209,7 +209,7 @@ void refusedAndNeverCompleting() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int hours = argc > 1 ? std::atoi(argv[1]) : 1021;
+    const int hours = argc > 1 ? std::atoi(argv[1]) : 1022;
     const int latencyHours = argc > 2 ? std::atoi(argv[2]) : 100;
     refusedAndNeverCompleting();
     droppedConnection();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
 #include "link/port_address.h"
+#include "link/port_names.h"
 #include "link/rfc2217_backend.h"
 #include "link/serial_port_backend.h"
 #include "protocol/header_reader.h"
@@ -163,17 +165,20 @@ private slots:
     void readAndLostConnection_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<int>("hangUpAfter");
+        QTest::addColumn<int>("chosen");
         QTest::addColumn<int>("override");
         QTest::addColumn<int>("byteTimeout");
         for (const char* url : {"socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"}) {
-            QTest::addRow("%s, whole header", url) << url << -1 << 0 << 500;
-            QTest::addRow("%s, own byte time-out", url) << url << -1 << 70 << 70;
-            QTest::addRow("%s, closed after a block", url) << url << 1 << 0 << 500;
+            QTest::addRow("%s, whole header", url) << url << -1 << 0 << 0 << 500;
+            QTest::addRow("%s, chosen for the port", url) << url << -1 << 900 << 0 << 900;
+            QTest::addRow("%s, the command's own", url) << url << -1 << 900 << 70 << 70;
+            QTest::addRow("%s, closed after a block", url) << url << 1 << 0 << 0 << 500;
         }
     }
     void readAndLostConnection() {
         QFETCH(QString, url);
         QFETCH(int, hangUpAfter);
+        QFETCH(int, chosen);
         QFETCH(int, override);
         QFETCH(int, byteTimeout);
         FaultPlan faults;
@@ -182,6 +187,9 @@ private slots:
         QString error;
         QVERIFY2(meter.start(*parseListenAddress(url), error), qPrintable(error));
         mapCom1(meter.url());
+        setChosenByteTimeouts(chosen > 0 ? QMap<QString, int>{{"COM1", chosen}}
+                                         : QMap<QString, int>{});
+        const auto forget = qScopeGuard([] { setChosenByteTimeouts({}); });
         MeterLink link(std::make_unique<AnyPortBackend>());
         link.setByteTimeoutOverride(override);
         int blocksCame = 0;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -681,6 +682,40 @@ private slots:
         QCOMPARE(shownAfter, QStringLiteral("/dev/ttyS1"));
         QCOMPARE(messages().size(), std::size_t(1));
         QCOMPARE(messages()[0].request.text, QStringLiteral("Неверный адрес порта: ") + typed);
+    }
+
+    // A byte time-out chosen for a port is kept; one outside 50-5000 ms is said and kept from
+    // the settings.
+    void settingsDialogTakesByteTimeouts_data() {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("chosen") << 800 << 800;
+        QTest::newRow("too short") << 30 << 0;
+    }
+    void settingsDialogTakesByteTimeouts() {
+        QFETCH(int, typed);
+        QFETCH(int, kept);
+        const auto restore = qScopeGuard([&] {
+            UserSettings settings = readUserSettings();
+            settings.portByteTimeouts.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+            setChosenByteTimeouts({});
+        });
+        start();
+        WhenShown driver(ui.settings, [&] {
+            auto* timeout = child<QSpinBox>(ui.settings, "byteTimeout2");
+            QCOMPARE(timeout->specialValueText(), QStringLiteral("авто"));
+            timeout->setValue(typed);
+            emit timeout->editingFinished();
+            child<QPushButton>(ui.settings, "Button1")->click();
+        });
+        mainWindow::settingsAction()->trigger();
+        QCOMPARE(readUserSettings().portByteTimeouts.value("COM2"), kept);
+        QCOMPARE(chosenByteTimeout("COM2"), kept);
+        QCOMPARE(messages().size(), std::size_t(kept == 0 ? 1 : 0));
+        if (kept == 0)
+            QCOMPARE(messages()[0].request.text,
+                     QStringLiteral("Ожидание байта: от 50 до 5000 мс или авто."));
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

@@ -23,7 +23,11 @@ Status MeterLink::openPort(const QString& portName) {
             return StatusCode::Cancelled;
         return {StatusCode::PortUnavailable, portFailureLine(result)};
     }
-    byteTimeoutMs_ = byteTimeoutOverrideMs_ > 0 ? byteTimeoutOverrideMs_ : result.byteTimeoutMs;
+    // The command's own time-out first, then the one the user chose for the port.
+    const int chosen = chosenByteTimeout(portName);
+    byteTimeoutMs_ = byteTimeoutOverrideMs_ > 0 ? byteTimeoutOverrideMs_
+                     : chosen > 0               ? chosen
+                                                : result.byteTimeoutMs;
     return {};
 }
 

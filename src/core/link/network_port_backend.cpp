@@ -59,6 +59,8 @@ NetworkPortBackend::connectTo(const PortAddress& address, const CancelFlag& canc
     QObject::connect(socket_.get(), &QTcpSocket::errorOccurred, &loop, fail);
     QTimer limit;
     limit.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the limit is the user's promise of 5 s.
+    limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, &loop,
                      [&] { fail(QAbstractSocket::SocketTimeoutError); });
     QTimer cancelWatch;

@@ -31,7 +31,9 @@ Program::Program(const QStringList& programArguments) {
     // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
     QString settingsProblem;
-    setChosenPortDevices(readUserSettings(&settingsProblem).portDevices);
+    const UserSettings settings = readUserSettings(&settingsProblem);
+    setChosenPortDevices(settings.portDevices);
+    setChosenByteTimeouts(settings.portByteTimeouts);
     if (!settingsProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
     session_ = std::make_unique<ArchiveSession>(DataFolder::underBase(QDir::currentPath()),
