@@ -272,7 +272,8 @@ private slots:
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
-        QCOMPARE(SerialPortBackend().open(missing).status, PortOpenResult::Status::Missing);
+        QCOMPARE(SerialPortBackend().open(missing, CancelFlag()).status,
+                 PortOpenResult::Status::Missing);
         const Status port = link.openPort(missing);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         const StatusMessage message = statusMessage(port);
@@ -333,7 +334,7 @@ private slots:
     // What the backend itself says of a folder given as the port: no port.
     void aFolderIsNoPort() {
         QTemporaryDir folder;
-        QCOMPARE(SerialPortBackend().open(folder.path()).status,
+        QCOMPARE(SerialPortBackend().open(folder.path(), CancelFlag()).status,
                  PortOpenResult::Status::RefusesSettings);
     }
 
@@ -370,9 +371,9 @@ private slots:
         const QString link = dir.filePath("meter");
         QVERIFY(QFile::link(pty.slavePath(), link));
         SerialPortBackend first;
-        QVERIFY(first.open(link).opened());
+        QVERIFY(first.open(link, CancelFlag()).opened());
         SerialPortBackend second;
-        const PortOpenResult again = second.open(pty.slavePath());
+        const PortOpenResult again = second.open(pty.slavePath(), CancelFlag());
         QVERIFY(!again.opened());
         QCOMPARE(again.status, PortOpenResult::Status::Busy);
     }
@@ -384,7 +385,7 @@ private slots:
         QVERIFY(file.open());
         file.setPermissions(QFileDevice::ReadOwner);
         MeterLink link(std::make_unique<SerialPortBackend>());
-        QCOMPARE(SerialPortBackend().open(file.fileName()).status,
+        QCOMPARE(SerialPortBackend().open(file.fileName(), CancelFlag()).status,
                  PortOpenResult::Status::AccessDenied);
         const Status port = link.openPort(file.fileName());
         QCOMPARE(port.code(), StatusCode::PortUnavailable);

@@ -40,11 +40,19 @@ private slots:
         UserSettings settings = readUserSettings();
         settings.portDevices = {{"COM1", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
                                 {"COM3", "/nonexistent/ttyUSB7"}};
+        settings.portByteTimeouts = {{"COM3", 800}};
         QVERIFY(writeUserSettings(settings).ok());
         const UserSettings back = readUserSettings();
         QCOMPARE(back.removableFolder, home.filePath("stick \"A\""));
         QCOMPARE(back.portDevices, settings.portDevices);
-        const Status refused = writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}});
+        QCOMPARE(back.portByteTimeouts, settings.portByteTimeouts);
+        // A time-out outside 50-5000 ms in a file edited by hand is no choice.
+        QCOMPARE(
+            decodeUserSettings("[byteTimeouts]\nCOM1=49\nCOM2=5000\nCOM3=x\n").portByteTimeouts,
+            (QMap<QString, int>{{"COM2", 5000}}));
+        UserSettings withControl;
+        withControl.removableFolder = QStringLiteral("a\nb");
+        const Status refused = writeUserSettings(withControl);
         QCOMPARE(refused.code(), StatusCode::StorageFailed);
         QVERIFY(refused.cause().contains(QStringLiteral("управляющие символы")));
         QCOMPARE(readUserSettings().portDevices, settings.portDevices);

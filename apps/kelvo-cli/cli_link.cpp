@@ -5,13 +5,15 @@
 #include <cstdio>
 
 #include "cli_output.h"
+#include "link/any_port_backend.h"
 #include "link/link_messages.h"
-#include "link/serial_port_backend.h"
+#include "link/port_address.h"
+#include "link/port_names.h"
 
 namespace kelvo::cli {
 
 CliLink::CliLink(StopSignals& stop)
-    : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>())),
+    : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<AnyPortBackend>())),
       liveLine_(::isatty(STDERR_FILENO) == 1) {
     QObject::connect(link_.get(), &MeterLink::countersChanged,
                      [this](int, int, int quality) { quality_ = std::max(quality, 0); });
@@ -71,18 +73,46 @@ int exitCodeFor(const Status& result) {
     return kExitFailure;
 }
 
+bool checkPortAddresses(const QStringList& ports, int& exitCode) {
+    for (const QString& port : ports) {
+        for (const QString& name : {port, portDevice(port)}) {
+            if (looksLikePortUrl(name) && !parsePortAddress(name)) {
+                exitCode = usageError(badPortAddressMessage(name));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool requirePort(const Arguments& args, QString& port, int& exitCode) {
     port = args.value(QStringLiteral("port"));
     if (!port.isEmpty())
-        return true;
+        return checkPortAddresses({port}, exitCode);
     exitCode = usageError(QStringLiteral("нужен параметр --port"));
     return false;
 }
 
-bool parsePortOnly(const QStringList& words, QString& port, int& exitCode) {
+bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode) {
+    ms = 0;
+    if (!args.has(kByteTimeoutOption.name))
+        return true;
+    bool number = false;
+    const int value = args.value(kByteTimeoutOption.name).toInt(&number);
+    if (number && value >= kMinByteTimeoutMs && value <= kMaxByteTimeoutMs) {
+        ms = value;
+        return true;
+    }
+    exitCode = usageError(QStringLiteral("--byte-timeout: нужно число миллисекунд от %1 до %2")
+                              .arg(kMinByteTimeoutMs)
+                              .arg(kMaxByteTimeoutMs));
+    return false;
+}
+
+bool parsePortOnly(const QStringList& words, QString& port, int& byteTimeoutMs, int& exitCode) {
     Arguments args;
     QString error;
-    if (!parseArguments(words, {{QStringLiteral("port")}}, args, error)) {
+    if (!parseArguments(words, {{QStringLiteral("port")}, kByteTimeoutOption}, args, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -90,7 +120,7 @@ bool parsePortOnly(const QStringList& words, QString& port, int& exitCode) {
         exitCode = usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
         return false;
     }
-    return requirePort(args, port, exitCode);
+    return byteTimeoutOption(args, byteTimeoutMs, exitCode) && requirePort(args, port, exitCode);
 }
 
 } // namespace kelvo::cli

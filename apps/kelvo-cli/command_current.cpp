@@ -11,18 +11,22 @@ namespace kelvo::cli {
 int runCurrent(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
-    if (!parseArguments(words, {{QStringLiteral("port")}, {QStringLiteral("pdf")}}, args, error))
+    if (!parseArguments(words,
+                        {{QStringLiteral("port")}, {QStringLiteral("pdf")}, kByteTimeoutOption},
+                        args, error))
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     QString port;
     int exitCode = kExitOk;
-    if (!requirePort(args, port, exitCode))
+    int byteTimeoutMs = 0;
+    if (!requirePort(args, port, exitCode) || !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
     if (args.has(QStringLiteral("pdf")) && args.value(QStringLiteral("pdf")).isEmpty())
         return usageError(QStringLiteral("нужен файл для --pdf"));
 
     CliLink cli(stop);
+    cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     if (blocks.status.ok()) {
         MeterHeader header;

@@ -9,10 +9,12 @@ namespace kelvo::cli {
 int runDump(const QStringList& words, StopSignals& stop) {
     QString port;
     int exitCode = kExitOk;
-    if (!parsePortOnly(words, port, exitCode))
+    int byteTimeoutMs = 0;
+    if (!parsePortOnly(words, port, byteTimeoutMs, exitCode))
         return exitCode;
 
     CliLink cli(stop);
+    cli.link().setByteTimeoutOverride(byteTimeoutMs);
     std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port));
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     std::fprintf(stderr, "Отправлено: %d байт. Принято: %d байт. Качество соединения: %d\n",

@@ -48,7 +48,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
     const QList<OptionSpec> options{{QStringLiteral("kind")},        {QStringLiteral("from")},
                                     {QStringLiteral("to")},          {QStringLiteral("today")},
                                     {QStringLiteral("save"), false}, {QStringLiteral("data-dir")},
-                                    {QStringLiteral("port")}};
+                                    {QStringLiteral("port")},        kByteTimeoutOption};
     if (!parseArguments(words, options, args, error))
         return usageError(error);
     if (!args.positional.isEmpty())
@@ -60,12 +60,15 @@ int runRead(const QStringList& words, StopSignals& stop) {
     const bool save = args.has(QStringLiteral("save"));
     if (args.has(QStringLiteral("data-dir")) && !save)
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
-    if (!requirePort(args, request.portName, exitCode))
+    int byteTimeoutMs = 0;
+    if (!requirePort(args, request.portName, exitCode) ||
+        !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
 
     std::printf("%s\n", kRecordColumns);
     std::fflush(stdout);
     CliLink cli(stop);
+    cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const ArchiveReading reading = runArchiveRequest(cli.link(), request, MeterHeader{});
     cli.finishProgress();
     printRecords(reading.records);

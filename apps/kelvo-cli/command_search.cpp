@@ -11,12 +11,18 @@ namespace kelvo::cli {
 int runSearch(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
-    if (!parseArguments(words, {}, args, error))
+    if (!parseArguments(words, {kByteTimeoutOption}, args, error))
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
+    int exitCode = kExitOk;
+    int byteTimeoutMs = 0;
+    if (!byteTimeoutOption(args, byteTimeoutMs, exitCode) ||
+        !checkPortAddresses(comPortNames(), exitCode))
+        return exitCode;
 
     CliLink cli(stop);
+    cli.link().setByteTimeoutOverride(byteTimeoutMs);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
     const SearchResult result = searchMeter(cli.link(), comPortNames());
     printHardwareMessage(result.unavailablePorts);

@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
               : std::make_unique<QCoreApplication>(argc, argv);
     // The ports the user chose in the windows' settings count here too.
     QString settingsProblem;
-    kelvo::setChosenPortDevices(kelvo::readUserSettings(&settingsProblem).portDevices);
+    const kelvo::UserSettings settings = kelvo::readUserSettings(&settingsProblem);
+    kelvo::setChosenPortDevices(settings.portDevices);
+    kelvo::setChosenByteTimeouts(settings.portByteTimeouts);
     // The defaults serve instead; the user is told once, before the command's own output.
     if (!settingsProblem.isEmpty())
         printLine(settingsProblem);

@@ -1,4 +1,5 @@
-// A simulated KELVO-3 on a pseudo-terminal: point the program's port at the path it prints.
+// A simulated KELVO-3 on a pseudo-terminal or a TCP port: point the program's port at the path or
+// the URL it prints.
 #include <cstdio>
 
 #include <QCommandLineParser>
@@ -10,8 +11,10 @@
 #include "common/date_text.h"
 #include "common/program_version.h"
 #include "common/stop_signals.h"
+#include "link/port_address.h"
 #include "protocol/variant.h"
 #include "sim/card_images.h"
+#include "sim/network_meter.h"
 #include "sim/pty_meter.h"
 
 using namespace kelvo;
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Имитатор теплосчетчика KELVO-3 на псевдотерминале."));
+        QStringLiteral("Имитатор теплосчетчика KELVO-3 на псевдотерминале или порту TCP."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -78,6 +81,13 @@ int main(int argc, char** argv) {
          QStringLiteral("n")},
         {QStringLiteral("line-rate"),
          QStringLiteral("Скорость линии 2400 бод (около 4.2 мс на байт).")},
+        {QStringLiteral("latency"),
+         QStringLiteral("Задержка каждого байта в обе стороны, мс (0), как у GSM или радиоканала."),
+         QStringLiteral("ms")},
+        {QStringLiteral("listen"),
+         QStringLiteral("Слушать socket://IP:PORT или rfc2217://IP:PORT вместо псевдотерминала "
+                        "(PORT 0: свободный)."),
+         QStringLiteral("url")},
         {QStringLiteral("link"), QStringLiteral("Создать символическую ссылку на псевдотерминал."),
          QStringLiteral("path")},
         {QStringLiteral("make-card"),
@@ -106,6 +116,8 @@ int main(int argc, char** argv) {
     }
     FaultPlan faults;
     int sensorFlags = 0;
+    LinePace pace;
+    pace.lineRate = parser.isSet(QStringLiteral("line-rate"));
     if (!intOption(parser, QStringLiteral("days"), options.days) ||
         !intOption(parser, QStringLiteral("hours"), options.hours) ||
         !intOption(parser, QStringLiteral("number"), options.meterNumber) ||
@@ -113,7 +125,8 @@ int main(int argc, char** argv) {
         !intOption(parser, QStringLiteral("silent-after-block"), faults.silentAfterBlocks) ||
         !intOption(parser, QStringLiteral("hang-up-after-block"), faults.hangUpAfterBlocks) ||
         !intOption(parser, QStringLiteral("garbled-after-block"), faults.garbledAfterBlocks) ||
-        !intOption(parser, QStringLiteral("sensor-flags"), sensorFlags))
+        !intOption(parser, QStringLiteral("sensor-flags"), sensorFlags) ||
+        !intOption(parser, QStringLiteral("latency"), pace.latencyMs) || pace.latencyMs < 0)
         return fail(QStringLiteral("числовой параметр задан неверно"));
     faults.sensorFlags = std::uint8_t(sensorFlags);
     faults.corruptOnce = parser.isSet(QStringLiteral("corrupt-once"));
@@ -130,25 +143,41 @@ int main(int argc, char** argv) {
         !loadMemoryImage(parser.value(QStringLiteral("hourly-image")), images.hourly, error))
         return fail(error);
 
-    PtyMeter meter(std::make_unique<SimulatedMeter>(std::move(images), faults),
-                   parser.isSet(QStringLiteral("line-rate")));
-    if (!meter.start(error))
+    auto meter = std::make_unique<SimulatedMeter>(std::move(images), faults);
+    if (parser.isSet(QStringLiteral("listen"))) {
+        const QString url = parser.value(QStringLiteral("listen"));
+        const std::optional<PortAddress> address = parseListenAddress(url);
+        if (!address)
+            return fail(badPortAddressMessage(url));
+        if (parser.isSet(QStringLiteral("link")))
+            return fail(QStringLiteral("--link только для псевдотерминала"));
+        NetworkMeter server(std::move(meter), pace);
+        if (!server.start(*address, error))
+            return fail(error);
+        std::printf("%s\n", qPrintable(server.url()));
+        std::fflush(stdout);
+        stop.acquire();
+        server.stop();
+        return 0;
+    }
+    PtyMeter pty(std::move(meter), pace);
+    if (!pty.start(error))
         return fail(error);
     const QString link = parser.value(QStringLiteral("link"));
     if (!link.isEmpty()) {
         // Whatever is at that path is somebody else's: it is never replaced.
         if (QFileInfo::exists(link) || QFileInfo(link).isSymLink())
             return fail(QStringLiteral("путь %1 занят").arg(link));
-        if (!QFile::link(meter.slavePath(), link))
+        if (!QFile::link(pty.slavePath(), link))
             return fail(QStringLiteral("не удается создать ссылку %1").arg(link));
     }
-    std::printf("%s\n", qPrintable(meter.slavePath()));
+    std::printf("%s\n", qPrintable(pty.slavePath()));
     std::fflush(stdout);
     stop.acquire();
-    meter.stop();
+    pty.stop();
     // Only the link this run made goes, and only while it still points at this run's terminal.
     if (!link.isEmpty() && QFileInfo(link).isSymLink() &&
-        QFileInfo(link).symLinkTarget() == meter.slavePath())
+        QFileInfo(link).symLinkTarget() == pty.slavePath())
         QFile::remove(link);
     return 0;
 }

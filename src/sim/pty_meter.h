@@ -7,12 +7,10 @@
 
 #include <QString>
 
+#include "line_serving.h"
 #include "simulated_meter.h"
 
 namespace kelvo {
-
-// About 2400 baud with a start and a stop bit.
-constexpr double kLineByteMs = 4.2;
 
 // A simulated meter behind a pseudo-terminal, so that the program talks to it through a real
 // serial port object. The slave side is put in raw mode and held open here; otherwise the
@@ -20,6 +18,7 @@ constexpr double kLineByteMs = 4.2;
 class PtyMeter {
 public:
     PtyMeter(std::unique_ptr<SimulatedMeter> meter, bool lineRate);
+    PtyMeter(std::unique_ptr<SimulatedMeter> meter, const LinePace& pace);
     ~PtyMeter();
 
     // Creates the pseudo-terminal and starts answering on a thread of its own.
@@ -34,7 +33,7 @@ private:
     void serve();
 
     std::unique_ptr<SimulatedMeter> meter_;
-    bool lineRate_ = false;
+    LinePace pace_;
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;

@@ -13,7 +13,7 @@ SimulatedBackend::SimulatedBackend(std::map<QString, std::shared_ptr<SimulatedMe
 SimulatedBackend::SimulatedBackend(std::shared_ptr<SimulatedMeter> meter)
     : anyPort_(std::move(meter)) {}
 
-PortOpenResult SimulatedBackend::open(const QString& portName) {
+PortOpenResult SimulatedBackend::open(const QString& portName, const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
     result.portName = portName;

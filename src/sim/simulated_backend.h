@@ -18,7 +18,7 @@ public:
     // One meter, reachable under every port name.
     explicit SimulatedBackend(std::shared_ptr<SimulatedMeter> meter);
 
-    PortOpenResult open(const QString& portName) override;
+    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
     void close() override;
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;

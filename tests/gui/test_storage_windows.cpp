@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -635,6 +636,86 @@ private slots:
         QCOMPARE(child<QLabel>(ui.settings, "portsEnvironmentNote")->text(),
                  QStringLiteral("Порты заданы переменной окружения KELVO_PORTS; изменения здесь "
                                 "вступят в силу без неё."));
+    }
+
+    // A converter's URL is typed as a path is and kept; a wrong one is said and kept from the
+    // settings, and its field shows the port's device again.
+    void settingsDialogTakesPortUrls_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("raw TCP") << "socket://10.0.0.7:4001"
+                                 << "socket://10.0.0.7:4001";
+        QTest::newRow("RFC 2217, IPv6") << "rfc2217://[fe80::7]:2217"
+                                        << "rfc2217://[fe80::7]:2217";
+        QTest::newRow("port 0") << "socket://10.0.0.7:0"
+                                << "";
+        QTest::newRow("other scheme") << "http://10.0.0.7:80"
+                                      << "";
+    }
+    void settingsDialogTakesPortUrls() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        const QByteArray saved = qgetenv("KELVO_PORTS");
+        qputenv("KELVO_PORTS", "");
+        const auto restore = qScopeGuard([&] {
+            qputenv("KELVO_PORTS", saved);
+            UserSettings settings = readUserSettings();
+            settings.portDevices.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+            setChosenPortDevices({});
+        });
+        start();
+        QString shownAfter;
+        WhenShown driver(ui.settings, [&] {
+            auto* combo = child<QComboBox>(ui.settings, "portCombo2");
+            combo->setEditText(typed);
+            emit combo->lineEdit()->editingFinished();
+            shownAfter = combo->currentText();
+            child<QPushButton>(ui.settings, "Button1")->click();
+        });
+        mainWindow::settingsAction()->trigger();
+        QCOMPARE(readUserSettings().portDevices.value("COM2"), kept);
+        if (!kept.isEmpty()) {
+            QVERIFY(messages().empty());
+            return;
+        }
+        QCOMPARE(shownAfter, QStringLiteral("/dev/ttyS1"));
+        QCOMPARE(messages().size(), std::size_t(1));
+        QCOMPARE(messages()[0].request.text, QStringLiteral("Неверный адрес порта: ") + typed);
+    }
+
+    // A byte time-out chosen for a port is kept; one outside 50-5000 ms is said and kept from
+    // the settings.
+    void settingsDialogTakesByteTimeouts_data() {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("chosen") << 800 << 800;
+        QTest::newRow("too short") << 30 << 0;
+    }
+    void settingsDialogTakesByteTimeouts() {
+        QFETCH(int, typed);
+        QFETCH(int, kept);
+        const auto restore = qScopeGuard([&] {
+            UserSettings settings = readUserSettings();
+            settings.portByteTimeouts.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+            setChosenByteTimeouts({});
+        });
+        start();
+        WhenShown driver(ui.settings, [&] {
+            auto* timeout = child<QSpinBox>(ui.settings, "byteTimeout2");
+            QCOMPARE(timeout->specialValueText(), QStringLiteral("авто"));
+            timeout->setValue(typed);
+            emit timeout->editingFinished();
+            child<QPushButton>(ui.settings, "Button1")->click();
+        });
+        mainWindow::settingsAction()->trigger();
+        QCOMPARE(readUserSettings().portByteTimeouts.value("COM2"), kept);
+        QCOMPARE(chosenByteTimeout("COM2"), kept);
+        QCOMPARE(messages().size(), std::size_t(kept == 0 ? 1 : 0));
+        if (kept == 0)
+            QCOMPARE(messages()[0].request.text,
+                     QStringLiteral("Ожидание байта: от 50 до 5000 мс или авто."));
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

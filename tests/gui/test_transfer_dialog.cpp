@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -154,6 +155,31 @@ private slots:
 
     // "Отмена" (a click, Escape or Enter) stops the running request: the dialog stays up,
     // reads "Отмена..." with the button off until the request has ended, then goes.
+    // While a converter on the network is being reached the dialog says so; the counters of
+    // the opened port take its place.
+    void showsTheConnectionUnderWay() {
+        const QByteArray ports = qgetenv("KELVO_PORTS");
+        const auto restore = qScopeGuard([&] { qputenv("KELVO_PORTS", ports); });
+        qputenv("KELVO_PORTS", "COM1=socket://10.0.0.7:4001,COM2=/nonexistent/kelvo-com2,"
+                               "COM3=/nonexistent/kelvo-com3,COM4=/nonexistent/kelvo-com4");
+        test::Gate connected;
+        backend->onOpen = [&](const QString&) { connected.waitOpen(); };
+        bool done = false;
+        QVERIFY(runner->start<Status>(
+            [](MeterLink& l) {
+                const Status opened = l.openPort(QStringLiteral("COM1"));
+                l.resetCounters();
+                return opened;
+            },
+            [&](Status) { done = true; }));
+        QTRY_COMPARE_WITH_TIMEOUT(sentLabel()->text(),
+                                  QStringLiteral("Подключение к 10.0.0.7:4001..."), kTimeoutMs);
+        QVERIFY(receivedLabel()->text().isEmpty());
+        connected.open();
+        QTRY_VERIFY_WITH_TIMEOUT(done, kTimeoutMs);
+        QCOMPARE(sentLabel()->text(), QStringLiteral("Отправлено: 0 байт."));
+    }
+
     void cancelShowsCancellingUntilTheRequestEnds_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("click") << 0;

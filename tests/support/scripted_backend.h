@@ -36,7 +36,7 @@ public:
     // Called before every read; a test may cancel here.
     std::function<void(int readIndex)> beforeRead;
 
-    PortOpenResult open(const QString& name) override {
+    PortOpenResult open(const QString& name, const CancelFlag& /*cancel*/) override {
         opened << name;
         if (onOpen)
             onOpen(name);

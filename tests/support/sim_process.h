@@ -32,7 +32,13 @@ public:
         if (!process_.waitForFinished(30000))
             process_.kill();
     }
+    // The pseudo-terminal's path, or the URL a listening simulator serves.
     QString path() const { return path_; }
+    // Ends the simulator at once, as a pulled plug or a crashed converter would.
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
 
 private:
     QProcess process_;

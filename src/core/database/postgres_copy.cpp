@@ -105,8 +105,9 @@ Status copyIntoTable(const QSqlDatabase& db, const QString& table, const QString
     if (!named)
         return Status(StatusCode::StorageFailed, QStringLiteral("неверное имя таблицы"));
 
-    const QByteArray statement =
-        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QLatin1Char(','))).toUtf8();
+    const QByteArray statement = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                     .arg(table, columns.join(QLatin1Char(',')))
+                                     .toUtf8();
     PGresult* started = PQexec(connection, statement.constData());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);

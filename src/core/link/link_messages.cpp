@@ -1,5 +1,7 @@
 #include "link_messages.h"
 
+#include "any_port_backend.h"
+
 namespace kelvo {
 
 namespace {
@@ -17,6 +19,8 @@ QString portFailureCause(PortOpenResult::Status status) {
         return QStringLiteral("порт занят другой программой");
     case PortOpenResult::Status::RefusesSettings:
         return QStringLiteral("порт не принимает настройку 2400 бод");
+    case PortOpenResult::Status::Unreachable:
+        break;
     }
     return {};
 }
@@ -26,6 +30,9 @@ QString portFailureCause(PortOpenResult::Status status) {
 QString portFailureLine(const PortOpenResult& result) {
     if (result.opened())
         return {};
+    if (result.status == PortOpenResult::Status::Unreachable)
+        return QStringLiteral("Не удалось подключиться к %1: %2")
+            .arg(result.portName.isEmpty() ? result.device : result.portName, result.networkCause);
     // A port named by its device path needs no second mention of it.
     const QString port = result.portName.isEmpty() || result.portName == result.device
                              ? result.device
@@ -50,9 +57,11 @@ StatusMessage statusMessage(const Status& status) {
     case StatusCode::PortUnavailable:
         return unavailablePortsMessage({status});
     case StatusCode::PortLost:
-        return {
-            QStringLiteral("Связь с портом %1 потеряна: устройство отключено.").arg(status.cause()),
-            kConnectionCaption};
+        return {(isNetworkPort(status.cause())
+                     ? QStringLiteral("Связь с портом %1 потеряна: соединение разорвано.")
+                     : QStringLiteral("Связь с портом %1 потеряна: устройство отключено."))
+                    .arg(status.cause()),
+                kConnectionCaption};
     case StatusCode::NoAnswer:
         return {kConnectionMessage, kConnectionCaption};
     case StatusCode::CardUnavailable:

@@ -1,6 +1,8 @@
 #include "meter_link.h"
 
 #include "link_messages.h"
+#include "port_address.h"
+#include "port_names.h"
 
 namespace kelvo {
 
@@ -12,9 +14,20 @@ MeterLink::~MeterLink() = default;
 Status MeterLink::openPort(const QString& portName) {
     portLost_ = false;
     portName_ = portName;
-    const PortOpenResult result = backend_->open(portName);
-    if (!result.opened())
+    if (const auto address = parsePortAddress(portDevice(portName));
+        address && address->onNetwork())
+        emit connecting(address->hostAndPort());
+    const PortOpenResult result = backend_->open(portName, cancel_);
+    if (!result.opened()) {
+        if (cancel_.isSet())
+            return StatusCode::Cancelled;
         return {StatusCode::PortUnavailable, portFailureLine(result)};
+    }
+    // The command's own time-out first, then the one the user chose for the port.
+    const int chosen = chosenByteTimeout(portName);
+    byteTimeoutMs_ = byteTimeoutOverrideMs_ > 0 ? byteTimeoutOverrideMs_
+                     : chosen > 0               ? chosen
+                                                : result.byteTimeoutMs;
     return {};
 }
 
@@ -43,7 +56,7 @@ void MeterLink::writeByte(std::uint8_t byte) {
 Result<std::uint8_t> MeterLink::readByte() {
     if (portLost_)
         return {lostPort()};
-    Result<std::uint8_t> byte = backend_->read(kByteTimeoutMs, cancel_);
+    Result<std::uint8_t> byte = backend_->read(byteTimeoutMs_, cancel_);
     ++receivedCount_;
     if (byte.status == StatusCode::PortLost) {
         portLost_ = true;

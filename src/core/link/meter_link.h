@@ -13,7 +13,9 @@
 
 namespace kelvo {
 
-constexpr int kByteTimeoutMs = 150; // interval 100 ms + 50 ms per byte + 100 ms, one byte
+// The range of a byte time-out the user may set instead of the port's own.
+constexpr int kMinByteTimeoutMs = 50;
+constexpr int kMaxByteTimeoutMs = 5000;
 constexpr int kConfirmTries = 30;
 constexpr int kEchoSettleMs = 20;
 
@@ -28,6 +30,7 @@ public:
 
     // Opens and configures the port; on failure the port stays closed and the status is
     // PortUnavailable with the port's failure line as its cause.
+    // A cancel while a network port connects ends it as Cancelled.
     Status openPort(const QString& portName);
     void closePort();
     void writeByte(std::uint8_t byte);
@@ -40,6 +43,9 @@ public:
     bool waitMs(int ms);
     void discardInput();
     void resetCounters();
+    // The time limit for one byte on every port from now on, instead of the port's own (0).
+    void setByteTimeoutOverride(int ms) { byteTimeoutOverrideMs_ = ms; }
+    int byteTimeoutMs() const { return byteTimeoutMs_; }
 
     // The block progress of a request (the transfer dialog's bar).
     void setProgress(int maximum, int position);
@@ -60,6 +66,8 @@ public:
 signals:
     void countersChanged(int sent, int received, int quality);
     void progressChanged(int maximum, int position);
+    // A network port is being connected to ("HOST:PORT"); the port's opening ends the wait.
+    void connecting(const QString& hostAndPort);
 
 private:
     void reportCounters();
@@ -71,6 +79,8 @@ private:
     // The device went away since the port was opened: nothing more will pass until it is
     // opened again.
     bool portLost_ = false;
+    int byteTimeoutOverrideMs_ = 0;
+    int byteTimeoutMs_ = kLocalByteTimeoutMs;
     int sentCount_ = 0;
     int receivedCount_ = 0;
     int linkQuality_ = 0;

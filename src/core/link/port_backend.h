@@ -10,6 +10,11 @@ namespace kelvo {
 
 class CancelFlag;
 
+// The time limit for one byte: the meter's interval of 100 ms + 50 ms per byte + 100 ms on a
+// local line; a network's round trip comes on top of every echo.
+constexpr int kLocalByteTimeoutMs = 150;
+constexpr int kNetworkByteTimeoutMs = 500;
+
 // How an attempt to open a port ended.
 struct PortOpenResult {
     enum class Status {
@@ -18,20 +23,27 @@ struct PortOpenResult {
         AccessDenied,    // the user may not open it
         Busy,            // another program holds it
         RefusesSettings, // it opened but does not take 2400 baud, 8N1 (or is no serial port)
+        Unreachable,     // a converter on the network could not be reached or set up
     };
     Status status = Status::Busy;
     QString portName; // as the user named it
     QString device;   // the device the port name stood for
+    // Why a network port is Unreachable, in the user's words ("соединение отвергнуто").
+    QString networkCause;
+    // How long one byte may take: a network adds its round trip to every echo.
+    int byteTimeoutMs = kLocalByteTimeoutMs;
     bool opened() const { return status == Status::Opened; }
 };
 
-// One way to reach a meter byte by byte: a serial device, or a simulated meter.
+// One way to reach a meter byte by byte: a serial device, a converter on the network, or a
+// simulated meter.
 // Every blocking call observes the cancel flag and returns at once when it is set.
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
     // Opens the port at 2400 baud, 8 data bits, no parity, one stop bit, RTS and DTR raised.
-    virtual PortOpenResult open(const QString& portName) = 0;
+    // Connecting to a converter may take a while: a cancel ends it at once, not opened.
+    virtual PortOpenResult open(const QString& portName, const CancelFlag& cancel) = 0;
     // Drops RTS and DTR and closes; harmless when nothing is open.
     virtual void close() = 0;
     // False when the device has gone away.

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 
+#include "meter_link.h"
+
 namespace kelvo {
 
 QStringList comPortNames() {
@@ -25,6 +27,11 @@ std::mutex& chosenMutex() {
 QMap<QString, QString>& chosenDevices() {
     static QMap<QString, QString> devices;
     return devices;
+}
+
+QMap<QString, int>& chosenTimeouts() {
+    static QMap<QString, int> timeouts;
+    return timeouts;
 }
 
 // The device KELVO_PORTS gives the port, empty when it gives none.
@@ -64,6 +71,24 @@ QString stablePath(const QString& device) {
 void setChosenPortDevices(const QMap<QString, QString>& devices) {
     std::lock_guard lock(chosenMutex());
     chosenDevices() = devices;
+}
+
+void setChosenByteTimeouts(const QMap<QString, int>& timeouts) {
+    std::lock_guard lock(chosenMutex());
+    chosenTimeouts() = timeouts;
+}
+
+int chosenByteTimeout(const QString& portName) {
+    std::lock_guard lock(chosenMutex());
+    for (auto port = chosenTimeouts().begin(); port != chosenTimeouts().end(); ++port) {
+        if (port.key().compare(portName.trimmed(), Qt::CaseInsensitive) == 0)
+            return port.value();
+    }
+    return 0;
+}
+
+bool isByteTimeout(int ms) {
+    return ms >= kMinByteTimeoutMs && ms <= kMaxByteTimeoutMs;
 }
 
 bool environmentMapsPorts() {

@@ -19,6 +19,14 @@ QString portDevice(const QString& portName);
 // settings file keeps them. Set at start and whenever the user changes them.
 void setChosenPortDevices(const QMap<QString, QString>& devices);
 
+// The byte time-outs the user chose for COM1..COM4 ("COM2" -> 800 ms), as the settings file
+// keeps them; a port without one takes its own. Set at start and whenever the user changes them.
+void setChosenByteTimeouts(const QMap<QString, int>& timeouts);
+// The byte time-out chosen for the port, 0 for none.
+int chosenByteTimeout(const QString& portName);
+// Whether `ms` may be a byte time-out: 50 to 5000 ms.
+bool isByteTimeout(int ms);
+
 // Whether KELVO_PORTS gives a device to any of COM1..COM4, over the user's choice.
 bool environmentMapsPorts();
 

@@ -59,7 +59,7 @@ SerialPortBackend::~SerialPortBackend() {
     close();
 }
 
-PortOpenResult SerialPortBackend::open(const QString& portName) {
+PortOpenResult SerialPortBackend::open(const QString& portName, const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
     result.portName = portName;

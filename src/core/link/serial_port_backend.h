@@ -27,7 +27,7 @@ public:
     SerialPortBackend();
     ~SerialPortBackend() override;
 
-    PortOpenResult open(const QString& portName) override;
+    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
     void close() override;
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;

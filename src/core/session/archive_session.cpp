@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/read_time.h"
+#include "link/any_port_backend.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
-#include "link/serial_port_backend.h"
 #include "protocol/archive_kind.h"
 #include "protocol/sort_records.h"
 
@@ -31,7 +31,7 @@ ArchiveSession::ArchiveSession(DataFolder folder, std::unique_ptr<PortBackend> b
                                QObject* parent)
     : QObject(parent), dataFolder_(std::move(folder)) {
     if (!backend)
-        backend = std::make_unique<SerialPortBackend>();
+        backend = std::make_unique<AnyPortBackend>();
     link_ = std::make_unique<MeterLink>(std::move(backend));
     runner_ = std::make_unique<RequestRunner>(*link_);
     header_.readTime = dateTimeToReadTime(QDateTime::currentDateTime());

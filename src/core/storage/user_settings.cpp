@@ -18,6 +18,7 @@ namespace {
 const QString kStorageGroup = QStringLiteral("storage");
 const QString kRemovableKey = QStringLiteral("removableFolder");
 const QString kPortsGroup = QStringLiteral("ports");
+const QString kByteTimeoutsGroup = QStringLiteral("byteTimeouts");
 
 // A value as the INI format quotes it, so that QSettings reads it back unchanged. Control
 // characters have no safe form there; they are refused before.
@@ -107,6 +108,9 @@ UserSettings decodeUserSettings(QByteArrayView text) {
             settings.removableFolder = value;
         else if (section == kPortsGroup && comPortNames().contains(key) && !value.isEmpty())
             settings.portDevices.insert(key, value);
+        else if (section == kByteTimeoutsGroup && comPortNames().contains(key) &&
+                 isByteTimeout(value.toInt()))
+            settings.portByteTimeouts.insert(key, value.toInt());
     }
     return settings;
 }
@@ -133,6 +137,12 @@ Status writeUserSettings(const UserSettings& settings) {
         text += QStringLiteral("[ports]\n");
         for (auto port = settings.portDevices.begin(); port != settings.portDevices.end(); ++port)
             text += QStringLiteral("%1=%2\n").arg(port.key(), iniQuoted(port.value()));
+    }
+    if (!settings.portByteTimeouts.isEmpty()) {
+        text += QStringLiteral("[%1]\n").arg(kByteTimeoutsGroup);
+        for (auto port = settings.portByteTimeouts.begin(); port != settings.portByteTimeouts.end();
+             ++port)
+            text += QStringLiteral("%1=%2\n").arg(port.key()).arg(port.value());
     }
     QString cause;
     const QStringList values = QStringList(settings.portDevices.values())

@@ -16,6 +16,9 @@ struct UserSettings {
     // The device chosen for each of COM1..COM4 ("COM1" -> "/dev/serial/by-id/..."); a port
     // without one stands for /dev/ttyS0../dev/ttyS3.
     QMap<QString, QString> portDevices;
+    // The time limit for one byte chosen for a port, in milliseconds ("COM2" -> 800); a port
+    // without one takes its own (500 ms on the network, 150 ms local).
+    QMap<QString, int> portByteTimeouts;
 };
 
 // A settings file of a few lines; one larger is not the program's and is never read whole.

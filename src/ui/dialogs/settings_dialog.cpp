@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "dialog_border.h"
 #include "dialog_seam.h"
+#include "link/meter_link.h"
+#include "link/port_address.h"
 #include "link/port_names.h"
 #include "storage/data_file_io.h"
 #include "storage/removable_folder.h"
@@ -50,21 +53,27 @@ QWidget* newRemovablePage(QLineEdit* removableEdit, QPushButton* removableButton
     return page;
 }
 
-QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portCombos) {
+const QString kPortsCaption = QStringLiteral("Порты");
+
+QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portCombos,
+                      const QList<QSpinBox*>& timeoutSpins) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     environmentNote->setWordWrap(true);
     environmentNote->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    layout->addWidget(environmentNote, 0, 0, 1, 2);
+    layout->addWidget(environmentNote, 0, 0, 1, 3);
     auto* label = new QLabel(QStringLiteral(
         "Устройство для каждого порта: выберите из найденных или введите путь. Пусто: "
-        "COM1..COM4 означают /dev/ttyS0../dev/ttyS3."));
+        "COM1..COM4 означают /dev/ttyS0../dev/ttyS3. Преобразователь в сети: "
+        "socket://АДРЕС:ПОРТ или rfc2217://АДРЕС:ПОРТ. Ожидание байта: авто - 500 мс для "
+        "сети, 150 мс для местного порта."));
     label->setWordWrap(true);
-    layout->addWidget(label, 1, 0, 1, 2);
+    layout->addWidget(label, 1, 0, 1, 3);
     const QStringList ports = comPortNames();
     for (int i = 0; i < ports.size(); ++i) {
         layout->addWidget(new QLabel(ports[i]), i + 2, 0);
         layout->addWidget(portCombos[i], i + 2, 1);
+        layout->addWidget(timeoutSpins[i], i + 2, 2);
     }
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(int(ports.size()) + 2, 1);
@@ -121,6 +130,15 @@ SettingsDialog::SettingsDialog(QWidget* parent)
         });
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
                 &SettingsDialog::savePortDevices);
+        auto* timeout = new QSpinBox;
+        timeout->setObjectName(QStringLiteral("byteTimeout%1").arg(port));
+        timeout->setRange(0, kMaxByteTimeoutMs);
+        timeout->setSingleStep(50);
+        timeout->setSpecialValueText(QStringLiteral("авто"));
+        timeout->setSuffix(QStringLiteral(" мс"));
+        timeout->setKeyboardTracking(false);
+        timeoutSpins_ << timeout;
+        connect(timeout, &QSpinBox::editingFinished, this, &SettingsDialog::saveByteTimeouts);
     }
 
     auto* pages = new QTabWidget;
@@ -128,7 +146,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     pages->addTab(newDataPage(folderList_, dataFolderEdit_), QStringLiteral("Данные"));
     pages->addTab(newRemovablePage(removableEdit_, removableButton),
                   QStringLiteral("Съемный диск"));
-    pages->addTab(newPortsPage(environmentNote_, portCombos_), QStringLiteral("Порты"));
+    pages->addTab(newPortsPage(environmentNote_, portCombos_, timeoutSpins_), kPortsCaption);
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -173,10 +191,50 @@ void SettingsDialog::showPortDevices() {
         // The device the port stands for now, wherever that comes from.
         shownDevices_ << portDevice(ports.value(i));
         combo->setEditText(shownDevices_.last());
+        timeoutSpins_[i]->setValue(chosenByteTimeout(ports.value(i)));
     }
 }
 
+void SettingsDialog::saveByteTimeouts() {
+    UserSettings settings = readUserSettings();
+    const QStringList ports = comPortNames();
+    QMap<QString, int> timeouts;
+    for (int i = 0; i < timeoutSpins_.size(); ++i) {
+        const int ms = timeoutSpins_[i]->value();
+        if (ms != 0 && !isByteTimeout(ms)) {
+            // Said at once and kept from the settings; the field shows what is kept.
+            timeoutSpins_[i]->setValue(settings.portByteTimeouts.value(ports.value(i)));
+            showMessage(this,
+                        QStringLiteral("Ожидание байта: от %1 до %2 мс или авто.")
+                            .arg(kMinByteTimeoutMs)
+                            .arg(kMaxByteTimeoutMs),
+                        kPortsCaption, QMessageBox::Warning);
+            return;
+        }
+        if (ms != 0)
+            timeouts.insert(ports.value(i), ms);
+    }
+    if (timeouts == settings.portByteTimeouts)
+        return;
+    settings.portByteTimeouts = timeouts;
+    if (const Status written = writeUserSettings(settings); !written.ok()) {
+        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
+    setChosenByteTimeouts(timeouts);
+}
+
 void SettingsDialog::savePortDevices() {
+    // A wrong URL is said at once and kept from the settings; the field shows the port's
+    // device again.
+    for (int i = 0; i < portCombos_.size(); ++i) {
+        const QString device = portCombos_[i]->currentText().trimmed();
+        if (looksLikePortUrl(device) && !parsePortAddress(device)) {
+            portCombos_[i]->setEditText(shownDevices_.value(i));
+            showMessage(this, badPortAddressMessage(device), kPortsCaption, QMessageBox::Warning);
+            return;
+        }
+    }
     UserSettings settings = readUserSettings();
     const QMap<QString, QString> before = settings.portDevices;
     const QStringList ports = comPortNames();

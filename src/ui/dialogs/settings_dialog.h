@@ -7,6 +7,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QSpinBox;
 class QTreeView;
 
 namespace kelvo {
@@ -36,6 +37,7 @@ private:
     void chooseRemovableFolder();
     // Keeps the devices of the port page and puts them to use at once.
     void savePortDevices();
+    void saveByteTimeouts();
     void openListEntry(const QModelIndex& index);
     void showListFolder(const QString& path);
     void revealListFolder();
@@ -53,6 +55,8 @@ private:
     QList<QComboBox*> portCombos_;
     // What each port's field showed since the page was last shown or saved.
     QStringList shownDevices_;
+    // The byte time-out of each port, 0 ("авто") for the port's own.
+    QList<QSpinBox*> timeoutSpins_;
     QFileSystemModel* folders_;
     QString directory_;
     QString dataFolder_;

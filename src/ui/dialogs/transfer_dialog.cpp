@@ -76,6 +76,7 @@ TransferDialog::TransferDialog(MeterLink* link, RequestRunner* runner, QWidget* 
     showCounters(link_->sentCount(), link_->receivedCount(), link_->linkQuality());
     connect(link_, &MeterLink::countersChanged, this, &TransferDialog::showCounters);
     connect(link_, &MeterLink::progressChanged, this, &TransferDialog::showProgress);
+    connect(link_, &MeterLink::connecting, this, &TransferDialog::showConnecting);
     connect(runner_, &RequestRunner::stateChanged, this, &TransferDialog::showState);
 }
 
@@ -108,6 +109,12 @@ void TransferDialog::showCounters(int sent, int receivedBytes, int quality) {
     // A link that failed every try has a negative quality; the bar only knows 0..100.
     linkQualityBar_->setValue(
         std::clamp(quality, linkQualityBar_->minimum(), linkQualityBar_->maximum()));
+}
+
+void TransferDialog::showConnecting(const QString& hostAndPort) {
+    // Until the converter answers there are no counters to show; the next counters replace it.
+    sentLabel_->setText(QStringLiteral("Подключение к %1...").arg(hostAndPort));
+    receivedLabel_->clear();
 }
 
 void TransferDialog::showProgress(int maximum, int position) {

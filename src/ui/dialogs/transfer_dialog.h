@@ -33,6 +33,7 @@ private:
     void cancelRequest();
     void showCounters(int sent, int received, int quality);
     void showProgress(int maximum, int position);
+    void showConnecting(const QString& hostAndPort);
     void showState(RequestRunner::State state);
 
     MeterLink* link_;

@@ -7,8 +7,8 @@
 #include <QIcon>
 #include <QLibraryInfo>
 
+#include "link/any_port_backend.h"
 #include "link/port_names.h"
-#include "link/serial_port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
@@ -32,12 +32,14 @@ Program::Program(const QStringList& programArguments) {
     // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
     QString settingsProblem;
-    setChosenPortDevices(readUserSettings(&settingsProblem).portDevices);
+    const UserSettings settings = readUserSettings(&settingsProblem);
+    setChosenPortDevices(settings.portDevices);
+    setChosenByteTimeouts(settings.portByteTimeouts);
     if (!settingsProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
     session_ =
         std::make_unique<ArchiveSession>(DataFolder::underBase(dataFolderBase(QDir::currentPath())),
-                                         std::make_unique<SerialPortBackend>());
+                                         std::make_unique<AnyPortBackend>());
     windows_ = createProgramWindows(*session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "any_port_backend.h"
+
+#include "network_port_backend.h"
+#include "port_address.h"
+#include "port_names.h"
+#include "rfc2217_backend.h"
+#include "serial_port_backend.h"
+
+namespace kelvo {
+
+bool isNetworkPort(const QString& portName) {
+    const std::optional<PortAddress> address = parsePortAddress(portDevice(portName));
+    return address && address->onNetwork();
+}
+
+AnyPortBackend::AnyPortBackend()
+    : AnyPortBackend(std::make_unique<SerialPortBackend>(), std::make_unique<NetworkPortBackend>(),
+                     std::make_unique<Rfc2217Backend>(std::make_unique<NetworkPortBackend>())) {}
+
+AnyPortBackend::AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_ptr<PortBackend> raw,
+                               std::unique_ptr<PortBackend> rfc2217)
+    : local_(std::move(local)), raw_(std::move(raw)), rfc2217_(std::move(rfc2217)),
+      active_(local_.get()) {}
+
+AnyPortBackend::~AnyPortBackend() = default;
+
+PortOpenResult AnyPortBackend::open(const QString& portName, const CancelFlag& cancel) {
+    close();
+    const std::optional<PortAddress> address = parsePortAddress(portDevice(portName));
+    const PortAddress::Kind kind = address ? address->kind : PortAddress::Kind::Device;
+    active_ = kind == PortAddress::Kind::RawTcp    ? raw_.get()
+              : kind == PortAddress::Kind::Rfc2217 ? rfc2217_.get()
+                                                   : local_.get();
+    return active_->open(portName, cancel);
+}
+
+void AnyPortBackend::close() {
+    active_->close();
+}
+
+bool AnyPortBackend::write(std::uint8_t byte) {
+    return active_->write(byte);
+}
+
+Result<std::uint8_t> AnyPortBackend::read(int timeoutMs, const CancelFlag& cancel) {
+    return active_->read(timeoutMs, cancel);
+}
+
+void AnyPortBackend::discardInput() {
+    active_->discardInput();
+}
+
+bool AnyPortBackend::wait(int ms, const CancelFlag& cancel) {
+    return active_->wait(ms, cancel);
+}
+
+} // namespace kelvo

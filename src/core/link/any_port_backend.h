@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+
+#include "port_backend.h"
+
+namespace kelvo {
+
+// The program's ports: each opening goes to the serial device or to the converter on the
+// network that the port name stands for, so nothing above needs to know which it is.
+class AnyPortBackend : public PortBackend {
+public:
+    AnyPortBackend();
+    // Tests give network backends whose sockets fail on demand.
+    AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_ptr<PortBackend> raw,
+                   std::unique_ptr<PortBackend> rfc2217);
+    ~AnyPortBackend() override;
+
+    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    void close() override;
+    bool write(std::uint8_t byte) override;
+    Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
+    void discardInput() override;
+    bool wait(int ms, const CancelFlag& cancel) override;
+
+private:
+    std::unique_ptr<PortBackend> local_;
+    std::unique_ptr<PortBackend> raw_;
+    std::unique_ptr<PortBackend> rfc2217_;
+    PortBackend* active_;
+};
+
+// Whether the port stands for a converter on the network (a socket:// or rfc2217:// URL).
+bool isNetworkPort(const QString& portName);
+
+} // namespace kelvo

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QAbstractSocket>
+#include <QTcpSocket>
+
+#include "port_address.h"
+#include "port_backend.h"
+
+namespace kelvo {
+
+// How long a converter may take to accept a connection.
+constexpr int kConnectLimitMs = 5000;
+
+// The user's words for why a connection could not be made or was broken.
+QString networkFailureCause(QAbstractSocket::SocketError error);
+
+// A serial-to-Ethernet converter in "TCP server" mode: the line's bytes pass as they are. The
+// socket is created by open(), on the thread that then uses it, and used through its blocking
+// calls there, as a serial port is.
+class NetworkPortBackend : public PortBackend {
+public:
+    // Tests give sockets that fail as a real network would, without one.
+    using SocketFactory = std::function<std::unique_ptr<QTcpSocket>()>;
+    explicit NetworkPortBackend(SocketFactory newSocket = {}, int connectLimitMs = kConnectLimitMs);
+    ~NetworkPortBackend() override;
+
+    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    void close() override;
+    bool write(std::uint8_t byte) override;
+    Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
+    void discardInput() override;
+    bool wait(int ms, const CancelFlag& cancel) override;
+
+private:
+    // Nothing when connected; the error that ended the attempt otherwise (OperationError for a
+    // cancel).
+    std::optional<QAbstractSocket::SocketError> connectTo(const PortAddress& address,
+                                                          const CancelFlag& cancel);
+    bool connected() const;
+
+    SocketFactory newSocket_;
+    int connectLimitMs_;
+    std::unique_ptr<QTcpSocket> socket_;
+};
+
+} // namespace kelvo

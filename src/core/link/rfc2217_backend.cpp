@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rfc2217_backend.h"
+
+#include <QElapsedTimer>
+
+#include "cancel_flag.h"
+
+namespace kelvo {
+
+using namespace telnet;
+
+namespace {
+
+// The line as the meter needs it: 2400 baud 8N1, no flow control, DTR and RTS raised.
+struct LineSetting {
+    std::uint8_t command;
+    std::vector<std::uint8_t> value;
+};
+const std::vector<LineSetting>& lineSettings() {
+    static const std::vector<LineSetting> settings{
+        {kSetBaudRate, {0, 0, 2400 >> 8, 2400 & 0xFF}},
+        {kSetDataSize, {8}},
+        {kSetParity, {kParityNone}},
+        {kSetStopSize, {kStopOne}},
+        {kSetControl, {kNoFlowControl}},
+        {kSetControl, {kDtrOn}},
+        {kSetControl, {kRtsOn}},
+    };
+    return settings;
+}
+
+bool isSettingAnswer(std::uint8_t command) {
+    return command >= kServerOffset + kSetBaudRate && command <= kServerOffset + kSetControl;
+}
+
+} // namespace
+
+Rfc2217Backend::Rfc2217Backend(std::unique_ptr<PortBackend> transport, int confirmLimitMs)
+    : transport_(std::move(transport)), confirmLimitMs_(confirmLimitMs) {}
+
+Rfc2217Backend::~Rfc2217Backend() {
+    close();
+}
+
+PortOpenResult Rfc2217Backend::open(const QString& portName, const CancelFlag& cancel) {
+    close();
+    PortOpenResult result = transport_->open(portName, cancel);
+    if (!result.opened())
+        return result;
+    decoder_.reset();
+    data_.clear();
+    comPortAccepted_ = comPortRefused_ = false;
+    confirmations_ = 0;
+    if (!negotiate(cancel)) {
+        transport_->close();
+        result.status = PortOpenResult::Status::Unreachable;
+        result.networkCause = QStringLiteral("сервер не поддерживает RFC 2217");
+        return result;
+    }
+    open_ = true;
+    return result;
+}
+
+bool Rfc2217Backend::send(const std::vector<std::uint8_t>& wire) {
+    for (std::uint8_t byte : wire) {
+        if (!transport_->write(byte))
+            return false;
+    }
+    return true;
+}
+
+bool Rfc2217Backend::negotiate(const CancelFlag& cancel) {
+    std::vector<std::uint8_t> wire;
+    appendNegotiation(wire, kWill, kBinary);
+    appendNegotiation(wire, kDo, kBinary);
+    appendNegotiation(wire, kWill, kSuppressGoAhead);
+    appendNegotiation(wire, kDo, kSuppressGoAhead);
+    appendNegotiation(wire, kWill, kComPortOption);
+    for (const LineSetting& setting : lineSettings())
+        appendComPort(wire, setting.command, setting.value);
+    if (!send(wire))
+        return false;
+    const int wanted = int(lineSettings().size());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!comPortRefused_ && !(comPortAccepted_ && confirmations_ >= wanted)) {
+        const qint64 left = confirmLimitMs_ - elapsed.elapsed();
+        if (left <= 0)
+            return false;
+        const Result<std::uint8_t> byte = transport_->read(int(left), cancel);
+        // No byte within what was left of the limit: the converter never confirms.
+        if (!byte.ok())
+            return false;
+        if (const std::optional<Event> event = decoder_.feed(byte.value)) {
+            if (event->kind == Event::Kind::Data)
+                data_.push_back(event->byte);
+            else
+                handle(*event);
+        }
+    }
+    return !comPortRefused_;
+}
+
+void Rfc2217Backend::handle(const Event& event) {
+    if (event.kind == Event::Kind::Subnegotiation) {
+        // NOTIFY-LINESTATE, NOTIFY-MODEMSTATE and the like say nothing the protocol needs.
+        if (event.option == kComPortOption && !event.payload.empty() &&
+            isSettingAnswer(event.payload.front()))
+            ++confirmations_;
+        return;
+    }
+    const bool ours = event.option == kBinary || event.option == kSuppressGoAhead ||
+                      event.option == kComPortOption;
+    switch (event.byte) {
+    case kDo:
+        if (event.option == kComPortOption)
+            comPortAccepted_ = true;
+        // Requests for what was offered already are its confirmation; anything else is declined.
+        if (!ours) {
+            std::vector<std::uint8_t> wire;
+            appendNegotiation(wire, kWont, event.option);
+            send(wire);
+        }
+        break;
+    case kDont:
+        if (event.option == kComPortOption)
+            comPortRefused_ = true;
+        break;
+    case kWill:
+        if (!ours || event.option == kComPortOption) {
+            std::vector<std::uint8_t> wire;
+            appendNegotiation(wire, kDont, event.option);
+            send(wire);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Rfc2217Backend::close() {
+    if (open_) {
+        std::vector<std::uint8_t> wire;
+        appendComPort(wire, kSetControl, {kDtrOff});
+        appendComPort(wire, kSetControl, {kRtsOff});
+        send(wire);
+        open_ = false;
+    }
+    transport_->close();
+}
+
+bool Rfc2217Backend::write(std::uint8_t byte) {
+    std::vector<std::uint8_t> wire;
+    appendData(wire, byte);
+    return send(wire);
+}
+
+Result<std::uint8_t> Rfc2217Backend::read(int timeoutMs, const CancelFlag& cancel) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (data_.empty()) {
+        const qint64 left = std::max<qint64>(timeoutMs - elapsed.elapsed(), 0);
+        const Result<std::uint8_t> byte = transport_->read(int(left), cancel);
+        if (!byte.ok())
+            return byte;
+        if (const std::optional<Event> event = decoder_.feed(byte.value)) {
+            if (event->kind == Event::Kind::Data)
+                data_.push_back(event->byte);
+            else
+                handle(*event);
+        }
+    }
+    const std::uint8_t byte = data_.front();
+    data_.pop_front();
+    return {{}, byte};
+}
+
+void Rfc2217Backend::discardInput() {
+    data_.clear();
+    transport_->discardInput();
+    // A command cut in two by the discard would turn the data after it into nonsense.
+    decoder_.reset();
+    std::vector<std::uint8_t> wire;
+    appendComPort(wire, kPurgeData, {kPurgeReceiveBuffer});
+    send(wire);
+}
+
+bool Rfc2217Backend::wait(int ms, const CancelFlag& cancel) {
+    return transport_->wait(ms, cancel);
+}
+
+} // namespace kelvo

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QTest>
+
+#include "link/link_messages.h"
+#include "link/meter_link.h"
+#include "link/rfc2217_backend.h"
+#include "support/scripted_backend.h"
+
+using namespace kelvo;
+using test::ScriptedBackend;
+
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The wire's bytes, restated: IAC, its verbs, and COM-PORT-OPTION (44).
+constexpr std::uint8_t IAC = 255, DONT = 254, DO = 253, WILL = 251, SB = 250, SE = 240, NOP = 241;
+constexpr std::uint8_t COMPORT = 44;
+
+// What the client says on opening: BINARY and SUPPRESS-GO-AHEAD both ways, COM-PORT-OPTION,
+// then 2400 baud, 8 data bits, no parity, one stop bit, no flow control, DTR on, RTS on.
+const Bytes kOpening{
+    IAC, WILL, 0,   IAC, DO, 0,   IAC, WILL, 3,   IAC, DO,  3,  IAC, WILL, COMPORT, IAC, SB,
+    44,  1,    0,   0,   9,  96,  IAC, SE,   IAC, SB,  44,  2,  8,   IAC,  SE,      IAC, SB,
+    44,  3,    1,   IAC, SE, IAC, SB,  44,   4,   1,   IAC, SE, IAC, SB,   44,      5,   1,
+    IAC, SE,   IAC, SB,  44, 5,   8,   IAC,  SE,  IAC, SB,  44, 5,   11,   IAC,     SE,
+};
+
+// A converter's agreement and its confirmation of each of the seven settings.
+Bytes agreement() {
+    Bytes wire{IAC, DO, COMPORT, IAC, WILL, 0, IAC, DO, 0, IAC, WILL, 3, IAC, DO, 3};
+    const Bytes answers[] = {{101, 0, 0, 9, 96}, {102, 8}, {103, 1}, {104, 1},
+                             {105, 1},           {105, 8}, {105, 11}};
+    for (const Bytes& answer : answers) {
+        wire.insert(wire.end(), {IAC, SB, COMPORT});
+        wire.insert(wire.end(), answer.begin(), answer.end());
+        wire.insert(wire.end(), {IAC, SE});
+    }
+    return wire;
+}
+
+struct Rfc2217Port {
+    ScriptedBackend* wire = new ScriptedBackend;
+    Rfc2217Backend port{std::unique_ptr<PortBackend>(wire)};
+    CancelFlag cancel;
+
+    bool open(const Bytes& answer = agreement()) {
+        wire->input.assign(answer.begin(), answer.end());
+        return port.open(QStringLiteral("COM1"), cancel).opened();
+    }
+    // Reads until the line has nothing more.
+    Bytes readAll() {
+        Bytes data;
+        for (Result<std::uint8_t> byte = port.read(150, cancel); byte.ok();
+             byte = port.read(150, cancel))
+            data.push_back(byte.value);
+        return data;
+    }
+    Bytes writtenAfter(std::size_t from) const {
+        return Bytes(wire->written.begin() + qsizetype(from), wire->written.end());
+    }
+};
+
+} // namespace
+
+class Rfc2217Test : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithTheMetersLine() {
+        Rfc2217Port s;
+        QVERIFY(s.open());
+        QCOMPARE(s.wire->written, kOpening);
+        const std::size_t opened = s.wire->written.size();
+        s.port.close();
+        QCOMPARE(s.writtenAfter(opened),
+                 (Bytes{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE}));
+    }
+
+    // A meter block of 0xFF and its checksum 0xFF: every one doubled on the wire, single as data.
+    void iacDoubledBothWays() {
+        Rfc2217Port s;
+        QVERIFY(s.open());
+        const std::size_t opened = s.wire->written.size();
+        for (int i = 0; i < 65; ++i)
+            QVERIFY(s.port.write(0xFF));
+        QVERIFY(s.port.write(0x41));
+        Bytes doubled(130, 0xFF);
+        doubled.push_back(0x41);
+        QCOMPARE(s.writtenAfter(opened), doubled);
+
+        s.wire->input.assign(doubled.begin(), doubled.end());
+        Bytes block(65, 0xFF);
+        block.push_back(0x41);
+        QCOMPARE(s.readAll(), block);
+    }
+
+    // A command cut in two by the network: its second half completes it after a read that timed
+    // out, and none of it is data.
+    void commandSplitAcrossReads() {
+        Rfc2217Port s;
+        QVERIFY(s.open());
+        s.wire->input = {0x10, IAC, SB, COMPORT, 107, 0x30};
+        s.wire->late = {IAC, SE, 0x20};
+        QCOMPARE(s.port.read(150, s.cancel).value, std::uint8_t(0x10));
+        QCOMPARE(s.port.read(150, s.cancel).status.code(), StatusCode::NoAnswer);
+        QCOMPARE(s.readAll(), Bytes{0x20});
+    }
+
+    void notificationsBetweenData() {
+        Rfc2217Port s;
+        QVERIFY(s.open());
+        s.wire->input = {1,   IAC, SB,  COMPORT, 106, 0x60, IAC, SE,  2,   IAC, SB, COMPORT,
+                         107, IAC, IAC, IAC,     SE,  3,    IAC, IAC, IAC, NOP, 4};
+        QCOMPARE(s.readAll(), (Bytes{1, 2, 3, 0xFF, 4}));
+    }
+
+    // Dropping the input also asks the converter to drop its receive buffer.
+    void discardPurgesTheConverter() {
+        Rfc2217Port s;
+        QVERIFY(s.open());
+        s.wire->input = {1, 2, IAC};
+        const std::size_t opened = s.wire->written.size();
+        s.port.discardInput();
+        QCOMPARE(s.writtenAfter(opened), (Bytes{IAC, SB, COMPORT, 12, 1, IAC, SE}));
+        s.wire->input = {7};
+        QCOMPARE(s.readAll(), Bytes{7});
+    }
+
+    void serverWithoutComPort_data() {
+        QTest::addColumn<Bytes>("answer");
+        QTest::newRow("refuses COM-PORT-OPTION") << Bytes{IAC, DONT, COMPORT};
+        QTest::newRow("never confirms") << Bytes{IAC, DO, COMPORT};
+        QTest::newRow("says nothing") << Bytes{};
+    }
+    void serverWithoutComPort() {
+        QFETCH(Bytes, answer);
+        auto* wire = new ScriptedBackend;
+        wire->input.assign(answer.begin(), answer.end());
+        MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
+        const Status opened = link.openPort(QStringLiteral("COM1"));
+        QCOMPARE(opened.code(), StatusCode::PortUnavailable);
+        QCOMPARE(statusMessage(opened).text,
+                 QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: сервер не "
+                                "поддерживает RFC 2217"));
+        // The confirmations were waited for in the wire's time, not the test's.
+        QVERIFY(wire->virtualMs <= 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(Rfc2217Test)
+#include "test_rfc2217.moc"
