@@ -66,7 +66,8 @@ int usageError(const QString& message) {
                  "Использование:\n"
                  "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"
                  "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-                 "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
+                 "                 [--today дд.мм.гггг]\n"
+                 "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"
                  "                 --port COMn|УСТРОЙСТВО\n"
                  "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"
                  "  kelvo-cli show [--header] ФАЙЛ\n"
@@ -80,10 +81,16 @@ int usageError(const QString& message) {
                  "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
                  "                 --pdf ФАЙЛ\n"
                  "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
-                 "  kelvo-cli card read ЯЧЕЙКА [--daily] [--save [--data-dir ПАПКА]]\n"
+                 "  kelvo-cli card read ЯЧЕЙКА [--daily]\n"
+                 "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"
                  "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
                  "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
-                 "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n");
+                 "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n"
+                 "  kelvo-cli db import [ФАЙЛ|ПАПКА...] [--data-dir ПАПКА] [--database БАЗА]\n"
+                 "  kelvo-cli db query --meter НОМЕР [--daily|--hourly] [--from дд.мм.гггг]\n"
+                 "                 [--to дд.мм.гггг] [--data-dir ПАПКА] [--database БАЗА]\n"
+                 "  kelvo-cli db meters [--data-dir ПАПКА] [--database БАЗА]\n"
+                 "  kelvo-cli db changes --meter НОМЕР [--data-dir ПАПКА] [--database БАЗА]\n");
     return kExitUsage;
 }
 

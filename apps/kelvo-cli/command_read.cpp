@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli_database.h"
 #include "cli_link.h"
 #include "commands.h"
 #include "common/date_text.h"
@@ -48,7 +49,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
     const QList<OptionSpec> options{{QStringLiteral("kind")},        {QStringLiteral("from")},
                                     {QStringLiteral("to")},          {QStringLiteral("today")},
                                     {QStringLiteral("save"), false}, {QStringLiteral("data-dir")},
-                                    {QStringLiteral("port")}};
+                                    {QStringLiteral("port")},        {kDatabaseOptionName}};
     if (!parseArguments(words, options, args, error))
         return usageError(error);
     if (!args.positional.isEmpty())
@@ -60,6 +61,10 @@ int runRead(const QStringList& words, StopSignals& stop) {
     const bool save = args.has(QStringLiteral("save"));
     if (args.has(QStringLiteral("data-dir")) && !save)
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
+    if (args.has(kDatabaseOptionName) && !save)
+        return usageError(QStringLiteral("--database только вместе с --save"));
+    if (!databaseOptionValid(args, error))
+        return usageError(error);
     if (!requirePort(args, request.portName, exitCode))
         return exitCode;
 
@@ -76,8 +81,8 @@ int runRead(const QStringList& words, StopSignals& stop) {
     if (!save)
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.
-    const int saveCode = saveReading(reading.header, reading.records, request.kind,
-                                     args.value(QStringLiteral("data-dir")));
+    const int saveCode =
+        saveReading(reading.header, reading.records, request.kind, args, ReadSource::Port);
     return readCode != kExitOk ? readCode : saveCode;
 }
 

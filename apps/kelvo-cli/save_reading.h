@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "cli_arguments.h"
+#include "database/archive_store.h"
 #include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 
@@ -9,8 +11,10 @@ namespace kelvo::cli {
 
 // `read --save`: the records go to the data folder under the proposed name, with "-2", "-3",
 // ... when that is taken (nobody can be asked, so nothing is replaced), and the file's path is
-// printed on stderr. Returns the exit code of the save alone.
+// printed on stderr. Then the archive goes into the database (--database, see
+// commandDatabase); a failure there keeps the file and ends in exit 1. Returns the exit code
+// of the save alone.
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const QString& dataDirOption);
+                const Arguments& args, ReadSource source);
 
 } // namespace kelvo::cli

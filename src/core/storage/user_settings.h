@@ -16,6 +16,9 @@ struct UserSettings {
     // The device chosen for each of COM1..COM4 ("COM1" -> "/dev/serial/by-id/..."); a port
     // without one stands for /dev/ttyS0../dev/ttyS3.
     QMap<QString, QString> portDevices;
+    // The archive database: empty for the default (SQLite in the data folder), "off", or the
+    // database file's path (see chooseDatabase).
+    QString database;
 };
 
 // A settings file of a few lines; one larger is not the program's and is never read whole.

@@ -31,11 +31,13 @@ Program::Program(const QStringList& programArguments) {
     // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
     QString settingsProblem;
-    setChosenPortDevices(readUserSettings(&settingsProblem).portDevices);
+    const UserSettings settings = readUserSettings(&settingsProblem);
+    setChosenPortDevices(settings.portDevices);
     if (!settingsProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
     session_ = std::make_unique<ArchiveSession>(DataFolder::underBase(QDir::currentPath()),
                                                 std::make_unique<SerialPortBackend>());
+    session_->setDatabaseSetting(settings.database);
     windows_ = createProgramWindows(*session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
