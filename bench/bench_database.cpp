@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kQueries; ++i) {
         const int meter = anyMeter(random);
         timer.restart();
-        const Result<RecordList> year =
-            storedRecords(*opened.value, {meter, false, QDate(2025, 1, 1), QDate(2025, 12, 31)});
+        const Result<RecordList> year = storedRecords(
+            *opened.value, {meter, false, kFirstDay.addDays(100), kFirstDay.addDays(464)});
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         if (!year.ok() || year.value.size() != 365) {
             std::fprintf(stderr, "query of meter %d gave %zu rows\n", meter, year.value.size());

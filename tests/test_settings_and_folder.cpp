@@ -39,11 +39,13 @@ private slots:
         UserSettings settings = readUserSettings();
         settings.portDevices = {{"COM1", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
                                 {"COM3", "/nonexistent/ttyUSB7"}};
+        settings.database = home.filePath("team \"archive\".sqlite3");
         QVERIFY(writeUserSettings(settings).ok());
         const UserSettings back = readUserSettings();
         QCOMPARE(back.removableFolder, home.filePath("stick \"A\""));
         QCOMPARE(back.portDevices, settings.portDevices);
-        const Status refused = writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}});
+        QCOMPARE(back.database, settings.database);
+        const Status refused = writeUserSettings(UserSettings{QStringLiteral("a\nb"), {}, {}});
         QCOMPARE(refused.code(), StatusCode::StorageFailed);
         QVERIFY(refused.cause().contains(QStringLiteral("управляющие символы")));
         QCOMPARE(readUserSettings().portDevices, settings.portDevices);
