@@ -100,7 +100,8 @@ QStringList writeInputs(const QString& folder, int meters, const QString& csvPat
     return files;
 }
 
-// The anchor: the sqlite3 shell imports the CSV into a table like daily_records, same key.
+// The anchor: the sqlite3 shell imports the CSV into a table equal to daily_records: the same
+// columns, key and index.
 double anchorSeconds(const QString& folder, const QString& csvPath) {
     const QString database = QDir(folder).filePath(QStringLiteral("anchor.sqlite3"));
     QProcess shell;
@@ -109,12 +110,14 @@ double anchorSeconds(const QString& folder, const QString& csvPath) {
         return -1;
     QElapsedTimer timer;
     timer.start();
-    shell.write("CREATE TABLE daily_records (meter INTEGER NOT NULL, day DATE NOT NULL, "
-                "status_byte SMALLINT NOT NULL, heat1 REAL, heat2 REAL, temp1 REAL, temp2 REAL, "
-                "temp3 REAL, temp4 REAL, volume1 REAL, volume2 REAL, volume3 REAL, volume4 REAL, "
-                "ambient_temp REAL, battery_volts REAL, read_id INTEGER NOT NULL, "
-                "PRIMARY KEY (meter, day));\n.mode csv\n.import " +
-                csvPath.toUtf8() + " daily_records\n.quit\n");
+    shell.write(
+        "CREATE TABLE daily_records (meter INTEGER NOT NULL, day DATE NOT NULL, "
+        "status_byte SMALLINT NOT NULL, heat1 REAL, heat2 REAL, temp1 REAL, temp2 REAL, "
+        "temp3 REAL, temp4 REAL, volume1 REAL, volume2 REAL, volume3 REAL, volume4 REAL, "
+        "ambient_temp REAL, battery_volts REAL, read_id INTEGER NOT NULL, "
+        "PRIMARY KEY (meter, day));\nCREATE INDEX daily_records_by_day ON daily_records (day);\n"
+        ".mode csv\n.import " +
+        csvPath.toUtf8() + " daily_records\n.quit\n");
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
     return double(timer.nsecsElapsed()) / 1e9;

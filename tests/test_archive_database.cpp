@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(storedChanges(databaseIn(dir)).first(), QStringLiteral("2007-03-01 heat1 5>6"));
     }
 
+    // Many new days go in many rows at a time; a day named twice in one file still keeps the
+    // later record and the earlier one's values as a change.
+    void longArchiveWithARepeatedDayKeepsItsLastRecord() {
+        QTemporaryDir dir;
+        RecordList records = sampleRecords(200);
+        auto repeated = std::make_unique<ArchiveRecord>(*records[150]);
+        repeated->heat1 = 9.5f;
+        records.push_back(std::move(repeated));
+        const QString path = dir.filePath(QStringLiteral("long.kvd"));
+        QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(77, 0, kEarlier), records)));
+        QCOMPARE(importDataFiles(databaseIn(dir), {path}, DataFolder()).added, 1);
+        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        const Result<RecordList> stored = storedRecords(*opened.value, {77, false, {}, {}});
+        QCOMPARE(stored.value.size(), size_t(200));
+        QCOMPARE(stored.value[150]->heat1, 9.5f);
+        QCOMPARE(stored.value[199]->heat1, records[199]->heat1);
+        QCOMPARE(storedChanges(databaseIn(dir)),
+                 QStringList{QStringLiteral("2007-07-29 heat1 250>9.5")});
+    }
+
     void badFileIsSkippedAndTheRestImported() {
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("bad.kvd"));

@@ -30,8 +30,11 @@ void startCli(QProcess& cli, const QStringList& arguments, const QString& com1) 
     cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
 }
 
+// Every file of the folder but the archive database (and its WAL files) that saves fill too.
 QStringList dataFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString& name) { return name.startsWith("archive.sqlite3"); });
+    return files;
 }
 
 } // namespace

@@ -85,7 +85,8 @@ private slots:
             {"read", "--kind", "4", "--save", "--data-dir", data, "--port", "COM1"}, sim.path());
         QCOMPARE(headerOnly.exitCode, 1);
         QVERIFY(headerOnly.err.contains("Нет данных для сохранения"));
-        QCOMPARE(QDir(data).entryList(QDir::Files).size(), 3);
+        // The three data files and the archive database beside them.
+        QCOMPARE(QDir(data).entryList(QDir::Files).size(), 4);
     }
 
     // A line that dies and a port that goes away both break the read off; what came is saved.

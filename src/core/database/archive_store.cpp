@@ -2,6 +2,7 @@
 #include "archive_store.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -46,9 +47,15 @@ QString placeholders(qsizetype count) {
 // hourly ones by day and hour (the status byte is the hour).
 struct TableSql {
     QString insert;
+    QString insertMany; // kRowsPerInsert rows of keys known to be new
+    QString countInRange;
     QString select;
     QString update;
 };
+
+// Rows per statement where every key is new: far fewer statements to step through, well under
+// every engine's limit of bound values.
+constexpr int kRowsPerInsert = 64;
 
 TableSql tableSql(bool hourly) {
     const QString table =
@@ -69,6 +76,15 @@ TableSql tableSql(bool hourly) {
                                 "ON CONFLICT %5 DO NOTHING")
                      .arg(table, third, values.join(QStringLiteral(", ")),
                           placeholders(values.size() + 4), key);
+    QStringList rows;
+    for (int row = 0; row < kRowsPerInsert; ++row)
+        rows << QStringLiteral("(%1)").arg(placeholders(values.size() + 4));
+    sql.insertMany =
+        QStringLiteral("INSERT INTO %1 (meter, day, %2, %3, read_id) VALUES %4")
+            .arg(table, third, values.join(QStringLiteral(", ")), rows.join(QStringLiteral(", ")));
+    sql.countInRange =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE meter = ? AND day >= ? AND day <= ?")
+            .arg(table);
     sql.select =
         QStringLiteral("SELECT t.%1, t.%2, t.read_id, r.read_time FROM %3 t JOIN reads r "
                        "ON r.id = t.read_id WHERE t.%4")
@@ -85,6 +101,7 @@ struct ArchiveStore::Statements {
     explicit Statements(const QSqlDatabase& db)
         : findRead(db), upsertMeter(db), insertRead(db),
           insertChange(db), insertRecord{QSqlQuery(db), QSqlQuery(db)},
+          insertMany{QSqlQuery(db), QSqlQuery(db)}, countInRange{QSqlQuery(db), QSqlQuery(db)},
           selectRecord{QSqlQuery(db), QSqlQuery(db)}, updateRecord{QSqlQuery(db), QSqlQuery(db)} {}
 
     bool prepare(QString& cause) {
@@ -104,6 +121,8 @@ struct ArchiveStore::Statements {
         for (int hourly = 0; hourly < 2; ++hourly) {
             const TableSql sql = tableSql(hourly != 0);
             if (!insertRecord[hourly].prepare(sql.insert) ||
+                !insertMany[hourly].prepare(sql.insertMany) ||
+                !countInRange[hourly].prepare(sql.countInRange) ||
                 !selectRecord[hourly].prepare(sql.select) ||
                 !updateRecord[hourly].prepare(sql.update))
                 return failed(cause);
@@ -112,9 +131,10 @@ struct ArchiveStore::Statements {
     }
 
     bool failed(QString& cause) const {
-        for (const QSqlQuery* query : {&findRead, &upsertMeter, &insertRead, &insertChange,
-                                       &insertRecord[0], &insertRecord[1], &selectRecord[0],
-                                       &selectRecord[1], &updateRecord[0], &updateRecord[1]}) {
+        for (const QSqlQuery* query :
+             {&findRead, &upsertMeter, &insertRead, &insertChange, &insertRecord[0],
+              &insertRecord[1], &insertMany[0], &insertMany[1], &countInRange[0], &countInRange[1],
+              &selectRecord[0], &selectRecord[1], &updateRecord[0], &updateRecord[1]}) {
             if (query->lastError().isValid()) {
                 cause = queryCause(*query);
                 return false;
@@ -129,6 +149,8 @@ struct ArchiveStore::Statements {
     QSqlQuery insertChange;
     // Indexed by "hourly".
     QSqlQuery insertRecord[2];
+    QSqlQuery insertMany[2];
+    QSqlQuery countInRange[2];
     QSqlQuery selectRecord[2];
     QSqlQuery updateRecord[2];
     QString prepareCause;
@@ -183,30 +205,91 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
     return {};
 }
 
+namespace {
+
+// A record with its key's day as stored.
+struct KeyedRecord {
+    const ArchiveRecord* record;
+    QString day;
+};
+
+// Binds one row of a record table's insert from `position` on; gives the position after it.
+int bindRow(QSqlQuery& insert, int position, int meter, const KeyedRecord& row, qint64 readId) {
+    insert.bindValue(position++, meter);
+    insert.bindValue(position++, row.day);
+    insert.bindValue(position++, int(row.record->statusByte));
+    for (const RecordColumn& column : recordValueColumns())
+        insert.bindValue(position++, storedValue((*row.record).*column.member));
+    insert.bindValue(position++, readId);
+    return position;
+}
+
+// True when the archive names no key twice: then its rows can go in many at a time.
+bool keysDistinct(const QList<KeyedRecord>& rows, bool hourly) {
+    QSet<QString> keys;
+    for (const KeyedRecord& row : rows) {
+        const QString key = hourly ? row.day + QString::number(row.record->statusByte) : row.day;
+        if (keys.contains(key))
+            return false;
+        keys.insert(key);
+    }
+    return true;
+}
+
+} // namespace
+
 Status ArchiveStore::addRecords(const ArchiveToStore& archive, qint64 readId) {
-    const bool hourly = isHourlyKind(archive.header.archiveKind);
+    const int slot = isHourlyKind(archive.header.archiveKind) ? 1 : 0;
+    const bool hourly = slot == 1;
     const int meter = archive.header.meterNumber;
-    QSqlQuery& insert = statements_->insertRecord[hourly ? 1 : 0];
-    const QList<RecordColumn>& columns = recordValueColumns();
+    QList<KeyedRecord> rows;
+    rows.reserve(qsizetype(archive.records.size()));
+    QString first;
+    QString last;
     for (const auto& record : archive.records) {
         const QDate date = parseDateText(record->dateText);
         // A record with no date has no key; the data file keeps it.
         if (!date.isValid())
             continue;
-        const QString day = date.toString(Qt::ISODate);
-        int position = 0;
-        insert.bindValue(position++, meter);
-        insert.bindValue(position++, day);
-        insert.bindValue(position++, int(record->statusByte));
-        for (const RecordColumn& column : columns)
-            insert.bindValue(position++, storedValue((*record).*column.member));
-        insert.bindValue(position, readId);
+        rows.append({record.get(), date.toString(Qt::ISODate)});
+        if (first.isEmpty() || rows.last().day < first)
+            first = rows.last().day;
+        if (last.isEmpty() || rows.last().day > last)
+            last = rows.last().day;
+    }
+    if (rows.isEmpty())
+        return {};
+    // Most archives bring days the database has never seen for their meter: those go in many
+    // rows at a time, with no key to compare. The write lock makes the count hold until the
+    // commit.
+    QSqlQuery& count = statements_->countInRange[slot];
+    count.bindValue(0, meter);
+    count.bindValue(1, first);
+    count.bindValue(2, last);
+    if (!count.exec() || !count.next())
+        return {StatusCode::StorageFailed, queryCause(count)};
+    const bool allNew = count.value(0).toLongLong() == 0 && keysDistinct(rows, hourly);
+    count.finish();
+    qsizetype next = 0;
+    if (allNew) {
+        QSqlQuery& many = statements_->insertMany[slot];
+        for (; next + kRowsPerInsert <= rows.size(); next += kRowsPerInsert) {
+            int position = 0;
+            for (qsizetype row = next; row < next + kRowsPerInsert; ++row)
+                position = bindRow(many, position, meter, rows[row], readId);
+            if (!many.exec())
+                return {StatusCode::StorageFailed, queryCause(many)};
+        }
+    }
+    QSqlQuery& insert = statements_->insertRecord[slot];
+    for (; next < rows.size(); ++next) {
+        bindRow(insert, 0, meter, rows[next], readId);
         if (!insert.exec())
             return {StatusCode::StorageFailed, queryCause(insert)};
         if (insert.numRowsAffected() == 1)
             continue;
-        if (Status merged =
-                mergeRecord(*record, hourly, meter, day, readId, archive.header.readTime);
+        if (Status merged = mergeRecord(*rows[next].record, hourly, meter, rows[next].day, readId,
+                                        archive.header.readTime);
             !merged.ok())
             return merged;
     }
