@@ -77,6 +77,10 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
     // The first statement reads the file: one that is no database fails here.
     if (!database->execute(QStringLiteral("PRAGMA journal_mode=WAL"), cause))
         return {openFailed(path, cause), {}};
+    // A large import's transaction fits in the page cache instead of spilling pages into the
+    // WAL again and again before its commit.
+    if (!database->execute(QStringLiteral("PRAGMA cache_size=-65536"), cause))
+        return {openFailed(path, cause), {}};
     switch (migrateSchema(*database, cause)) {
     case SchemaUpdate::Ready:
         break;
