@@ -29,8 +29,11 @@ bool listening(quint16 port) {
     return connected;
 }
 
+// The data files a save left: the raw blocks and the archive database beside them are others'
+// to count.
 QStringList dataFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("*.kvd")}, QDir::Files | QDir::Hidden,
+                                  QDir::Name);
 }
 
 // Debian's ser2net in front of a pseudo-terminal, listening on loopback only, for the length of a
@@ -137,7 +140,7 @@ private slots:
         QVERIFY2(run.err.contains("Аппаратная ошибка!\nНе удалось подключиться к COM1: "
                                   "соединение отвергнуто\n"),
                  qPrintable(run.err));
-        QVERIFY(dataFiles(root.path()).isEmpty());
+        QVERIFY(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     // A converter that goes away mid-read ends the read as a lost port; the rows that came are

@@ -30,10 +30,13 @@ void startCli(QProcess& cli, const QStringList& arguments, const QString& com1) 
     cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
 }
 
-// The files saves left, but for the raw blocks beside each data file.
+// The files saves left, but for the raw blocks beside each data file and the archive database
+// (and its WAL files) that saves fill too.
 QStringList dataFiles(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".blocks")); });
+    names.removeIf([](const QString& name) {
+        return name.endsWith(QLatin1String(".blocks")) || name.startsWith("archive.sqlite3");
+    });
     return names;
 }
 

@@ -101,7 +101,9 @@ private slots:
                 QString problem;
                 readUserSettings(&problem);
                 refused = problem == notRegularFileMessage(path);
-                cause = writeUserSettings({QStringLiteral("/media/stick"), {}, {}}).cause();
+                UserSettings stick;
+                stick.removableFolder = QStringLiteral("/media/stick");
+                cause = writeUserSettings(stick).cause();
             } else {
                 CardImageFolder card(dir.path());
                 const Status activated = card.activate();
@@ -134,7 +136,9 @@ private slots:
         const UserSettings settings = readUserSettings(&problem);
         QCOMPARE(settings.removableFolder, read ? QStringLiteral("/media/old") : QString());
         QCOMPARE(problem.isEmpty(), read);
-        const Status written = writeUserSettings({QStringLiteral("/media/new"), {}, {}});
+        UserSettings chosen;
+        chosen.removableFolder = QStringLiteral("/media/new");
+        const Status written = writeUserSettings(chosen);
         QCOMPARE(written.ok(), read);
         if (read)
             QCOMPARE(readUserSettings().removableFolder, QStringLiteral("/media/new"));

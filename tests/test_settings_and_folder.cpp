@@ -41,10 +41,12 @@ private slots:
         settings.portDevices = {{"COM1", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
                                 {"COM3", "/nonexistent/ttyUSB7"}};
         settings.portByteTimeouts = {{"COM3", 800}};
+        settings.database = home.filePath("team \"archive\".sqlite3");
         QVERIFY(writeUserSettings(settings).ok());
         const UserSettings back = readUserSettings();
         QCOMPARE(back.removableFolder, home.filePath("stick \"A\""));
         QCOMPARE(back.portDevices, settings.portDevices);
+        QCOMPARE(back.database, settings.database);
         QCOMPARE(back.portByteTimeouts, settings.portByteTimeouts);
         // A time-out outside 50-5000 ms in a file edited by hand is no choice.
         QCOMPARE(

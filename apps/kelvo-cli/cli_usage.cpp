@@ -17,28 +17,35 @@ struct CommandUsage {
 
 // In the order the usage lists them; the manual page and the completion follow these lines.
 constexpr CommandUsage kCommandUsages[] = {
-    {"dump", "  kelvo-cli dump --port COMn|УСТРОЙСТВО\n"},
+    {"dump", "  kelvo-cli dump --port ПОРТ [--byte-timeout МС]\n"},
     {"read", "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
-             "                 [--today дд.мм.гггг] [--save [--data-dir ПАПКА]]\n"
-             "                 --port COMn|УСТРОЙСТВО\n"},
-    {"current", "  kelvo-cli current --port COMn|УСТРОЙСТВО [--pdf ФАЙЛ]\n"},
+             "                 [--today дд.мм.гггг]\n"
+             "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"
+             "                 --port ПОРТ [--byte-timeout МС]\n"},
+    {"current", "  kelvo-cli current --port ПОРТ [--byte-timeout МС] [--pdf ФАЙЛ]\n"},
     {"show", "  kelvo-cli show [--header] ФАЙЛ\n"},
     {"check", "  kelvo-cli check ФАЙЛ\n"},
     {"decode", "  kelvo-cli decode ФАЙЛ.blocks\n"},
     {"tree", "  kelvo-cli tree [--data-dir ПАПКА]\n"},
     {"describe", "  kelvo-cli describe НОМЕР [--address ТЕКСТ] [--owner ТЕКСТ]\n"
                  "                 [--data-dir ПАПКА]\n"},
-    {"search", "  kelvo-cli search\n"},
+    {"search", "  kelvo-cli search [--byte-timeout МС]\n"},
     {"chart", "  kelvo-cli chart ФАЙЛ --quantity N [--date дд.мм.гггг] [--rows A-B]\n"
               "                 [--png|--svg|--pdf ФАЙЛ]\n"},
     {"report", "  kelvo-cli report ФАЙЛ [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
                "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
                "                 --pdf ФАЙЛ\n"},
     {"card", "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
-             "  kelvo-cli card read ЯЧЕЙКА [--daily] [--save [--data-dir ПАПКА]]\n"
+             "  kelvo-cli card read ЯЧЕЙКА [--daily]\n"
+             "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"
              "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
              "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
              "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n"},
+    {"db", "  kelvo-cli db import [ФАЙЛ|ПАПКА...] [--data-dir ПАПКА] [--database БАЗА]\n"
+           "  kelvo-cli db query --meter НОМЕР [--daily|--hourly] [--from дд.мм.гггг]\n"
+           "                 [--to дд.мм.гггг] [--data-dir ПАПКА] [--database БАЗА]\n"
+           "  kelvo-cli db meters [--data-dir ПАПКА] [--database БАЗА]\n"
+           "  kelvo-cli db changes --meter НОМЕР [--data-dir ПАПКА] [--database БАЗА]\n"},
 };
 
 const QString kUsageHeading = QStringLiteral("Использование:\n");
@@ -50,7 +57,9 @@ QString fullUsage() {
     for (const CommandUsage& usage : kCommandUsages)
         text += QString::fromUtf8(usage.lines);
     return text + QStringLiteral("  kelvo-cli КОМАНДА --help\n"
-                                 "  kelvo-cli --help | --version\n");
+                                 "  kelvo-cli --help | --version\n"
+                                 "ПОРТ: COMn, путь устройства, socket://УЗЕЛ:ПОРТ или "
+                                 "rfc2217://УЗЕЛ:ПОРТ\n");
 }
 
 QString commandUsage(const QString& command) {
@@ -75,7 +84,8 @@ std::optional<int> answerHelpOrVersion(const QStringList& arguments) {
     else if (!commandUsage(first).isEmpty() &&
              (arguments.contains(QLatin1String("--help")) ||
               arguments.indexOf(QLatin1String("-h")) == 1 ||
-              (first == QLatin1String("card") && arguments.indexOf(QLatin1String("-h")) == 2)))
+              ((first == QLatin1String("card") || first == QLatin1String("db")) &&
+               arguments.indexOf(QLatin1String("-h")) == 2)))
         text = commandUsage(first);
     if (text.isEmpty())
         return std::nullopt;

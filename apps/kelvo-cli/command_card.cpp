@@ -6,6 +6,7 @@
 #include <QEventLoop>
 
 #include "card/card_session.h"
+#include "cli_database.h"
 #include "cli_output.h"
 #include "commands.h"
 #include "record_lines.h"
@@ -105,8 +106,8 @@ int readChip(CardSession& session, int chip, const Arguments& args, StopSignals&
     std::fprintf(stderr, "Считано %d строк.\n", int(archive.records().size()));
     if (!args.has(QStringLiteral("save")))
         return kExitOk;
-    return saveReading(archive.header(), archive.records(), kind,
-                       args.value(QStringLiteral("data-dir")), &archive.rawBlocks());
+    return saveReading(archive.header(), archive.records(), kind, args, ReadSource::Card,
+                       &archive.rawBlocks());
 }
 
 int finishClear(CardSession& session, const std::function<bool()>& start) {
@@ -129,7 +130,7 @@ int runCard(const QStringList& words, StopSignals& stop) {
     if (action == QLatin1String("read"))
         options << OptionSpec{QStringLiteral("daily"), false}
                 << OptionSpec{QStringLiteral("save"), false}
-                << OptionSpec{QStringLiteral("data-dir")};
+                << OptionSpec{QStringLiteral("data-dir")} << OptionSpec{kDatabaseOptionName};
     else if (action == QLatin1String("clear-all"))
         options << OptionSpec{QStringLiteral("yes"), false};
     else if (action != QLatin1String("scan") && action != QLatin1String("clear"))
@@ -147,6 +148,10 @@ int runCard(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     if (args.has(QStringLiteral("data-dir")) && !args.has(QStringLiteral("save")))
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
+    if (args.has(kDatabaseOptionName) && !args.has(QStringLiteral("save")))
+        return usageError(QStringLiteral("--database только вместе с --save"));
+    if (!databaseOptionValid(args, error))
+        return usageError(error);
     if (action == QLatin1String("clear-all") && !args.has(QStringLiteral("yes")))
         return usageError(QStringLiteral("очистка всей карты требует --yes"));
 

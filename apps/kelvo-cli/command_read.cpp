@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "cli_database.h"
 #include "cli_link.h"
 #include "commands.h"
 #include "common/date_text.h"
@@ -45,10 +46,15 @@ bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error)
 int runRead(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
-    const QList<OptionSpec> options{{QStringLiteral("kind")},        {QStringLiteral("from")},
-                                    {QStringLiteral("to")},          {QStringLiteral("today")},
-                                    {QStringLiteral("save"), false}, {QStringLiteral("data-dir")},
-                                    {QStringLiteral("port")},        kByteTimeoutOption};
+    const QList<OptionSpec> options{{QStringLiteral("kind")},
+                                    {QStringLiteral("from")},
+                                    {QStringLiteral("to")},
+                                    {QStringLiteral("today")},
+                                    {QStringLiteral("save"), false},
+                                    {QStringLiteral("data-dir")},
+                                    {QStringLiteral("port")},
+                                    kByteTimeoutOption,
+                                    {kDatabaseOptionName}};
     if (!parseArguments(words, options, args, error))
         return usageError(error);
     if (!args.positional.isEmpty())
@@ -60,6 +66,10 @@ int runRead(const QStringList& words, StopSignals& stop) {
     const bool save = args.has(QStringLiteral("save"));
     if (args.has(QStringLiteral("data-dir")) && !save)
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
+    if (args.has(kDatabaseOptionName) && !save)
+        return usageError(QStringLiteral("--database только вместе с --save"));
+    if (!databaseOptionValid(args, error))
+        return usageError(error);
     int byteTimeoutMs = 0;
     if (!requirePort(args, request.portName, exitCode) ||
         !byteTimeoutOption(args, byteTimeoutMs, exitCode))
@@ -79,8 +89,8 @@ int runRead(const QStringList& words, StopSignals& stop) {
     if (!save)
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.
-    const int saveCode = saveReading(reading.header, reading.records, request.kind,
-                                     args.value(QStringLiteral("data-dir")), &reading.rawBlocks);
+    const int saveCode = saveReading(reading.header, reading.records, request.kind, args,
+                                     ReadSource::Port, &reading.rawBlocks);
     return readCode != kExitOk ? readCode : saveCode;
 }
 

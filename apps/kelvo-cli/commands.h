@@ -18,5 +18,6 @@ int runDescribe(const QStringList& words);
 int runChart(const QStringList& words, StopSignals& stop);
 int runReport(const QStringList& words, StopSignals& stop);
 int runCard(const QStringList& words, StopSignals& stop);
+int runDatabase(const QStringList& words);
 
 } // namespace kelvo::cli

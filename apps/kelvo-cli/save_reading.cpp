@@ -5,7 +5,9 @@
 #include <QDir>
 
 #include "cli_arguments.h"
+#include "cli_database.h"
 #include "cli_output.h"
+#include "database/saved_archive_store.h"
 #include "storage/data_file_io.h"
 #include "storage/data_folder.h"
 #include "storage/proposed_name.h"
@@ -13,12 +15,12 @@
 namespace kelvo::cli {
 
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const QString& dataDirOption, const RawBlockSet* rawBlocks) {
+                const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks) {
     if (records.empty()) {
         std::fprintf(stderr, "%s\n", qPrintable(kNothingToSaveMessage));
         return kExitFailure;
     }
-    const QString folder = resolveDataFolder(dataDirOption);
+    const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
     if (!makeDataFolder(folder)) {
         std::fprintf(stderr, "Не удалось создать папку данных %s\n",
                      qPrintable(escapedText(QDir::toNativeSeparators(folder))));
@@ -31,6 +33,12 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(saved.value))));
+    const Status stored = storeSavedArchive(commandDatabase(args, folder), DataFolder(folder),
+                                            saved.value, header, records, source);
+    if (!stored.ok()) {
+        printLine(stored.cause());
+        return kExitFailure;
+    }
     return kExitOk;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "cli_arguments.h"
+#include "database/archive_store.h"
 #include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 #include "protocol/raw_blocks.h"
@@ -10,9 +12,10 @@ namespace kelvo::cli {
 
 // `read --save`: the records go to the data folder under the proposed name, with "-2", "-3",
 // ... when that is taken (nobody can be asked, so nothing is replaced), and the file's path is
-// printed on stderr; the read's blocks, when given, go beside it. Returns the exit code of the
-// save alone.
+// printed on stderr; the read's blocks, when given, go beside it. Then the archive goes into
+// the database (--database, see commandDatabase); a failure there keeps the file and ends in
+// exit 1. Returns the exit code of the save alone.
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const QString& dataDirOption, const RawBlockSet* rawBlocks = nullptr);
+                const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks = nullptr);
 
 } // namespace kelvo::cli

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
@@ -716,6 +717,39 @@ private slots:
         if (kept == 0)
             QCOMPARE(messages()[0].request.text,
                      QStringLiteral("Ожидание байта: от 50 до 5000 мс или авто."));
+    }
+
+    // The page keeps the choice in the user's settings, and the next save follows it: off
+    // writes no database, a file of the user's is written instead of the one in the folder.
+    void settingsDialogChoosesTheDatabase() {
+        QTemporaryDir elsewhere;
+        const QString chosenFile = elsewhere.filePath(QStringLiteral("team.sqlite3"));
+        const auto restore = qScopeGuard([] {
+            UserSettings settings = readUserSettings();
+            settings.database.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+        });
+        start();
+        const auto choose = [](const char* button, const QString& path) {
+            WhenShown driver(ui.settings, [&] {
+                auto* field = child<QLineEdit>(ui.settings, "databasePath");
+                field->setText(path);
+                child<QRadioButton>(ui.settings, button)->click();
+                emit field->editingFinished();
+                child<QPushButton>(ui.settings, "Button1")->click();
+            });
+            mainWindow::settingsAction()->trigger();
+        };
+        choose("databaseOff", {});
+        QCOMPARE(readUserSettings().database, QStringLiteral("off"));
+        QVERIFY(session().databaseTarget().off);
+        choose("databaseFile", chosenFile);
+        QCOMPARE(readUserSettings().database, chosenFile);
+        QCOMPARE(session().databaseTarget().path, chosenFile);
+        choose("databaseInFolder", {});
+        QCOMPARE(readUserSettings().database, QString());
+        QCOMPARE(session().databaseTarget().path,
+                 QDir(session().dataFolder().path()).absoluteFilePath("archive.sqlite3"));
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

@@ -97,6 +97,7 @@ ArchiveSession::TakeOver ArchiveSession::takeReading(ArchiveReading& reading, in
     if (!consentToDrop && dropsUnsavedOtherMeter(reading.header))
         return TakeOver::NeedsConsent;
     setDataSaved(false);
+    source_ = ReadSource::Port;
     setHeader(reading.header);
     if (reading.datesReplaced)
         setHourlyDates(reading.hourlyDates);
@@ -154,6 +155,7 @@ ArchiveSession::TakeOver ArchiveSession::takeFile(StoredArchive archive, bool co
         return TakeOver::NeedsConsent;
     // The table is laid out by the kind, so the kind is the file's before its records come.
     setArchiveKind(archive.header.archiveKind);
+    source_ = ReadSource::File;
     setHeader(archive.header);
     setHourlyDates(archive.hourlyDates);
     rawBlocks_ = {};
@@ -182,6 +184,7 @@ ArchiveSession::TakeOver ArchiveSession::importCardCell(const CellImage& cell, b
     stampRead(contents.header, kind, readTime);
     setArchiveKind(kind);
     setDataSaved(false);
+    source_ = ReadSource::Card;
     setHeader(contents.header);
     setHourlyDates(contents.hourlyDates);
     rawBlocks_ = cellBlocks(cell, kind);

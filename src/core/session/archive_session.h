@@ -11,6 +11,8 @@
 #include "card/card_import.h"
 #include "common/date_interval.h"
 #include "common/status.h"
+#include "database/archive_store.h"
+#include "database/database_target.h"
 #include "link/port_backend.h"
 #include "protocol/archive_record.h"
 #include "protocol/archive_request.h"
@@ -114,7 +116,8 @@ public:
     // ---- Files of the data folder. ----
 
     // Writes the archive to `fileName` (relative to the data folder), keeping the old content
-    // as its backup, and marks it saved.
+    // as its backup, and marks it saved; then into the database (a failure there is
+    // StorageFailed, with the file saved).
     Status save(const QString& fileName);
     // Saves under the proposed name in the data folder (made when missing), never replacing a
     // file: the path taken, or why nothing was saved.
@@ -126,6 +129,11 @@ public:
 
     // The archive has just been written to a file.
     void markSaved();
+
+    // The database the saves also go to, as the settings page chose it (see chooseDatabase:
+    // KELVO_DATABASE comes first; empty for the default, SQLite in the data folder).
+    void setDatabaseSetting(const QString& setting) { databaseSetting_ = setting; }
+    DatabaseTarget databaseTarget() const;
 
     // ---- Requests to the meter, one at a time on the session's worker. Each returns false
     // (nothing starts) while another runs, and ends in requestFinished(). ----
@@ -191,6 +199,9 @@ private:
     int archiveKind_ = -1;
     int dayIndex_ = -1;
     DataFolder dataFolder_;
+    QString databaseSetting_;
+    // Where the archive in memory came from, as the database records it.
+    ReadSource source_ = ReadSource::Port;
     std::unique_ptr<MeterLink> link_;
     std::unique_ptr<RequestRunner> runner_;
 

@@ -1,6 +1,7 @@
 // The session's files: saving the archive into its data folder and loading a data file.
 #include "archive_session.h"
 
+#include "database/saved_archive_store.h"
 #include "storage/data_file_io.h"
 #include "storage/proposed_name.h"
 
@@ -10,14 +11,20 @@ QString ArchiveSession::proposedFileName() const {
     return kelvo::proposedFileName(header_, archiveKind_);
 }
 
+DatabaseTarget ArchiveSession::databaseTarget() const {
+    return chooseDatabase({}, databaseSetting_, dataFolder_.path());
+}
+
 Status ArchiveSession::save(const QString& fileName) {
     if (records_.empty())
         return {StatusCode::StorageFailed, kNothingToSaveMessage};
-    const Status saved = saveArchive(dataFolder_.filePath(fileName), dataFolder_.path(), header_,
-                                     records_, WriteMode::Replace, nullptr, &rawBlocks_);
-    if (saved.ok())
-        markSaved();
-    return saved;
+    const QString path = dataFolder_.filePath(fileName);
+    const Status saved = saveArchive(path, dataFolder_.path(), header_, records_,
+                                     WriteMode::Replace, nullptr, &rawBlocks_);
+    if (!saved.ok())
+        return saved;
+    markSaved();
+    return storeSavedArchive(databaseTarget(), dataFolder_, path, header_, records_, source_);
 }
 
 Result<QString> ArchiveSession::saveAsNew() {
@@ -29,8 +36,11 @@ Result<QString> ArchiveSession::saveAsNew() {
                 {}};
     Result<QString> saved =
         saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_, &rawBlocks_);
-    if (saved.ok())
-        markSaved();
+    if (!saved.ok())
+        return saved;
+    markSaved();
+    saved.status =
+        storeSavedArchive(databaseTarget(), dataFolder_, saved.value, header_, records_, source_);
     return saved;
 }
 

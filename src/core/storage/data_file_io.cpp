@@ -7,6 +7,7 @@
 #include "backup_rule.h"
 #include "blocks_file.h"
 #include "common/regular_file.h"
+#include "data_file_bytes.h"
 #include "header_image.h"
 #include "proposed_name.h"
 #include "safe_write.h"
@@ -141,16 +142,23 @@ Status openDataFile(const QString& fileName, QFile& file) {
 } // namespace
 
 Result<StoredArchive> loadArchive(const QString& fileName) {
+    QByteArray bytes;
+    return loadArchiveWithBytes(fileName, bytes);
+}
+
+Result<StoredArchive> loadArchiveWithBytes(const QString& fileName, QByteArray& bytes) {
     Result<StoredArchive> loaded;
     QFile file;
     if (loaded.status = openDataFile(fileName, file); !loaded.ok())
         return loaded;
     // The size again, as read: the file may have grown since it was looked at.
-    const QByteArray bytes = file.read(kLargestDataFile + 1);
+    const QByteArray read = file.read(kLargestDataFile + 1);
     if (file.error() != QFileDevice::NoError)
         loaded.status = kOpenFailed;
-    else if (bytes.size() > kLargestDataFile || !decodeDataFile(bytes, loaded.value))
+    else if (read.size() > kLargestDataFile || !decodeDataFile(read, loaded.value))
         loaded.status = notAnArchive(fileName);
+    else
+        bytes = read;
     return loaded;
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 const QString kStorageGroup = QStringLiteral("storage");
 const QString kRemovableKey = QStringLiteral("removableFolder");
+const QString kDatabaseKey = QStringLiteral("database");
 const QString kPortsGroup = QStringLiteral("ports");
 const QString kByteTimeoutsGroup = QStringLiteral("byteTimeouts");
 
@@ -106,6 +107,8 @@ UserSettings decodeUserSettings(QByteArrayView text) {
         const QString value = iniValue(line.mid(equals + 1));
         if (section == kStorageGroup && key == kRemovableKey)
             settings.removableFolder = value;
+        else if (section == kStorageGroup && key == kDatabaseKey)
+            settings.database = value;
         else if (section == kPortsGroup && comPortNames().contains(key) && !value.isEmpty())
             settings.portDevices.insert(key, value);
         else if (section == kByteTimeoutsGroup && comPortNames().contains(key) &&
@@ -130,9 +133,12 @@ Status writeUserSettings(const UserSettings& settings) {
     // save follows links and ignores a failed sync.
     const QString file = userSettingsFile();
     QString text;
+    if (!settings.removableFolder.isEmpty() || !settings.database.isEmpty())
+        text += QStringLiteral("[%1]\n").arg(kStorageGroup);
     if (!settings.removableFolder.isEmpty())
-        text += QStringLiteral("[%1]\n%2=%3\n")
-                    .arg(kStorageGroup, kRemovableKey, iniQuoted(settings.removableFolder));
+        text += QStringLiteral("%1=%2\n").arg(kRemovableKey, iniQuoted(settings.removableFolder));
+    if (!settings.database.isEmpty())
+        text += QStringLiteral("%1=%2\n").arg(kDatabaseKey, iniQuoted(settings.database));
     if (!settings.portDevices.isEmpty()) {
         text += QStringLiteral("[ports]\n");
         for (auto port = settings.portDevices.begin(); port != settings.portDevices.end(); ++port)
@@ -146,7 +152,7 @@ Status writeUserSettings(const UserSettings& settings) {
     }
     QString cause;
     const QStringList values = QStringList(settings.portDevices.values())
-                               << settings.removableFolder;
+                               << settings.removableFolder << settings.database;
     if (std::any_of(values.begin(), values.end(), hasControlCharacters)) {
         cause = QStringLiteral("в пути управляющие символы");
     } else if (const QString unusable = settingsFileProblem(file); !unusable.isEmpty()) {

@@ -19,6 +19,9 @@ struct UserSettings {
     // The time limit for one byte chosen for a port, in milliseconds ("COM2" -> 800); a port
     // without one takes its own (500 ms on the network, 150 ms local).
     QMap<QString, int> portByteTimeouts;
+    // The archive database: empty for the default (SQLite in the data folder), "off", or the
+    // database file's path (see chooseDatabase).
+    QString database;
 };
 
 // A settings file of a few lines; one larger is not the program's and is never read whole.

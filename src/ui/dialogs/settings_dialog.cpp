@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "database/database_target.h"
 #include "dialog_border.h"
 #include "dialog_seam.h"
 #include "link/meter_link.h"
@@ -80,6 +82,32 @@ QWidget* newPortsPage(QLabel* environmentNote, const QList<QComboBox*>& portComb
     return page;
 }
 
+struct DatabaseWidgets {
+    QLabel* environmentNote;
+    QRadioButton* off;
+    QRadioButton* inFolder;
+    QRadioButton* file;
+    QLineEdit* path;
+};
+
+QWidget* newDatabasePage(const DatabaseWidgets& w) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    w.environmentNote->setWordWrap(true);
+    w.environmentNote->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    layout->addWidget(w.environmentNote);
+    auto* label = new QLabel(QStringLiteral(
+        "Каждый сохраненный архив записывается и в базу данных, рядом с файлами данных."));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    layout->addWidget(w.off);
+    layout->addWidget(w.inFolder);
+    layout->addWidget(w.file);
+    layout->addWidget(w.path);
+    layout->addStretch(1);
+    return page;
+}
+
 } // namespace
 
 SettingsDialog::SettingsDialog(QWidget* parent)
@@ -141,12 +169,32 @@ SettingsDialog::SettingsDialog(QWidget* parent)
         connect(timeout, &QSpinBox::editingFinished, this, &SettingsDialog::saveByteTimeouts);
     }
 
+    databaseEnvironmentNote_ = new QLabel(QStringLiteral(
+        "База данных задана переменной окружения KELVO_DATABASE; выбор здесь вступит в силу "
+        "без неё."));
+    databaseEnvironmentNote_->setObjectName(QStringLiteral("databaseEnvironmentNote"));
+    databaseOff_ = new QRadioButton(QStringLiteral("Не вести базу данных"));
+    databaseOff_->setObjectName(QStringLiteral("databaseOff"));
+    databaseInFolder_ =
+        new QRadioButton(QStringLiteral("SQLite в папке данных (%1)").arg(kDatabaseFileName));
+    databaseInFolder_->setObjectName(QStringLiteral("databaseInFolder"));
+    databaseFile_ = new QRadioButton(QStringLiteral("Файл базы данных:"));
+    databaseFile_->setObjectName(QStringLiteral("databaseFile"));
+    databasePath_ = new QLineEdit;
+    databasePath_->setObjectName(QStringLiteral("databasePath"));
+    for (QRadioButton* choice : {databaseOff_, databaseInFolder_, databaseFile_})
+        connect(choice, &QRadioButton::clicked, this, &SettingsDialog::saveDatabaseChoice);
+    connect(databasePath_, &QLineEdit::editingFinished, this, &SettingsDialog::saveDatabaseChoice);
+
     auto* pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("PageControl1"));
     pages->addTab(newDataPage(folderList_, dataFolderEdit_), QStringLiteral("Данные"));
     pages->addTab(newRemovablePage(removableEdit_, removableButton),
                   QStringLiteral("Съемный диск"));
     pages->addTab(newPortsPage(environmentNote_, portCombos_, timeoutSpins_), kPortsCaption);
+    pages->addTab(newDatabasePage({databaseEnvironmentNote_, databaseOff_, databaseInFolder_,
+                                   databaseFile_, databasePath_}),
+                  QStringLiteral("База данных"));
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -173,6 +221,37 @@ void SettingsDialog::showCurrentFolder() {
     dataFolderEdit_->setText(QDir::toNativeSeparators(directory_));
     removableEdit_->setText(QDir::toNativeSeparators(removableFolder()));
     showPortDevices();
+    showDatabaseChoice();
+}
+
+void SettingsDialog::showDatabaseChoice() {
+    databaseEnvironmentNote_->setVisible(qEnvironmentVariableIsSet("KELVO_DATABASE"));
+    const QString setting = readUserSettings().database;
+    databaseOff_->setChecked(isDatabaseOffWord(setting));
+    databaseInFolder_->setChecked(setting.isEmpty());
+    databaseFile_->setChecked(!setting.isEmpty() && !isDatabaseOffWord(setting));
+    databasePath_->setText(databaseFile_->isChecked() ? QDir::toNativeSeparators(setting)
+                                                      : QString());
+}
+
+void SettingsDialog::saveDatabaseChoice() {
+    UserSettings settings = readUserSettings();
+    QString chosen;
+    if (databaseOff_->isChecked())
+        chosen = QStringLiteral("off");
+    else if (databaseFile_->isChecked())
+        chosen = QDir::fromNativeSeparators(databasePath_->text().trimmed());
+    // A file named by nothing is no choice yet: the page waits for the path.
+    if (databaseFile_->isChecked() && chosen.isEmpty())
+        return;
+    if (chosen == settings.database)
+        return;
+    settings.database = chosen;
+    if (const Status written = writeUserSettings(settings); !written.ok()) {
+        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
+    emit databaseChosen(chosen);
 }
 
 void SettingsDialog::showPortDevices() {

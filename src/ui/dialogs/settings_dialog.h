@@ -7,12 +7,14 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QRadioButton;
 class QSpinBox;
 class QTreeView;
 
 namespace kelvo {
 
-// The settings dialog: the data folder of this run, and the folder that stands for drive A:.
+// The settings dialog: the data folder of this run, the folder that stands for drive A:, the
+// ports' devices and the archive database.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
 signals:
     // The user opened `path` as the data folder.
     void dataFolderChosen(const QString& path);
+    // The user chose the archive database; `setting` as UserSettings::database keeps it.
+    void databaseChosen(const QString& setting);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +47,9 @@ private:
     void revealListFolder();
     void folderLoaded(const QString& loaded);
     void showPortDevices();
+    void showDatabaseChoice();
+    // Keeps the database page's choice and puts it to use at once.
+    void saveDatabaseChoice();
 
     // The folders from the root down to the list's folder, with its subfolders; opening one
     // makes it the list's folder and the data folder.
@@ -57,6 +64,13 @@ private:
     QStringList shownDevices_;
     // The byte time-out of each port, 0 ("авто") for the port's own.
     QList<QSpinBox*> timeoutSpins_;
+    // The database: off, SQLite in the data folder, or a database file of the user's.
+    QRadioButton* databaseOff_;
+    QRadioButton* databaseInFolder_;
+    QRadioButton* databaseFile_;
+    QLineEdit* databasePath_;
+    // Shown when KELVO_DATABASE chooses over the page.
+    QLabel* databaseEnvironmentNote_;
     QFileSystemModel* folders_;
     QString directory_;
     QString dataFolder_;

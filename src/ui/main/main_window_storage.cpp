@@ -106,10 +106,9 @@ void MainWindow::saveToFile() {
     const QString fileName = dialogs().saveFileName(request);
     if (fileName.isEmpty())
         return;
-    if (const Status saved = session_.save(fileName); !saved.ok()) {
+    // A save that reached the file but not the database has a file in the tree all the same.
+    if (const Status saved = session_.save(fileName); !saved.ok())
         showFailure(saved);
-        return;
-    }
     archiveTree_->rebuild();
 }
 

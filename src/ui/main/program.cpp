@@ -40,6 +40,7 @@ Program::Program(const QStringList& programArguments) {
     session_ =
         std::make_unique<ArchiveSession>(DataFolder::underBase(dataFolderBase(QDir::currentPath())),
                                          std::make_unique<AnyPortBackend>());
+    session_->setDatabaseSetting(settings.database);
     windows_ = createProgramWindows(*session_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);

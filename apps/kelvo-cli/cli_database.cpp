@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli_database.h"
+
+#include "cli_output.h"
+#include "storage/user_settings.h"
+
+namespace kelvo::cli {
+
+DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder) {
+    return chooseDatabase(args.value(kDatabaseOptionName), readUserSettings().database, dataFolder);
+}
+
+bool databaseOptionValid(const Arguments& args, QString& error) {
+    if (!args.has(kDatabaseOptionName) || !args.value(kDatabaseOptionName).isEmpty())
+        return true;
+    error = QStringLiteral("для параметра --database нужно значение");
+    return false;
+}
+
+std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target) {
+    Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
+    if (!opened.ok()) {
+        printLine(opened.status.cause());
+        return {};
+    }
+    return opened.value;
+}
+
+} // namespace kelvo::cli

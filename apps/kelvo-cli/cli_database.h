@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+
+#include "cli_arguments.h"
+#include "database/archive_database.h"
+#include "database/database_target.h"
+
+namespace kelvo::cli {
+
+inline const QString kDatabaseOptionName = QStringLiteral("database");
+
+// The database of a command: --database, then KELVO_DATABASE, then the settings page's
+// choice, then the default in `dataFolder`.
+DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder);
+
+// An empty --database names nothing: false with the usage message.
+bool databaseOptionValid(const Arguments& args, QString& error);
+
+// The database opened, or null with its message printed on stderr.
+std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target);
+
+} // namespace kelvo::cli

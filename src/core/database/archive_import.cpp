@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive_import.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include "archive_database.h"
+#include "archive_store.h"
+#include "storage/data_file_bytes.h"
+
+namespace kelvo {
+namespace {
+
+// A transaction ends after this many records: long enough to make commits rare, short enough
+// that another writer waits well under the busy time-out.
+constexpr qsizetype kRecordsPerTransaction = 50000;
+
+struct Description {
+    QString address;
+    QString owner;
+};
+
+} // namespace
+
+QStringList dataFilesAmong(const QStringList& paths, QStringList& missing) {
+    QStringList files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            const QDir folder(path);
+            for (const QString& name :
+                 folder.entryList({QStringLiteral("*.kvd")}, QDir::Files, QDir::Name))
+                files << folder.filePath(name);
+        } else if (info.exists()) {
+            files << path;
+        } else {
+            missing << path;
+        }
+    }
+    return files;
+}
+
+ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& files,
+                              const DataFolder& folder,
+                              const std::function<void(const ImportStep&)>& step) {
+    ImportSummary summary;
+    const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
+    if (!opened.ok()) {
+        summary.status = opened.status;
+        return summary;
+    }
+    ArchiveDatabase& database = *opened.value;
+    ArchiveStore store(database);
+    QHash<int, Description> descriptions;
+    qsizetype recordsInTransaction = 0;
+    qsizetype addedInTransaction = 0;
+    bool inTransaction = false;
+    QString cause;
+    const auto fail = [&](const QString& why) {
+        if (inTransaction)
+            database.rollback();
+        summary.status = {StatusCode::StorageFailed, why};
+        return summary;
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        ImportStep current{i + 1, files.size(), files[i], {}};
+        QByteArray bytes;
+        Result<StoredArchive> loaded = loadArchiveWithBytes(files[i], bytes);
+        if (!loaded.ok()) {
+            current.skipped = loaded.status.cause();
+            ++summary.skipped;
+            if (step)
+                step(current);
+            continue;
+        }
+        const StoredArchive& archive = loaded.value;
+        const int meter = archive.header.meterNumber;
+        if (!descriptions.contains(meter)) {
+            const DeviceDescription description = folder.description(meter);
+            descriptions.insert(meter,
+                                {descriptionAddress(description), descriptionOwner(description)});
+        }
+        if (!inTransaction) {
+            if (!database.beginWrite(cause))
+                return fail(cause);
+            inTransaction = true;
+        }
+        const Description& description = descriptions[meter];
+        const ArchiveToStore toStore{archive.header,
+                                     archive.records,
+                                     bytes,
+                                     QFileInfo(files[i]).fileName(),
+                                     ReadSource::File,
+                                     description.address,
+                                     description.owner};
+        bool added = false;
+        if (const Status stored = store.add(toStore, added); !stored.ok())
+            return fail(stored.cause());
+        if (added) {
+            ++addedInTransaction;
+            recordsInTransaction += qsizetype(archive.records.size());
+        }
+        if (recordsInTransaction >= kRecordsPerTransaction || i + 1 == files.size()) {
+            if (!database.commit(cause))
+                return fail(cause);
+            inTransaction = false;
+            summary.added += addedInTransaction;
+            addedInTransaction = 0;
+            recordsInTransaction = 0;
+        }
+        if (step)
+            step(current);
+    }
+    if (inTransaction) {
+        if (!database.commit(cause))
+            return fail(cause);
+        summary.added += addedInTransaction;
+    }
+    return summary;
+}
+
+} // namespace kelvo

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "database_target.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelvo {
+
+bool isDatabaseOffWord(const QString& text) {
+    return text == QLatin1String("none") || text == QLatin1String("off");
+}
+
+DatabaseTarget chooseDatabase(const QString& option, const QString& environment,
+                              const QString& setting, const QString& dataFolder) {
+    for (const QString& chosen : {option, environment, setting}) {
+        if (chosen.isEmpty())
+            continue;
+        if (isDatabaseOffWord(chosen))
+            return {true, {}};
+        return {false, QFileInfo(chosen).absoluteFilePath()};
+    }
+    return {false, QFileInfo(QDir(dataFolder), kDatabaseFileName).absoluteFilePath()};
+}
+
+DatabaseTarget chooseDatabase(const QString& option, const QString& setting,
+                              const QString& dataFolder) {
+    return chooseDatabase(option, qEnvironmentVariable("KELVO_DATABASE"), setting, dataFolder);
+}
+
+} // namespace kelvo

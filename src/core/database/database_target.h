@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace kelvo {
+
+// The database beside the data files is this file in the data folder unless chosen otherwise.
+inline const QString kDatabaseFileName = QStringLiteral("archive.sqlite3");
+
+// Which archive database the program writes into and reads from.
+struct DatabaseTarget {
+    bool off = false;
+    // The database file; empty when off.
+    QString path;
+};
+
+// The choice as the user gives it (--database, KELVO_DATABASE, the settings page): "none" or
+// "off" turns the database off, an empty text means "not chosen here", anything else names the
+// database file (relative to the current folder).
+// The first non-empty of `option`, `environment` and `setting` wins; with none, the default
+// database of `dataFolder`.
+DatabaseTarget chooseDatabase(const QString& option, const QString& environment,
+                              const QString& setting, const QString& dataFolder);
+
+// The same with the environment variable KELVO_DATABASE read here.
+DatabaseTarget chooseDatabase(const QString& option, const QString& setting,
+                              const QString& dataFolder);
+
+// True for the words that turn the database off.
+bool isDatabaseOffWord(const QString& text);
+
+} // namespace kelvo

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace kelvo {
+
+// What differs between the database engines: the Qt driver and the few words of SQL that have
+// no common form. Everything else (schema, queries, upserts) is written once for all of them.
+struct SqlDialect {
+    QString driver;
+    // Starts a write transaction that holds the write lock from its first statement, so that
+    // two writers queue instead of failing when a read lock would have to be upgraded.
+    QString beginWrite;
+    // The column type of a generated key.
+    QString generatedKey;
+};
+
+// The engine of the embedded database file.
+const SqlDialect& sqliteDialect();
+
+} // namespace kelvo

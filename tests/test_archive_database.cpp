@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The archive database in the core: its schema, which read wins, idempotent imports, the
+// choice of database and the save that reaches it after the data file.
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "database/archive_database.h"
+#include "database/archive_import.h"
+#include "database/archive_queries.h"
+#include "database/database_target.h"
+#include "session/archive_session.h"
+#include "storage/data_file.h"
+#include "storage/data_file_io.h"
+#include "support/archive_samples.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+DatabaseTarget databaseIn(const QTemporaryDir& dir) {
+    return {false, dir.filePath(QStringLiteral("archive.sqlite3"))};
+}
+
+// A daily data file of meter 77 with `heat` in each of its three records (01..03.03.2007),
+// read at `readTime`.
+QString dailyFile(const QTemporaryDir& dir, const QString& name, const QDateTime& readTime,
+                  float heat) {
+    RecordList records = sampleRecords(3);
+    for (auto& record : records)
+        record->heat1 = heat;
+    const QString path = dir.filePath(name);
+    writeBytes(path, encodeDataFile(sampleHeader(77, 0, readTime), records));
+    return path;
+}
+
+// Meter 77's daily heat1 values and the read time of each record's read, as stored.
+QStringList storedHeats(const DatabaseTarget& target) {
+    const auto opened = ArchiveDatabase::open(target);
+    if (!opened.ok())
+        return {opened.status.cause()};
+    QSqlQuery query(opened.value->connection());
+    query.exec(QStringLiteral("SELECT d.day, d.heat1, r.file_name FROM daily_records d JOIN "
+                              "reads r ON r.id = d.read_id WHERE d.meter = 77 ORDER BY d.day"));
+    QStringList rows;
+    while (query.next())
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(query.value(0).toString(), query.value(1).toString(),
+                         query.value(2).toString());
+    return rows;
+}
+
+QStringList storedChanges(const DatabaseTarget& target) {
+    const auto opened = ArchiveDatabase::open(target);
+    if (!opened.ok())
+        return {opened.status.cause()};
+    const Result<QList<RecordChange>> changes = recordChanges(*opened.value, 77);
+    QStringList rows;
+    for (const RecordChange& c : changes.value)
+        rows << QStringLiteral("%1 %2 %3>%4")
+                    .arg(c.date.toString(Qt::ISODate), c.field)
+                    .arg(c.oldValue)
+                    .arg(c.newValue);
+    return rows;
+}
+
+const QDateTime kEarlier(QDate(2007, 3, 5), QTime(9, 0));
+const QDateTime kLater(QDate(2007, 3, 6), QTime(9, 0));
+
+} // namespace
+
+class ArchiveDatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choiceFollowsPrecedence_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("off");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("default") << ""
+                                 << ""
+                                 << "" << false << "/data/archive.sqlite3";
+        QTest::newRow("setting") << ""
+                                 << ""
+                                 << "/s.db" << false << "/s.db";
+        QTest::newRow("environment over setting") << ""
+                                                  << "/e.db"
+                                                  << "/s.db" << false << "/e.db";
+        QTest::newRow("option over all") << "/o.db"
+                                         << "/e.db"
+                                         << "/s.db" << false << "/o.db";
+        QTest::newRow("option none") << "none"
+                                     << "/e.db"
+                                     << "" << true << "";
+        QTest::newRow("environment off") << ""
+                                         << "off"
+                                         << "/s.db" << true << "";
+        QTest::newRow("setting off") << ""
+                                     << ""
+                                     << "off" << true << "";
+    }
+    void choiceFollowsPrecedence() {
+        QFETCH(QString, option);
+        QFETCH(QString, environment);
+        QFETCH(QString, setting);
+        const DatabaseTarget target =
+            chooseDatabase(option, environment, setting, QStringLiteral("/data"));
+        QTEST(target.off, "off");
+        QTEST(target.path, "path");
+    }
+
+    void newDatabaseGetsTheSchemaInWalMode() {
+        QTemporaryDir dir;
+        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+        QSqlQuery query(opened.value->connection());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        QVERIFY(query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) &&
+                query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        const QStringList tables = opened.value->connection().tables();
+        for (const char* table :
+             {"meters", "reads", "daily_records", "hourly_records", "record_changes"})
+            QVERIFY2(tables.contains(QLatin1String(table)), table);
+    }
+
+    void newerSchemaIsRefusedUnchanged() {
+        QTemporaryDir dir;
+        {
+            const auto opened = ArchiveDatabase::open(databaseIn(dir));
+            QVERIFY(opened.ok());
+            QSqlQuery(opened.value->connection())
+                .exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (7)"));
+        }
+        const QByteArray before = readBytes(databaseIn(dir).path);
+        const auto refused = ArchiveDatabase::open(databaseIn(dir));
+        QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
+        QCOMPARE(refused.status.cause(),
+                 QStringLiteral("База данных создана более новой версией программы (схема 7)"));
+        QCOMPARE(readBytes(databaseIn(dir).path), before);
+    }
+
+    void unusableFileIsRefused_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("text") << QByteArray("no database here\n") << false;
+        QTest::newRow("corrupt") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x7f')
+                                 << false;
+        QTest::newRow("folder") << QByteArray() << true;
+    }
+    void unusableFileIsRefused() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("archive.sqlite3"));
+        if (folder)
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(writeBytes(path, content));
+        const auto refused = ArchiveDatabase::open({false, path});
+        QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
+        const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(path);
+        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
+        QVERIFY(refused.status.cause().size() > prefix.size());
+        if (!folder)
+            QCOMPARE(readBytes(path), content);
+    }
+
+    void secondImportOfAFileAddsNothing() {
+        QTemporaryDir dir;
+        const QString file = dailyFile(dir, QStringLiteral("a.kvd"), kEarlier, 5.f);
+        const ImportSummary first = importDataFiles(databaseIn(dir), {file}, DataFolder());
+        QVERIFY(first.status.ok());
+        QCOMPARE(first.added, 1);
+        const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
+        QVERIFY(QFile::copy(file, copy));
+        const ImportSummary again = importDataFiles(databaseIn(dir), {file, copy}, DataFolder());
+        QVERIFY(again.status.ok());
+        QCOMPARE(again.added, 0);
+    }
+
+    // Two reads of one meter disagree about every day: the later read time wins whatever the
+    // order of the imports, and the losing values are kept as changes.
+    void laterReadWinsInEitherOrder_data() {
+        QTest::addColumn<bool>("laterFirst");
+        QTest::newRow("earlier imported first") << false;
+        QTest::newRow("later imported first") << true;
+    }
+    void laterReadWinsInEitherOrder() {
+        QFETCH(bool, laterFirst);
+        QTemporaryDir dir;
+        const QString early = dailyFile(dir, QStringLiteral("early.kvd"), kEarlier, 5.f);
+        const QString late = dailyFile(dir, QStringLiteral("late.kvd"), kLater, 6.f);
+        const QStringList files = laterFirst ? QStringList{late, early} : QStringList{early, late};
+        for (const QString& file : files)
+            QCOMPARE(importDataFiles(databaseIn(dir), {file}, DataFolder()).added, 1);
+        QCOMPARE(storedHeats(databaseIn(dir)),
+                 QStringList(
+                     {"2007-03-01 6 late.kvd", "2007-03-02 6 late.kvd", "2007-03-03 6 late.kvd"}));
+        QCOMPARE(
+            storedChanges(databaseIn(dir)),
+            QStringList({"2007-03-01 heat1 5>6", "2007-03-02 heat1 5>6", "2007-03-03 heat1 5>6"}));
+    }
+
+    void equalReadTimesLetTheLaterImportWin() {
+        QTemporaryDir dir;
+        const QString first = dailyFile(dir, QStringLiteral("first.kvd"), kEarlier, 5.f);
+        const QString second = dailyFile(dir, QStringLiteral("second.kvd"), kEarlier, 6.f);
+        QCOMPARE(importDataFiles(databaseIn(dir), {first, second}, DataFolder()).added, 2);
+        QCOMPARE(storedHeats(databaseIn(dir)).first(), QStringLiteral("2007-03-01 6 second.kvd"));
+        QCOMPARE(storedChanges(databaseIn(dir)).first(), QStringLiteral("2007-03-01 heat1 5>6"));
+    }
+
+    // Many new days go in many rows at a time; a day named twice in one file still keeps the
+    // later record and the earlier one's values as a change.
+    void longArchiveWithARepeatedDayKeepsItsLastRecord() {
+        QTemporaryDir dir;
+        RecordList records = sampleRecords(200);
+        auto repeated = std::make_unique<ArchiveRecord>(*records[150]);
+        repeated->heat1 = 9.5f;
+        records.push_back(std::move(repeated));
+        const QString path = dir.filePath(QStringLiteral("long.kvd"));
+        QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(77, 0, kEarlier), records)));
+        QCOMPARE(importDataFiles(databaseIn(dir), {path}, DataFolder()).added, 1);
+        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        const Result<RecordList> stored = storedRecords(*opened.value, {77, false, {}, {}});
+        QCOMPARE(stored.value.size(), size_t(200));
+        QCOMPARE(stored.value[150]->heat1, 9.5f);
+        QCOMPARE(stored.value[199]->heat1, records[199]->heat1);
+        QCOMPARE(storedChanges(databaseIn(dir)),
+                 QStringList{QStringLiteral("2007-07-29 heat1 250>9.5")});
+    }
+
+    void badFileIsSkippedAndTheRestImported() {
+        QTemporaryDir dir;
+        const QString bad = dir.filePath(QStringLiteral("bad.kvd"));
+        QVERIFY(writeBytes(bad, QByteArray(300, 'x')));
+        const QString good = dailyFile(dir, QStringLiteral("good.kvd"), kEarlier, 5.f);
+        QStringList skipped;
+        const ImportSummary summary =
+            importDataFiles(databaseIn(dir), {bad, good}, DataFolder(), [&](const ImportStep& s) {
+                if (!s.skipped.isEmpty())
+                    skipped << s.file;
+            });
+        QVERIFY(summary.status.ok());
+        QCOMPARE(summary.added, 1);
+        QCOMPARE(summary.skipped, 1);
+        QCOMPARE(skipped, QStringList{bad});
+    }
+
+    // Values the meter gives as "not a number" come back as such: SQLite keeps no NaN.
+    void storedRecordsComeBackAsTheyWere() {
+        QTemporaryDir dir;
+        RecordList records = sampleRecords(48, true);
+        records[5]->temp3 = std::numeric_limits<float>::quiet_NaN();
+        records[6]->volume2 = -std::numeric_limits<float>::infinity();
+        const QString path = dir.filePath(QStringLiteral("h.kvd"));
+        QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(77, 5), records)));
+        QCOMPARE(importDataFiles(databaseIn(dir), {path}, DataFolder()).added, 1);
+        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        QVERIFY(opened.ok());
+        const Result<RecordList> stored =
+            storedRecords(*opened.value, {77, true, QDate(2007, 3, 2), QDate(2007, 3, 2)});
+        QVERIFY(stored.ok());
+        QCOMPARE(stored.value.size(), size_t(24));
+        const ArchiveRecord& hour5 = *stored.value[5];
+        QCOMPARE(hour5.dateText, QStringLiteral("02.03.2007"));
+        QCOMPARE(hour5.statusByte, 5);
+        QCOMPARE(hour5.heat1, records[29]->heat1);
+        const Result<RecordList> first = storedRecords(*opened.value, {77, true, {}, {}});
+        QVERIFY(std::isnan(first.value[5]->temp3));
+        QCOMPARE(first.value[6]->volume2, -std::numeric_limits<float>::infinity());
+    }
+
+    void sessionSaveReachesTheDatabaseAfterTheFile() {
+        QTemporaryDir dir;
+        ArchiveSession session{DataFolder(dir.path())};
+        session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
+        QVERIFY(session.save(QStringLiteral("a.kvd")).ok());
+        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        QVERIFY(opened.ok());
+        QCOMPARE(storedRecords(*opened.value, {77, false, {}, {}}).value.size(), size_t(4));
+    }
+
+    void sessionSaveKeepsTheFileWhenTheDatabaseFails() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("archive.sqlite3"))));
+        ArchiveSession session{DataFolder(dir.path())};
+        session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
+        const Status saved = session.save(QStringLiteral("a.kvd"));
+        QCOMPARE(saved.code(), StatusCode::StorageFailed);
+        QVERIFY2(saved.cause().startsWith(
+                     QStringLiteral("Архив сохранен в файл, но не записан в базу: ")),
+                 qPrintable(saved.cause()));
+        QVERIFY(session.dataSaved());
+        QVERIFY(isDataFile(dir.filePath(QStringLiteral("a.kvd"))));
+    }
+
+    void sessionWithTheDatabaseOffWritesOnlyTheFile() {
+        QTemporaryDir dir;
+        ArchiveSession session{DataFolder(dir.path())};
+        session.setDatabaseSetting(QStringLiteral("off"));
+        session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
+        QVERIFY(session.save(QStringLiteral("a.kvd")).ok());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("archive.sqlite3"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(ArchiveDatabaseTest)
+#include "test_archive_database.moc"

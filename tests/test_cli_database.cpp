@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kelvo-cli db and the saves that fill the database: query against show, idempotent imports,
+// bad files and databases, usage, and eight processes writing at once.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "storage/data_file.h"
+#include "support/archive_samples.h"
+#include "support/card_samples.h"
+#include "support/sim_process.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+// Writes a data file of meter `meter` into `folder` and gives its path.
+QString writeDataFile(const QString& folder, const QString& name, const MeterHeader& header,
+                      const RecordList& records) {
+    const QString path = QDir(folder).filePath(name);
+    writeBytes(path, encodeDataFile(header, records));
+    return path;
+}
+
+MeterHeader headerOf(int meter, int kind, std::uint8_t variant, int day = 5) {
+    MeterHeader header = sampleHeader(meter, kind, QDateTime(QDate(2007, 3, day), QTime(9, 7)));
+    header.variantCode = variant;
+    return header;
+}
+
+const QString kNotStored = QStringLiteral("Архив сохранен в файл, но не записан в базу: ");
+
+} // namespace
+
+class CliDatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The database gives back exactly what `show` prints of the file, for each variant.
+    void queryPrintsWhatShowPrints_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("R1K daily") << int(0xFF) << 0;
+        QTest::newRow("R2K daily") << int(0xAA) << 0;
+        QTest::newRow("R3K daily") << int(0xA8) << 0;
+        QTest::newRow("R2K hourly") << int(0xAA) << 5;
+    }
+    void queryPrintsWhatShowPrints() {
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        QTemporaryDir data;
+        const bool hourly = kind == 5;
+        RecordList records = sampleRecords(hourly ? 72 : 40, hourly);
+        records[3]->temp2 = std::numeric_limits<float>::quiet_NaN();
+        records[4]->heat2 = 1.17549435e-38f;
+        const QString file = writeDataFile(data.path(), QStringLiteral("a.kvd"),
+                                           headerOf(55, kind, std::uint8_t(variant)), records);
+        QCOMPARE(runCli({"db", "import", "--data-dir", data.path()}).exitCode, 0);
+        const CliRun shown = runCli({"show", file});
+        const CliRun query = runCli({"db", "query", "--meter", "55",
+                                     hourly ? "--hourly" : "--daily", "--data-dir", data.path()});
+        QCOMPARE(query.exitCode, 0);
+        QCOMPARE(query.out, shown.out);
+        // A range keeps the rows of its days, the bounds included.
+        const CliRun range =
+            runCli({"db", "query", "--meter", "55", hourly ? "--hourly" : "--daily", "--from",
+                    "02.03.2007", "--to", "03.03.2007", "--data-dir", data.path()});
+        const QStringList all = lines(shown.out);
+        const int perDay = hourly ? 24 : 1;
+        QCOMPARE(lines(range.out), QStringList{all.first()} + all.mid(1 + perDay, 2 * perDay));
+    }
+
+    void importIsIdempotentAndSkipsBadFiles() {
+        QTemporaryDir data;
+        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(1, 0, 0xFF), sampleRecords(3));
+        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(2, 0, 0xAA), sampleRecords(3));
+        QVERIFY(writeBytes(QDir(data.path()).filePath(QStringLiteral("c.kvd")), "not a data file"));
+        const CliRun first = runCli({"db", "import", "--data-dir", data.path()});
+        QCOMPARE(first.exitCode, 1);
+        QVERIFY2(first.err.contains(QStringLiteral("Пропущен файл %1")
+                                        .arg(QDir(data.path()).filePath(QStringLiteral("c.kvd")))),
+                 qPrintable(first.err));
+        QVERIFY(lines(first.err).contains(QStringLiteral("Новых архивов: 2")));
+        const CliRun again =
+            runCli({"db", "import", QDir(data.path()).filePath("a.kvd"),
+                    QDir(data.path()).filePath("b.kvd"), "--data-dir", data.path()});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(lines(again.err).last(), QStringLiteral("Новых архивов: 0"));
+    }
+
+    void metersAndChangesAreListed() {
+        QTemporaryDir data;
+        QCOMPARE(runCli({"describe", "9", "--address", "ул. Мира, 1", "--owner", "ТСЖ",
+                         "--data-dir", data.path()})
+                     .exitCode,
+                 0);
+        RecordList later = sampleRecords(2);
+        later[1]->heat1 = 777.5f;
+        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(9, 0, 0xAA, 5),
+                      sampleRecords(2));
+        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(9, 0, 0xAA, 6), later);
+        QCOMPARE(runCli({"db", "import", "--data-dir", data.path()}).exitCode, 0);
+        const CliRun meters = runCli({"db", "meters", "--data-dir", data.path()});
+        QCOMPARE(meters.exitCode, 0);
+        QCOMPARE(lines(meters.out),
+                 QStringList({"number\tvariant\taddress\towner\tfirstDate\tlastDate\treads",
+                              "9\tR2K\tул. Мира, 1\tТСЖ\t01.03.2007\t02.03.2007\t2"}));
+        const CliRun changes = runCli({"db", "changes", "--meter", "9", "--data-dir", data.path()});
+        QCOMPARE(changes.exitCode, 0);
+        QCOMPARE(lines(changes.out),
+                 QStringList({"date\thour\tfield\toldValue\tnewValue\toldReadTime\tnewReadTime",
+                              "02.03.2007\t\theat1\t101\t777.5\t05.03.2007 9:07:00\t06.03.2007 "
+                              "9:07:00"}));
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no action") << QStringList{"db"};
+        QTest::newRow("unknown action") << QStringList{"db", "drop"};
+        QTest::newRow("query without meter") << QStringList{"db", "query"};
+        QTest::newRow("meter not a number") << QStringList{"db", "query", "--meter", "12a"};
+        QTest::newRow("bad date") << QStringList{"db", "query",  "--meter",
+                                                 "1",  "--from", "31.02.2007"};
+        QTest::newRow("both kinds")
+            << QStringList{"db", "query", "--meter", "1", "--daily", "--hourly"};
+        QTest::newRow("to before from") << QStringList{
+            "db", "query", "--meter", "1", "--from", "02.03.2007", "--to", "01.03.2007"};
+        QTest::newRow("changes without meter") << QStringList{"db", "changes"};
+        QTest::newRow("meters with a word") << QStringList{"db", "meters", "x"};
+        QTest::newRow("empty database") << QStringList{"db", "meters", "--database="};
+        QTest::newRow("database without save")
+            << QStringList{"read", "--kind", "0", "--port", "COM1", "--database", "none"};
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir here;
+        const CliRun run = runCli(arguments, QStringLiteral("/nonexistent/com1"), here.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(QDir(here.path()).isEmpty());
+    }
+
+    void unusableDatabaseFailsAndLeavesTheDataFiles() {
+        QTemporaryDir data;
+        const QString file = writeDataFile(data.path(), QStringLiteral("a.kvd"),
+                                           headerOf(1, 0, 0xFF), sampleRecords(3));
+        const QString database = QDir(data.path()).filePath(QStringLiteral("archive.sqlite3"));
+        QVERIFY(writeBytes(database, "this is no database, just text\n"));
+        const QByteArray before = readBytes(file);
+        const CliRun run = runCli({"db", "import", "--data-dir", data.path()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.contains(QStringLiteral("Не удалось открыть базу данных %1: ").arg(database)),
+            qPrintable(run.err));
+        QCOMPARE(readBytes(file), before);
+        QCOMPARE(readBytes(database), QByteArray("this is no database, just text\n"));
+    }
+
+    // A save writes the file first; the database is written after it or not at all.
+    void cardSaveFillsTheDatabaseUnlessItIsOff_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("default") << QString() << 0;
+        QTest::newRow("none") << QStringLiteral("none") << 0;
+        QTest::newRow("a folder") << QStringLiteral("folder") << 1;
+    }
+    void cardSaveFillsTheDatabaseUnlessItIsOff() {
+        QFETCH(QString, database);
+        QFETCH(int, exitCode);
+        QTemporaryDir card;
+        QTemporaryDir data;
+        writeCard(card.path(), {{2, twoDayCell(1234)}});
+        QStringList arguments{"card",       "read",      "2",        "--save",
+                              "--data-dir", data.path(), "--reader", card.path()};
+        if (database == QLatin1String("folder")) {
+            QVERIFY(QDir(data.path()).mkdir(QStringLiteral("folder")));
+            arguments << "--database" << QDir(data.path()).filePath(database);
+        } else if (!database.isEmpty()) {
+            arguments << "--database" << database;
+        }
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(QDir(data.path()).entryList({"*.kvd"}).size(), 1);
+        const bool stored = QFile::exists(QDir(data.path()).filePath("archive.sqlite3"));
+        QCOMPARE(stored, database.isEmpty());
+        if (exitCode != 0)
+            QVERIFY2(run.err.contains(kNotStored), qPrintable(run.err));
+        if (stored) {
+            const CliRun query =
+                runCli({"db", "query", "--meter", "1234", "--hourly", "--data-dir", data.path()});
+            QCOMPARE(lines(query.out).size(), 1 + 30);
+        }
+    }
+
+    // Four saves from the card and four imports of their own folders plus one shared folder,
+    // into one database at once: none fails, and every archive is there once.
+    void eightWritersAtOnceLoseNothing() {
+        QTemporaryDir data;
+        // A card of its own for each save: one card reader serves one program at a time.
+        std::vector<std::unique_ptr<QTemporaryDir>> cards;
+        for (int saver = 0; saver < 4; ++saver) {
+            cards.push_back(std::make_unique<QTemporaryDir>());
+            writeCard(cards.back()->path(), {{2, twoDayCell(1234 + saver)}});
+        }
+        const QString shared = QDir(data.path()).filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(shared));
+        constexpr int kFilesEach = 25;
+        for (int file = 0; file < kFilesEach; ++file)
+            writeDataFile(shared, QStringLiteral("s%1.kvd").arg(file),
+                          headerOf(5000 + file, 0, 0xAA), sampleRecords(60));
+        const QString database = QDir(data.path()).filePath(QStringLiteral("archive.sqlite3"));
+        std::vector<CliCall> calls;
+        for (const auto& card : cards)
+            calls.push_back({{"card", "read", "2", "--save", "--data-dir", data.path(), "--reader",
+                              card->path()}});
+        for (int importer = 0; importer < 4; ++importer) {
+            const QString own = QDir(data.path()).filePath(QStringLiteral("own%1").arg(importer));
+            QVERIFY(QDir().mkpath(own));
+            for (int file = 0; file < kFilesEach; ++file)
+                writeDataFile(own, QStringLiteral("f%1.kvd").arg(file),
+                              headerOf(1000 * (importer + 1) + file, 5, 0xFF),
+                              sampleRecords(96, true));
+            calls.push_back({{"db", "import", own, shared, "--database", database}});
+        }
+        const std::vector<CliRun> runs = runClisAtOnce(calls);
+        for (const CliRun& run : runs)
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const CliRun meters = runCli({"db", "meters", "--database", database});
+        const QStringList rows = lines(meters.out).mid(1);
+        QCOMPARE(rows.size(), 4 + 4 * kFilesEach + kFilesEach);
+        for (const QString& row : rows)
+            QVERIFY2(row.endsWith(QLatin1String("\t1")), qPrintable(row));
+        const CliRun hourly =
+            runCli({"db", "query", "--meter", "4024", "--hourly", "--database", database});
+        QCOMPARE(lines(hourly.out).size(), 1 + 96);
+    }
+};
+
+QTEST_GUILESS_MAIN(CliDatabaseTest)
+#include "test_cli_database.moc"
