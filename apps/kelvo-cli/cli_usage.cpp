@@ -37,6 +37,9 @@ constexpr CommandUsage kCommandUsages[] = {
              "                 [--reader УСТРОЙСТВО|ПАПКА]\n"
              "  kelvo-cli card clear ЯЧЕЙКА [--reader УСТРОЙСТВО|ПАПКА]\n"
              "  kelvo-cli card clear-all --yes [--reader УСТРОЙСТВО|ПАПКА]\n"},
+    {"collect", "  kelvo-cli collect СПИСОК [--jobs N] [--retries N] [--retry-wait С]\n"
+                "                 [--report ФАЙЛ.tsv] [--html ФАЙЛ.html] [--data-dir ПАПКА]\n"
+                "                 [--resume ОТЧЕТ]\n"},
 };
 
 const QString kUsageHeading = QStringLiteral("Использование:\n");

@@ -16,5 +16,6 @@ int runDescribe(const QStringList& words);
 int runChart(const QStringList& words, StopSignals& stop);
 int runReport(const QStringList& words, StopSignals& stop);
 int runCard(const QStringList& words, StopSignals& stop);
+int runCollect(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

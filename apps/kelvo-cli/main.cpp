@@ -42,6 +42,8 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runReport(words, stop);
     if (command == QLatin1String("card"))
         return runCard(words, stop);
+    if (command == QLatin1String("collect"))
+        return runCollect(words, stop);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 

@@ -124,7 +124,8 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     applyHeaderBlocks(blocks, out.header);
     out.headerRead = true;
     out.readTime = QDateTime::currentDateTime();
-    if (isHeaderOnlyKind(request.kind))
+    if (isHeaderOnlyKind(request.kind) ||
+        (request.acceptsHeader && !request.acceptsHeader(out.header)))
         return out;
     stampRead(out.header, request.kind, out.readTime);
 
