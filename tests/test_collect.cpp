@@ -122,15 +122,15 @@ private slots:
     void malformedListLineIsNamed_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("unknown kind") << QByteArray("# a\nCOM1\t0\nCOM2\t7\n")
-                                      << QStringLiteral("строка 3 списка");
-        QTest::newRow("meter not a number") << QByteArray("COM1\t0\t12a4\n")
-                                            << QStringLiteral("строка 1 списка");
+        QTest::newRow("unknown kind")
+            << QByteArray("# a\nCOM1\t0\nCOM2\t7\n") << QStringLiteral("строка 3 списка");
+        QTest::newRow("meter not a number")
+            << QByteArray("COM1\t0\t12a4\n") << QStringLiteral("строка 1 списка");
         QTest::newRow("no port") << QByteArray("\n\t0\n") << QStringLiteral("строка 2 списка");
-        QTest::newRow("five columns") << QByteArray("COM1\t0\t1\tnote\tmore\n")
-                                      << QStringLiteral("строка 1 списка");
-        QTest::newRow("not UTF-8") << QByteArray("COM1\t0\t1\t\xff\xfe\n")
-                                   << QStringLiteral("UTF-8");
+        QTest::newRow("five columns")
+            << QByteArray("COM1\t0\t1\tnote\tmore\n") << QStringLiteral("строка 1 списка");
+        QTest::newRow("not UTF-8")
+            << QByteArray("COM1\t0\t1\t\xff\xfe\n") << QStringLiteral("UTF-8");
     }
     void malformedListLineIsNamed() {
         QFETCH(QByteArray, text);
@@ -149,8 +149,8 @@ private slots:
         QTest::newRow("three ports") << QStringList{"COM1", "COM2", "COM3"} << 4 << 3;
         QTest::newRow("jobs limit") << QStringList{"COM1", "COM2", "COM3"} << 2 << 2;
         QTest::newRow("one port twice") << QStringList{"COM1", "COM1", "COM2"} << 4 << 2;
-        QTest::newRow("name and device") << QStringList{"COM1", "/nonexistent/kelvo-com1"} << 4
-                                         << 1;
+        QTest::newRow("name and device")
+            << QStringList{"COM1", "/nonexistent/kelvo-com1"} << 4 << 1;
     }
     void linesOnOneDeviceRunOneAfterTheOther() {
         QFETCH(QStringList, ports);
@@ -163,9 +163,8 @@ private slots:
             lines.push_back(line(i + 1, ports[i]));
             meters[ports[i]] = meter(100 + i);
         }
-        const EngineRun run = runEngine(lines, {jobs, 2, 0, data.path()}, [&] {
-            return std::make_unique<SimulatedBackend>(meters);
-        });
+        const EngineRun run = runEngine(lines, {jobs, 2, 0, data.path()},
+                                        [&] { return std::make_unique<SimulatedBackend>(meters); });
         QCOMPARE(run.runningAtStart, runningAtStart);
         QVERIFY(!run.twoOnOneDevice);
         QCOMPARE(run.startOrder.size(), ports.size());
@@ -201,13 +200,12 @@ private slots:
         QFETCH(int, attempts);
         QTemporaryDir data;
         int tries = 0;
-        const EngineRun run =
-            runEngine({line(4, "COM2")}, {4, retries, 0, data.path()}, [&] {
-                const bool fails = tries++ < failingTries;
-                return std::make_unique<SimulatedBackend>(
-                    std::map<QString, std::shared_ptr<SimulatedMeter>>{
-                        {fails ? "COM9" : "COM2", meter(77)}});
-            });
+        const EngineRun run = runEngine({line(4, "COM2")}, {4, retries, 0, data.path()}, [&] {
+            const bool fails = tries++ < failingTries;
+            return std::make_unique<SimulatedBackend>(
+                std::map<QString, std::shared_ptr<SimulatedMeter>>{
+                    {fails ? "COM9" : "COM2", meter(77)}});
+        });
         const CollectOutcome& outcome = run.rows.front().outcome;
         QCOMPARE(outcome.state, state);
         QCOMPARE(outcome.attempts, attempts);
@@ -234,8 +232,8 @@ private slots:
     void collectReadsAsReadDoesAndReports() {
         QTemporaryDir root;
         const QString data = root.filePath("KELDATA");
-        SimProcess first({"--today", "12.12.2026", "--days", "4", "--hours", "30", "--number",
-                          "1001"});
+        SimProcess first(
+            {"--today", "12.12.2026", "--days", "4", "--hours", "30", "--number", "1001"});
         SimProcess second({"--variant", "R2K", "--today", "12.12.2026", "--days", "6", "--hours",
                            "50", "--number", "2002"});
         const QString list = root.filePath("round.tsv");
@@ -254,10 +252,12 @@ private slots:
         QCOMPARE(lines(run.err).filter("строка ").size(), 3); // a line per finished line
 
         const QStringList text = lines(QString::fromUtf8(readFile(report)));
-        QCOMPARE(text.value(0), QStringLiteral("# список: %1 sha256: %2")
-                                    .arg(list, QString::fromLatin1(QCryptographicHash::hash(
-                                                   listText, QCryptographicHash::Sha256)
-                                                                       .toHex())));
+        QCOMPARE(
+            text.value(0),
+            QStringLiteral("# список: %1 sha256: %2")
+                .arg(list,
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(listText, QCryptographicHash::Sha256).toHex())));
         QCOMPARE(text.value(1), kReportColumns);
         const QList<QStringList> rows = reportRows(report);
         QCOMPARE(rows.size(), 3);
@@ -318,15 +318,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad line") << QByteArray("COM1\t0\n# c\nCOM2\tall\n") << QStringList()
                                   << QStringLiteral("строка 3 списка");
-        QTest::newRow("since-last") << QByteArray("COM1\t0\nCOM2\tsince-last\n")
-                                    << QStringList() << QStringLiteral("строка 2 списка");
-        QTest::newRow("empty kind") << QByteArray("\nCOM1\n") << QStringList()
+        QTest::newRow("since-last") << QByteArray("COM1\t0\nCOM2\tsince-last\n") << QStringList()
                                     << QStringLiteral("строка 2 списка");
-        QTest::newRow("too many jobs") << QByteArray("COM1\t0\n") << QStringList{"--jobs", "33"}
-                                       << QStringLiteral("--jobs");
-        QTest::newRow("negative retries") << QByteArray("COM1\t0\n")
-                                          << QStringList{"--retries", "-1"}
-                                          << QStringLiteral("--retries");
+        QTest::newRow("empty kind")
+            << QByteArray("\nCOM1\n") << QStringList() << QStringLiteral("строка 2 списка");
+        QTest::newRow("too many jobs")
+            << QByteArray("COM1\t0\n") << QStringList{"--jobs", "33"} << QStringLiteral("--jobs");
+        QTest::newRow("negative retries")
+            << QByteArray("COM1\t0\n") << QStringList{"--retries", "-1"}
+            << QStringLiteral("--retries");
     }
     void usageErrorsReadNothing() {
         QFETCH(QByteArray, listText);
@@ -335,9 +335,8 @@ private slots:
         QTemporaryDir root;
         const QString list = root.filePath("list.tsv");
         writeFile(list, listText);
-        const CliRun run = runCli(QStringList{"collect", list, "--data-dir",
-                                              root.filePath("data")} +
-                                  options);
+        const CliRun run =
+            runCli(QStringList{"collect", list, "--data-dir", root.filePath("data")} + options);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(lines(run.err).value(0).contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(root.filePath("data")));
@@ -360,9 +359,9 @@ private slots:
             {"collect", list, "--retry-wait", "0", "--data-dir", data, "--report", report},
             QStringLiteral("/nonexistent/com1"));
         QString err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(cli->readAllStandardError()),
-                                  err.contains("строка 1 ")),
-                                 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (err += QString::fromUtf8(cli->readAllStandardError()), err.contains("строка 1 ")),
+            120000);
         ::kill(pid_t(cli->processId()), SIGINT);
         QVERIFY(cli->waitForFinished(120000));
         QCOMPARE(cli->exitCode(), 130);
@@ -378,8 +377,8 @@ private slots:
         QVERIFY(QFile::remove(slowPort));
         QVERIFY(QFile::link(fastAgain.path(), slowPort));
         const QString resumed = root.filePath("resumed.tsv");
-        const CliRun run = runCli({"collect", "--resume", report, "--retry-wait", "0",
-                                   "--data-dir", data, "--report", resumed});
+        const CliRun run = runCli({"collect", "--resume", report, "--retry-wait", "0", "--data-dir",
+                                   data, "--report", resumed});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         rows = reportRows(resumed);
         QCOMPARE(rows.size(), 2);

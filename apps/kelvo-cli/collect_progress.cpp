@@ -22,20 +22,20 @@ CollectProgress::CollectProgress(const CollectEngine& engine)
     : engine_(engine), live_(::isatty(STDERR_FILENO) == 1) {}
 
 void CollectProgress::lineChanged(int row) {
-    if (live_) {
-        redraw();
-        return;
-    }
     const CollectRow& r = engine_.rows()[std::size_t(row)];
-    if (!hasEnded(r.outcome.state))
-        return;
-    QString text = QStringLiteral("строка %1 %2: %3, записей %4")
-                       .arg(r.line.lineNumber)
-                       .arg(r.line.port, collectStateText(r.outcome.state))
-                       .arg(r.outcome.records);
-    if (!r.outcome.message.isEmpty())
-        text += QStringLiteral(": ") + r.outcome.message;
-    printLine(text);
+    if (hasEnded(r.outcome.state)) {
+        // On a terminal the finished line goes above the live lines, which are drawn again.
+        finish();
+        QString text = QStringLiteral("строка %1 %2: %3, записей %4")
+                           .arg(r.line.lineNumber)
+                           .arg(r.line.port, collectStateText(r.outcome.state))
+                           .arg(r.outcome.records);
+        if (!r.outcome.message.isEmpty())
+            text += QStringLiteral(": ") + r.outcome.message;
+        printLine(text);
+    }
+    if (live_)
+        redraw();
 }
 
 void CollectProgress::redraw() {
@@ -58,10 +58,11 @@ void CollectProgress::redraw() {
     }
     const int total = int(engine_.rows().size());
     const int filled = total > 0 ? ended * kBarWidth / total : kBarWidth;
-    text += QStringLiteral("[%1%2] %3 из %4\n")
-                .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
-                .arg(ended)
-                .arg(total);
+    text +=
+        QStringLiteral("[%1%2] %3 из %4\n")
+            .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
+            .arg(ended)
+            .arg(total);
     drawnLines_ = lines + 1;
     std::fputs(qPrintable(text), stderr);
     std::fflush(stderr);

@@ -5,9 +5,9 @@
 
 namespace kelvo::cli {
 
-// The progress of a collection on stderr: on a terminal a line per running read with its port
-// and blocks under an overall bar, redrawn in place; otherwise (a log, a pipe) one line per
-// finished line of the list.
+// The progress of a collection on stderr: one line per finished line of the list; on a
+// terminal also a line per running read with its port and blocks and an overall bar below
+// them, redrawn in place.
 class CollectProgress {
 public:
     explicit CollectProgress(const CollectEngine& engine);

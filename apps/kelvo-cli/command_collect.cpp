@@ -109,10 +109,10 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
             exitCode = usageError(QStringLiteral("--resume: %1").arg(earlier.error));
             return false;
         }
-        if (!args.positional.isEmpty() &&
-            QFileInfo(args.positional.first()).absoluteFilePath() !=
-                QFileInfo(earlier.listPath).absoluteFilePath()) {
-            exitCode = usageError(QStringLiteral("отчет относится к списку %1").arg(earlier.listPath));
+        if (!args.positional.isEmpty() && QFileInfo(args.positional.first()).absoluteFilePath() !=
+                                              QFileInfo(earlier.listPath).absoluteFilePath()) {
+            exitCode =
+                usageError(QStringLiteral("отчет относится к списку %1").arg(earlier.listPath));
             return false;
         }
         setup.listPath = earlier.listPath;
@@ -156,10 +156,10 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
 bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     Arguments args;
     QString error;
-    const QList<OptionSpec> options{
-        {QStringLiteral("jobs")},   {QStringLiteral("retries")}, {QStringLiteral("retry-wait")},
-        {QStringLiteral("report")}, {QStringLiteral("html")},    {QStringLiteral("data-dir")},
-        {QStringLiteral("resume")}};
+    const QList<OptionSpec> options{{QStringLiteral("jobs")},       {QStringLiteral("retries")},
+                                    {QStringLiteral("retry-wait")}, {QStringLiteral("report")},
+                                    {QStringLiteral("html")},       {QStringLiteral("data-dir")},
+                                    {QStringLiteral("resume")}};
     if (!parseArguments(words, options, args, error)) {
         exitCode = usageError(error);
         return false;
@@ -172,10 +172,9 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
         return false;
     }
     double retryWait = double(setup.options.retryWaitMs) / 1000.0;
-    if (!wholeNumberOption(args, QStringLiteral("jobs"), 1, kMostJobs, setup.options.jobs,
+    if (!wholeNumberOption(args, QStringLiteral("jobs"), 1, kMostJobs, setup.options.jobs, error) ||
+        !wholeNumberOption(args, QStringLiteral("retries"), 0, kMostRetries, setup.options.retries,
                            error) ||
-        !wholeNumberOption(args, QStringLiteral("retries"), 0, kMostRetries,
-                           setup.options.retries, error) ||
         !numberOption(args, QStringLiteral("retry-wait"), 0, kLongestRetryWaitS, retryWait,
                       error)) {
         exitCode = usageError(error);
@@ -216,7 +215,8 @@ int runCollect(const QStringList& words, StopSignals& stop) {
     if (!parseSetup(words, setup, exitCode))
         return exitCode;
     if (!makeDataFolder(setup.options.dataFolder)) {
-        printLine(QStringLiteral("Не удалось создать папку данных %1").arg(setup.options.dataFolder));
+        printLine(
+            QStringLiteral("Не удалось создать папку данных %1").arg(setup.options.dataFolder));
         return kExitFailure;
     }
 
@@ -238,9 +238,8 @@ int runCollect(const QStringList& words, StopSignals& stop) {
     progress.finish();
 
     const std::vector<CollectRow>& rows = engine.rows();
-    bool written = writeReport(setup.reportPath, collectReportTsv(setup.listPath,
-                                                                   listSha256(setup.listBytes),
-                                                                   rows));
+    bool written = writeReport(setup.reportPath,
+                               collectReportTsv(setup.listPath, listSha256(setup.listBytes), rows));
     if (!setup.htmlPath.isEmpty())
         written = writeReport(setup.htmlPath, collectReportHtml(setup.listPath, rows)) && written;
     printLine(collectSummary(rows));

@@ -217,7 +217,8 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
     }
     if (result.status == StatusCode::Cancelled || (stopping_ && !result.status.ok())) {
         if (result.saveTried && !result.saved.ok())
-            outcome.message = QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            outcome.message =
+                QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         endLine(row, CollectState::Interrupted);
         return;
     }
@@ -237,7 +238,8 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
         return;
     }
     if (!result.saved.ok()) {
-        outcome.message = QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        outcome.message =
+            QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         endLine(row, CollectState::Failed);
         return;
     }

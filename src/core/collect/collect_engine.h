@@ -39,8 +39,8 @@ public:
     // A fresh way to reach the meters for each attempt; the serial ports by default.
     using BackendFactory = std::function<std::unique_ptr<PortBackend>()>;
 
-    CollectEngine(std::vector<CollectLine> lines, Options options,
-                  BackendFactory backends = {}, QObject* parent = nullptr);
+    CollectEngine(std::vector<CollectLine> lines, Options options, BackendFactory backends = {},
+                  QObject* parent = nullptr);
     ~CollectEngine() override;
 
     void start();

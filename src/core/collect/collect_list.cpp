@@ -94,8 +94,7 @@ CollectList parseCollectList(const QByteArray& text) {
 QByteArray collectListText(const std::vector<CollectLine>& lines) {
     QString text;
     for (const CollectLine& line : lines) {
-        const QString meter =
-            line.meterNumber ? QString::number(*line.meterNumber) : QString();
+        const QString meter = line.meterNumber ? QString::number(*line.meterNumber) : QString();
         text += QStringList{line.port, collectKindText(line.kind), meter, line.note}.join(
                     QLatin1Char('\t')) +
                 QLatin1Char('\n');

@@ -10,10 +10,10 @@ namespace {
 const QString kListPrefix = QStringLiteral("# список: ");
 const QString kShaMark = QStringLiteral(" sha256: ");
 const QStringList kColumns{
-    QStringLiteral("строка"),  QStringLiteral("порт"),      QStringLiteral("прибор"),
-    QStringLiteral("вид"),     QStringLiteral("состояние"), QStringLiteral("записей"),
-    QStringLiteral("блоков"),  QStringLiteral("попыток"),   QStringLiteral("секунд"),
-    QStringLiteral("файл"),    QStringLiteral("сообщение"), QStringLiteral("примечание")};
+    QStringLiteral("строка"), QStringLiteral("порт"),      QStringLiteral("прибор"),
+    QStringLiteral("вид"),    QStringLiteral("состояние"), QStringLiteral("записей"),
+    QStringLiteral("блоков"), QStringLiteral("попыток"),   QStringLiteral("секунд"),
+    QStringLiteral("файл"),   QStringLiteral("сообщение"), QStringLiteral("примечание")};
 constexpr int kStateColumn = 4;
 
 // A field never breaks its row nor adds a column.
@@ -84,15 +84,15 @@ QString collectSummary(const std::vector<CollectRow>& rows) {
 }
 
 QByteArray collectReportHtml(const QString& listPath, const std::vector<CollectRow>& rows) {
-    QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>Опрос приборов</title>\n<style>\n"
-        "body { font-family: sans-serif; }\n"
-        "table { border-collapse: collapse; }\n"
-        "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
-        "tr.failed td { background: #fdd; }\n"
-        "tr.stopped td { background: #ffd; }\n"
-        "</style>\n</head>\n<body>\n");
+    QString page =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>Опрос приборов</title>\n<style>\n"
+                       "body { font-family: sans-serif; }\n"
+                       "table { border-collapse: collapse; }\n"
+                       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
+                       "tr.failed td { background: #fdd; }\n"
+                       "tr.stopped td { background: #ffd; }\n"
+                       "</style>\n</head>\n<body>\n");
     page += QStringLiteral("<p>%1</p>\n<p>Список: %2</p>\n<table>\n<tr>")
                 .arg(html(collectSummary(rows)), html(listPath));
     for (const QString& column : kColumns)
@@ -117,7 +117,8 @@ CollectResume parseCollectReport(const QByteArray& text) {
     const QStringList rows = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString first = rows.value(0);
     const qsizetype mark = first.lastIndexOf(kShaMark);
-    if (!first.startsWith(kListPrefix) || mark < 0 || rows.value(1) != kColumns.join(QLatin1Char('\t'))) {
+    if (!first.startsWith(kListPrefix) || mark < 0 ||
+        rows.value(1) != kColumns.join(QLatin1Char('\t'))) {
         resume.error = QStringLiteral("это не отчет об опросе");
         return resume;
     }
@@ -138,8 +139,7 @@ CollectResume parseCollectReport(const QByteArray& text) {
 }
 
 QString listSha256(const QByteArray& bytes) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace kelvo

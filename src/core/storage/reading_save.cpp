@@ -14,9 +14,8 @@ Result<QString> saveReadingAsNew(const QString& folder, const MeterHeader& heade
     if (records.empty())
         return {{StatusCode::StorageFailed, kNothingToSaveMessage}, {}};
     if (!makeDataFolder(folder))
-        return {{StatusCode::StorageFailed,
-                 QStringLiteral("Не удалось создать папку данных %1")
-                     .arg(QDir::toNativeSeparators(folder))},
+        return {{StatusCode::StorageFailed, QStringLiteral("Не удалось создать папку данных %1")
+                                                .arg(QDir::toNativeSeparators(folder))},
                 {}};
     return saveArchiveAsNew(folder, proposedFileName(header, kind), header, records);
 }
