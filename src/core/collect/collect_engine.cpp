@@ -56,12 +56,8 @@ struct CollectEngine::AttemptResult {
 struct CollectEngine::Job {
     QElapsedTimer clock;
     // The runner owns the link (as its child), so the link outlives the runner's last wait.
-    RequestRunner* runner = nullptr;
+    std::unique_ptr<RequestRunner> runner;
     bool waiting = false; // between attempts
-    ~Job() {
-        if (runner)
-            runner->deleteLater();
-    }
 };
 
 CollectEngine::CollectEngine(std::vector<CollectLine> lines, Options options,
@@ -85,15 +81,7 @@ CollectEngine::CollectEngine(std::vector<CollectLine> lines, Options options,
     }
 }
 
-CollectEngine::~CollectEngine() {
-    for (auto& [row, job] : jobs_) {
-        if (job->runner) {
-            job->runner->stopAndWait();
-            delete job->runner;
-            job->runner = nullptr;
-        }
-    }
-}
+CollectEngine::~CollectEngine() = default;
 
 void CollectEngine::start() {
     if (started_)
@@ -154,8 +142,8 @@ void CollectEngine::startAttempt(int row) {
         return;
     }
     auto* link = new MeterLink(backends_());
-    job.runner = new RequestRunner(*link);
-    link->setParent(job.runner);
+    job.runner = std::make_unique<RequestRunner>(*link);
+    link->setParent(job.runner.get());
     connect(link, &MeterLink::progressChanged, this, [this, row](int maximum, int position) {
         if (maximum <= 0 || !jobs_.contains(row))
             return;
@@ -196,8 +184,8 @@ void CollectEngine::startAttempt(int row) {
 
 void CollectEngine::endAttempt(int row, const AttemptResult& result) {
     Job& job = *jobs_.at(row);
-    job.runner->deleteLater();
-    job.runner = nullptr;
+    retired_.push_back(std::move(job.runner));
+    QTimer::singleShot(0, this, [this] { retired_.clear(); });
     CollectOutcome& outcome = rows_[row].outcome;
     if (result.meterNumber)
         outcome.meterNumber = result.meterNumber;

@@ -81,6 +81,9 @@ private:
     std::vector<Device> devices_;
     std::vector<std::size_t> deviceOfRow_;
     std::map<int, std::unique_ptr<Job>> jobs_;
+    // Runners whose request has ended; they go when the event loop next runs, or with the
+    // engine, never while their own hand-over is on the stack.
+    std::vector<std::unique_ptr<RequestRunner>> retired_;
     bool started_ = false;
     bool stopping_ = false;
     bool done_ = false;
