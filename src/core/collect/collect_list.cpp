@@ -91,15 +91,4 @@ CollectList parseCollectList(const QByteArray& text) {
     return list;
 }
 
-QByteArray collectListText(const std::vector<CollectLine>& lines) {
-    QString text;
-    for (const CollectLine& line : lines) {
-        const QString meter = line.meterNumber ? QString::number(*line.meterNumber) : QString();
-        text += QStringList{line.port, collectKindText(line.kind), meter, line.note}.join(
-                    QLatin1Char('\t')) +
-                QLatin1Char('\n');
-    }
-    return text.toUtf8();
-}
-
 } // namespace kelvo

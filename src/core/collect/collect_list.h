@@ -38,7 +38,4 @@ struct CollectList {
 // lines are skipped but counted.
 CollectList parseCollectList(const QByteArray& text);
 
-// The list back as a file, for the window that edits it.
-QByteArray collectListText(const std::vector<CollectLine>& lines);
-
 } // namespace kelvo
