@@ -37,7 +37,7 @@ mkdir "$folder/archives" "$folder/old files"
 touch "$folder/1234.kvd" "$folder/notes.txt" "$folder/5 15.kvd"
 cd "$folder" || exit 1
 
-expect "card chart check current " c
+expect "card chart check collect current " c
 expect "COM1 COM2 COM3 COM4 " dump --port ""
 expect "COM2 " read --port COM2
 # Folders too, to walk into; bash adds their slash itself when it completes for a user.

@@ -46,6 +46,9 @@ constexpr CommandUsage kCommandUsages[] = {
            "                 [--to дд.мм.гггг] [--data-dir ПАПКА] [--database БАЗА]\n"
            "  kelvo-cli db meters [--data-dir ПАПКА] [--database БАЗА]\n"
            "  kelvo-cli db changes --meter НОМЕР [--data-dir ПАПКА] [--database БАЗА]\n"},
+    {"collect", "  kelvo-cli collect СПИСОК [--jobs N] [--retries N] [--retry-wait С]\n"
+                "                 [--report ФАЙЛ.tsv] [--html ФАЙЛ.html] [--data-dir ПАПКА]\n"
+                "                 [--resume ОТЧЕТ]\n"},
 };
 
 const QString kUsageHeading = QStringLiteral("Использование:\n");

@@ -19,5 +19,6 @@ int runChart(const QStringList& words, StopSignals& stop);
 int runReport(const QStringList& words, StopSignals& stop);
 int runCard(const QStringList& words, StopSignals& stop);
 int runDatabase(const QStringList& words);
+int runCollect(const QStringList& words, StopSignals& stop);
 
 } // namespace kelvo::cli

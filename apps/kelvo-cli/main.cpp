@@ -48,6 +48,8 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
         return runCard(words, stop);
     if (command == QLatin1String("db"))
         return runDatabase(words);
+    if (command == QLatin1String("collect"))
+        return runCollect(words, stop);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 

@@ -8,26 +8,15 @@
 #include "cli_database.h"
 #include "cli_output.h"
 #include "database/saved_archive_store.h"
-#include "storage/data_file_io.h"
 #include "storage/data_folder.h"
-#include "storage/proposed_name.h"
+#include "storage/reading_save.h"
 
 namespace kelvo::cli {
 
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
                 const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks) {
-    if (records.empty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(kNothingToSaveMessage));
-        return kExitFailure;
-    }
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    if (!makeDataFolder(folder)) {
-        std::fprintf(stderr, "Не удалось создать папку данных %s\n",
-                     qPrintable(escapedText(QDir::toNativeSeparators(folder))));
-        return kExitFailure;
-    }
-    const Result<QString> saved =
-        saveArchiveAsNew(folder, proposedFileName(header, kind), header, records, rawBlocks);
+    const Result<QString> saved = saveReadingAsNew(folder, header, records, kind, rawBlocks);
     if (!saved.ok()) {
         printMessage(saved.status.cause());
         return kExitFailure;

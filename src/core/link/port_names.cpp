@@ -68,6 +68,12 @@ QString stablePath(const QString& device) {
 
 } // namespace
 
+QString resolvedPortDevice(const QString& portName) {
+    const QString device = portDevice(portName);
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? device : canonical;
+}
+
 void setChosenPortDevices(const QMap<QString, QString>& devices) {
     std::lock_guard lock(chosenMutex());
     chosenDevices() = devices;

@@ -15,6 +15,11 @@ QStringList comPortNames();
 // overrides both. Any other name (a device path) is taken as it is.
 QString portDevice(const QString& portName);
 
+// The device a port name stands for with every link followed: two names of one device give the
+// same text. A name that leads to nothing (a device that is not there) stays as portDevice gives
+// it.
+QString resolvedPortDevice(const QString& portName);
+
 // The devices the user chose for COM1..COM4 ("COM1" -> "/dev/serial/by-id/..."), as the
 // settings file keeps them. Set at start and whenever the user changes them.
 void setChosenPortDevices(const QMap<QString, QString>& devices);

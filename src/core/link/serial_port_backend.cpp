@@ -67,8 +67,7 @@ PortOpenResult SerialPortBackend::open(const QString& portName, const CancelFlag
     port_ = std::make_unique<QSerialPort>();
     // The port's lock is named after the device: a link and the device it points at must take
     // the same lock, so the port is opened by its real path.
-    const QString canonical = QFileInfo(result.device).canonicalFilePath();
-    port_->setPortName(canonical.isEmpty() ? result.device : canonical);
+    port_->setPortName(resolvedPortDevice(portName));
     const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(kBaudRate) &&
                             port_->setDataBits(QSerialPort::Data8) &&
                             port_->setParity(QSerialPort::NoParity) &&

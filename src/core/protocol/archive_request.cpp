@@ -109,7 +109,8 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     out.rawBlocks.blocks = blocks.goodBlocks;
     out.headerRead = true;
     out.readTime = QDateTime::currentDateTime();
-    if (isHeaderOnlyKind(request.kind))
+    if (isHeaderOnlyKind(request.kind) ||
+        (request.acceptsHeader && !request.acceptsHeader(out.header)))
         return out;
     stampRead(out.header, request.kind, out.readTime);
 

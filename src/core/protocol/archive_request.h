@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
@@ -23,6 +25,9 @@ struct ArchiveRequest {
     QDate to;
     // Told block 0 of both memories as the header read brings them.
     DumpSink onHeaderBlock;
+    // Asked once the header came in; false ends the request there, before the archive, with
+    // the header read and nothing else (a collection that finds another meter on the port).
+    std::function<bool(const MeterHeader&)> acceptsHeader;
 };
 
 // What a request brought back, handed over in one piece when it ends.

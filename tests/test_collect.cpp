@@ -1,0 +1,404 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Collecting many meters: the list, the engine's order and retries in-process, and
+// `kelvo-cli collect` end to end against simulators on pseudo-terminals.
+#include <csignal>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "collect/collect_engine.h"
+#include "collect/collect_list.h"
+#include "link/port_names.h"
+#include "protocol/variant.h"
+#include "sim/simulated_backend.h"
+#include "support/meter_images.h"
+#include "support/sim_process.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+const QString kReportColumns = QStringLiteral(
+    "строка\tпорт\tприбор\tвид\tсостояние\tзаписей\tблоков\tпопыток\tсекунд\tфайл\tсообщение\t"
+    "примечание");
+
+std::shared_ptr<SimulatedMeter> meter(int number) {
+    return std::make_shared<SimulatedMeter>(meterImages(kVariantR1K, kToday, 5, 24, number),
+                                            FaultPlan{});
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The report's rows split into fields, without the list line and the column line.
+QList<QStringList> reportRows(const QString& path) {
+    QList<QStringList> rows;
+    const QStringList all = lines(QString::fromUtf8(readFile(path)));
+    for (qsizetype i = 2; i < all.size(); ++i)
+        rows << all[i].split(QLatin1Char('\t'));
+    return rows;
+}
+
+QStringList dataFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.kvd")}, QDir::Files, QDir::Name);
+}
+
+// Runs an engine to its end and gives its rows; every line's state as it changed is kept.
+struct EngineRun {
+    std::vector<CollectRow> rows;
+    int runningAtStart = 0;
+    bool twoOnOneDevice = false;
+    QList<int> startOrder;
+};
+
+EngineRun runEngine(const std::vector<CollectLine>& lines, CollectEngine::Options options,
+                    CollectEngine::BackendFactory backends) {
+    EngineRun run;
+    CollectEngine engine(lines, options, std::move(backends));
+    QObject::connect(&engine, &CollectEngine::lineChanged, [&](int row) {
+        const auto& rows = engine.rows();
+        if (rows[std::size_t(row)].outcome.state == CollectState::Running &&
+            rows[std::size_t(row)].outcome.attempts == 1 && !run.startOrder.contains(row))
+            run.startOrder << row;
+        QMap<QString, int> perDevice;
+        for (const CollectRow& r : rows) {
+            if (r.outcome.state == CollectState::Running &&
+                ++perDevice[portDevice(r.line.port)] > 1)
+                run.twoOnOneDevice = true;
+        }
+    });
+    QSignalSpy finished(&engine, &CollectEngine::finished);
+    engine.start();
+    run.runningAtStart = engine.runningCount();
+    if (finished.isEmpty())
+        (void)finished.wait(60000);
+    run.rows = engine.rows();
+    return run;
+}
+
+CollectLine line(int number, const QString& port, std::optional<int> meterNumber = {}) {
+    CollectLine l;
+    l.lineNumber = number;
+    l.port = port;
+    l.kind = CollectKind::AllDaily;
+    l.meterNumber = meterNumber;
+    return l;
+}
+
+} // namespace
+
+class CollectTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listLinesAreNumberedAsAnEditorShowsThem() {
+        const CollectList list = parseCollectList(
+            "# night round\n\nCOM1\t0\t1234\tкотельная 2\n/dev/ttyUSB0\t5\r\n  \nCOM3\n");
+        QVERIFY2(list.ok(), qPrintable(list.error));
+        QCOMPARE(int(list.lines.size()), 3);
+        QCOMPARE(list.lines[0].lineNumber, 3);
+        QCOMPARE(list.lines[0].meterNumber, std::optional<int>(1234));
+        QCOMPARE(list.lines[0].note, QStringLiteral("котельная 2"));
+        QCOMPARE(list.lines[1].port, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(list.lines[1].kind, CollectKind::AllHourly);
+        QCOMPARE(list.lines[2].lineNumber, 6);
+        QCOMPARE(list.lines[2].kind, CollectKind::SinceLast);
+    }
+
+    void malformedListLineIsNamed_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown kind")
+            << QByteArray("# a\nCOM1\t0\nCOM2\t7\n") << QStringLiteral("строка 3 списка");
+        QTest::newRow("meter not a number")
+            << QByteArray("COM1\t0\t12a4\n") << QStringLiteral("строка 1 списка");
+        QTest::newRow("no port") << QByteArray("\n\t0\n") << QStringLiteral("строка 2 списка");
+        QTest::newRow("five columns")
+            << QByteArray("COM1\t0\t1\tnote\tmore\n") << QStringLiteral("строка 1 списка");
+        QTest::newRow("not UTF-8")
+            << QByteArray("COM1\t0\t1\t\xff\xfe\n") << QStringLiteral("UTF-8");
+    }
+    void malformedListLineIsNamed() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        const CollectList list = parseCollectList(text);
+        QVERIFY(!list.ok());
+        QVERIFY2(list.error.contains(error), qPrintable(list.error));
+    }
+
+    // Ports are told apart by the device they stand for: COM1 is /nonexistent/kelvo-com1 in
+    // the tests' world.
+    void linesOnOneDeviceRunOneAfterTheOther_data() {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("runningAtStart");
+        QTest::newRow("three ports") << QStringList{"COM1", "COM2", "COM3"} << 4 << 3;
+        QTest::newRow("jobs limit") << QStringList{"COM1", "COM2", "COM3"} << 2 << 2;
+        QTest::newRow("one port twice") << QStringList{"COM1", "COM1", "COM2"} << 4 << 2;
+        QTest::newRow("name and device")
+            << QStringList{"COM1", "/nonexistent/kelvo-com1"} << 4 << 1;
+    }
+    void linesOnOneDeviceRunOneAfterTheOther() {
+        QFETCH(QStringList, ports);
+        QFETCH(int, jobs);
+        QFETCH(int, runningAtStart);
+        QTemporaryDir data;
+        std::vector<CollectLine> lines;
+        std::map<QString, std::shared_ptr<SimulatedMeter>> meters;
+        for (int i = 0; i < ports.size(); ++i) {
+            lines.push_back(line(i + 1, ports[i]));
+            meters[ports[i]] = meter(100 + i);
+        }
+        const EngineRun run = runEngine(lines, {jobs, 2, 0, data.path()},
+                                        [&] { return std::make_unique<SimulatedBackend>(meters); });
+        QCOMPARE(run.runningAtStart, runningAtStart);
+        QVERIFY(!run.twoOnOneDevice);
+        QCOMPARE(run.startOrder.size(), ports.size());
+        for (int i = 0; i < ports.size(); ++i) {
+            for (int j = i + 1; j < ports.size(); ++j) {
+                if (portDevice(ports[i]) == portDevice(ports[j]))
+                    QVERIFY(run.startOrder.indexOf(i) < run.startOrder.indexOf(j));
+            }
+        }
+        for (const CollectRow& row : run.rows) {
+            QCOMPARE(row.outcome.state, CollectState::Read);
+            QCOMPARE(row.outcome.records, 5);
+            QVERIFY(QFile::exists(row.outcome.file));
+        }
+        QCOMPARE(dataFiles(data.path()).size(), ports.size());
+    }
+
+    // The first try finds no port; the ones after find the meter.
+    void linkFailuresAreTriedAgain_data() {
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<int>("failingTries");
+        QTest::addColumn<CollectState>("state");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("second try reads") << 2 << 1 << CollectState::Read << 2;
+        QTest::newRow("third try reads") << 2 << 2 << CollectState::Read << 3;
+        QTest::newRow("tries run out") << 1 << 2 << CollectState::Failed << 2;
+        QTest::newRow("no retries") << 0 << 1 << CollectState::Failed << 1;
+    }
+    void linkFailuresAreTriedAgain() {
+        QFETCH(int, retries);
+        QFETCH(int, failingTries);
+        QFETCH(CollectState, state);
+        QFETCH(int, attempts);
+        QTemporaryDir data;
+        int tries = 0;
+        const EngineRun run = runEngine({line(4, "COM2")}, {4, retries, 0, data.path()}, [&] {
+            const bool fails = tries++ < failingTries;
+            return std::make_unique<SimulatedBackend>(
+                std::map<QString, std::shared_ptr<SimulatedMeter>>{
+                    {fails ? "COM9" : "COM2", meter(77)}});
+        });
+        const CollectOutcome& outcome = run.rows.front().outcome;
+        QCOMPARE(outcome.state, state);
+        QCOMPARE(outcome.attempts, attempts);
+        QCOMPARE(dataFiles(data.path()).size(), state == CollectState::Read ? 1 : 0);
+        if (state == CollectState::Failed)
+            QVERIFY2(outcome.message.contains("Аппаратная ошибка!"), qPrintable(outcome.message));
+        else
+            QVERIFY(outcome.message.isEmpty());
+    }
+
+    void anotherMeterOnThePortIsRefusedAtOnce() {
+        QTemporaryDir data;
+        const EngineRun run = runEngine({line(2, "COM1", 999)}, {4, 2, 0, data.path()}, [] {
+            return std::make_unique<SimulatedBackend>(meter(1234));
+        });
+        const CollectOutcome& outcome = run.rows.front().outcome;
+        QCOMPARE(outcome.state, CollectState::Failed);
+        QCOMPARE(outcome.message, QStringLiteral("На порту COM1 прибор 1234, а ожидался 999"));
+        QCOMPARE(outcome.attempts, 1);
+        QCOMPARE(outcome.meterNumber, std::optional<int>(1234));
+        QVERIFY(dataFiles(data.path()).isEmpty());
+    }
+
+    void collectReadsAsReadDoesAndReports() {
+        QTemporaryDir root;
+        const QString data = root.filePath("KELDATA");
+        SimProcess first(
+            {"--today", "12.12.2026", "--days", "4", "--hours", "30", "--number", "1001"});
+        SimProcess second({"--variant", "R2K", "--today", "12.12.2026", "--days", "6", "--hours",
+                           "50", "--number", "2002"});
+        const QString list = root.filePath("round.tsv");
+        const QByteArray listText = QStringLiteral("# port\tkind\tmeter\tnote\n\n"
+                                                   "%1\t0\t1001\tподвал & <щит>\n"
+                                                   "%2\t5\t\tкрыша\n"
+                                                   "%1\t5\t1001\t\n")
+                                        .arg(first.path(), second.path())
+                                        .toUtf8();
+        writeFile(list, listText);
+        const QString report = root.filePath("report.tsv");
+        const QString html = root.filePath("report.html");
+        const CliRun run = runCli({"collect", list, "--retry-wait", "0", "--data-dir", data,
+                                   "--report", report, "--html", html});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(lines(run.err).filter("строка ").size(), 3); // a line per finished line
+
+        const QStringList text = lines(QString::fromUtf8(readFile(report)));
+        QCOMPARE(
+            text.value(0),
+            QStringLiteral("# список: %1 sha256: %2")
+                .arg(list,
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(listText, QCryptographicHash::Sha256).toHex())));
+        QCOMPARE(text.value(1), kReportColumns);
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 3);
+        const QStringList numbers{"3", "4", "5"};
+        const QStringList meters{"1001", "2002", "1001"};
+        const QStringList kinds{"0", "5", "5"};
+        const QStringList notes{"подвал & <щит>", "крыша", ""};
+        for (int i = 0; i < 3; ++i) {
+            const QStringList& row = rows[i];
+            QCOMPARE(row.size(), 12);
+            QCOMPARE(row[0], numbers[i]);
+            QCOMPARE(row[2], meters[i]);
+            QCOMPARE(row[3], kinds[i]);
+            QCOMPARE(row[4], QStringLiteral("прочитано"));
+            QCOMPARE(row[7], QStringLiteral("1"));
+            QVERIFY2(QRegularExpression("^\\d+\\.\\d$").match(row[8]).hasMatch(),
+                     qPrintable(row[8]));
+            QCOMPARE(row[10], QString());
+            QCOMPARE(row[11], notes[i]);
+            // What was saved is what `read` of the same kind prints.
+            const CliRun read = runCli({"read", "--kind", kinds[i], "--port", row[1]});
+            const CliRun shown = runCli({"show", row[9]});
+            QCOMPARE(shown.exitCode, 0);
+            QCOMPARE(shown.out, read.out);
+            QCOMPARE(row[5].toInt(), lines(read.out).size() - 1);
+        }
+
+        const QString page = QString::fromUtf8(readFile(html));
+        QVERIFY(page.contains("Прочитано 3 из 3, ошибок 0, прервано 0, пропущено 0"));
+        QVERIFY(page.contains("подвал &amp; &lt;щит&gt;"));
+        QVERIFY(page.contains("<th>примечание</th>"));
+        QVERIFY(!page.contains("<script", Qt::CaseInsensitive));
+        QVERIFY(!page.contains("src=", Qt::CaseInsensitive));
+        QVERIFY(!page.contains("href=", Qt::CaseInsensitive));
+    }
+
+    void wrongMeterFailsTheRunWithNothingSaved() {
+        QTemporaryDir root;
+        SimProcess sim({"--days", "3", "--number", "1234"});
+        const QString list = root.filePath("list.tsv");
+        writeFile(list, QStringLiteral("%1\t0\t999\n").arg(sim.path()).toUtf8());
+        const QString report = root.filePath("r.tsv");
+        const CliRun run = runCli({"collect", list, "--retry-wait", "0", "--data-dir",
+                                   root.filePath("data"), "--report", report});
+        QCOMPARE(run.exitCode, 1);
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][4], QStringLiteral("ошибка"));
+        QCOMPARE(rows[0][7], QStringLiteral("1"));
+        QCOMPARE(rows[0][10],
+                 QStringLiteral("На порту %1 прибор 1234, а ожидался 999").arg(sim.path()));
+        QVERIFY(dataFiles(root.filePath("data")).isEmpty());
+    }
+
+    void usageErrorsReadNothing_data() {
+        QTest::addColumn<QByteArray>("listText");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad line") << QByteArray("COM1\t0\n# c\nCOM2\tall\n") << QStringList()
+                                  << QStringLiteral("строка 3 списка");
+        QTest::newRow("since-last") << QByteArray("COM1\t0\nCOM2\tsince-last\n") << QStringList()
+                                    << QStringLiteral("строка 2 списка");
+        QTest::newRow("empty kind")
+            << QByteArray("\nCOM1\n") << QStringList() << QStringLiteral("строка 2 списка");
+        QTest::newRow("too many jobs")
+            << QByteArray("COM1\t0\n") << QStringList{"--jobs", "33"} << QStringLiteral("--jobs");
+        QTest::newRow("negative retries")
+            << QByteArray("COM1\t0\n") << QStringList{"--retries", "-1"}
+            << QStringLiteral("--retries");
+    }
+    void usageErrorsReadNothing() {
+        QFETCH(QByteArray, listText);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        QTemporaryDir root;
+        const QString list = root.filePath("list.tsv");
+        writeFile(list, listText);
+        const CliRun run =
+            runCli(QStringList{"collect", list, "--data-dir", root.filePath("data")} + options);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(lines(run.err).value(0).contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(root.filePath("data")));
+    }
+
+    // The slow meter's port is a link, so that the resume can find a fast meter there.
+    void interruptThenResumeReadsWhatRemained() {
+        QTemporaryDir root;
+        const QString data = root.filePath("data");
+        SimProcess fast({"--days", "3", "--number", "11"});
+        SimProcess slow({"--line-rate", "--days", "400", "--number", "22"});
+        const QString slowPort = root.filePath("meter22");
+        QVERIFY(QFile::link(slow.path(), slowPort));
+        const QString list = root.filePath("list.tsv");
+        writeFile(list, QStringLiteral("%1\t0\t11\n%2\t0\t22\n# later\n%2\t5\t22\tкрыша\n")
+                            .arg(fast.path(), slowPort)
+                            .toUtf8());
+        const QString report = root.filePath("stopped.tsv");
+        const std::unique_ptr<QProcess> cli = startCliProcess(
+            {"collect", list, "--retry-wait", "0", "--data-dir", data, "--report", report},
+            QStringLiteral("/nonexistent/com1"));
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (err += QString::fromUtf8(cli->readAllStandardError()), err.contains("строка 1 ")),
+            120000);
+        ::kill(pid_t(cli->processId()), SIGINT);
+        QVERIFY(cli->waitForFinished(120000));
+        QCOMPARE(cli->exitCode(), 130);
+        QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0][4], QStringLiteral("прочитано"));
+        QCOMPARE(rows[1][4], QStringLiteral("прервано"));
+        QCOMPARE(rows[2][4], QStringLiteral("пропущено"));
+        QCOMPARE(rows[2][7], QStringLiteral("0"));
+        const QStringList before = dataFiles(data);
+
+        SimProcess fastAgain({"--days", "3", "--hours", "30", "--number", "22"});
+        QVERIFY(QFile::remove(slowPort));
+        QVERIFY(QFile::link(fastAgain.path(), slowPort));
+        const QString resumed = root.filePath("resumed.tsv");
+        const CliRun run = runCli({"collect", "--resume", report, "--retry-wait", "0", "--data-dir",
+                                   data, "--report", resumed});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        rows = reportRows(resumed);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0][0], QStringLiteral("2"));
+        QCOMPARE(rows[1][0], QStringLiteral("4"));
+        QCOMPARE(rows[1][11], QStringLiteral("крыша"));
+        QCOMPARE(dataFiles(data).size(), before.size() + 2);
+
+        QFile grown(list);
+        QVERIFY(grown.open(QIODevice::Append));
+        grown.write("COM3\t0\n");
+        grown.close();
+        const CliRun refused = runCli({"collect", "--resume", report, "--data-dir", data,
+                                       "--report", root.filePath("never.tsv")});
+        QCOMPARE(refused.exitCode, 2);
+        QCOMPARE(lines(refused.err).value(0),
+                 QStringLiteral("Список изменился после прерванного опроса"));
+        QVERIFY(!QFile::exists(root.filePath("never.tsv")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CollectTest)
+#include "test_collect.moc"
