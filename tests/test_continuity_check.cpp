@@ -18,10 +18,10 @@ namespace {
 
 // "dd.mm.yyyy[ HH][ Q1=v][ V2=v]...": the totals count up with the time line unless given, so a
 // list in any order has no decrease of its own.
-RecordList recordsOf(const QStringList& specs) {
+RecordList recordsOf(const QStringList& lines) {
     RecordList records;
-    for (const QString& spec : specs) {
-        const QStringList words = spec.split(QLatin1Char(' '));
+    for (const QString& line : lines) {
+        const QStringList words = line.split(QLatin1Char(' '));
         auto r = std::make_unique<ArchiveRecord>();
         r->dateText = words.first();
         const QDate date = parseDateText(r->dateText);
