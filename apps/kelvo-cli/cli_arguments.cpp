@@ -61,6 +61,20 @@ int fileArgumentError(const Arguments& args) {
                           : QStringLiteral("лишний аргумент %1").arg(args.positional.value(1)));
 }
 
+bool parseFileCommand(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& args,
+                      int& exitCode) {
+    QString error;
+    if (!parseArguments(words, allowed, args, error)) {
+        exitCode = usageError(error);
+        return false;
+    }
+    if (args.positional.size() != 1) {
+        exitCode = fileArgumentError(args);
+        return false;
+    }
+    return true;
+}
+
 int usageError(const QString& message) {
     std::fprintf(stderr, "kelvo-cli: %s\n", qPrintable(message));
     std::fputs(qPrintable(fullUsage()), stderr);

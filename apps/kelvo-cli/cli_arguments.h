@@ -38,6 +38,11 @@ bool dateOption(const Arguments& args, const QString& name, QDate& date, QString
 // The usage error of a command that takes one file and got none or more: see usageError.
 int fileArgumentError(const Arguments& args);
 
+// The words of a command that takes one file and the options `allowed`: false with the usage
+// error printed and its exit code in `exitCode`.
+bool parseFileCommand(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& args,
+                      int& exitCode);
+
 // Prints "kelvo-cli: message" and the usage on stderr; returns kExitUsage.
 int usageError(const QString& message);
 

@@ -40,10 +40,9 @@ int runChart(const QStringList& words, StopSignals& stop) {
     const QList<OptionSpec> options{{QStringLiteral("quantity")}, {QStringLiteral("date")},
                                     {QStringLiteral("rows")},     {QStringLiteral("png")},
                                     {QStringLiteral("svg")},      {QStringLiteral("pdf")}};
-    if (!parseArguments(words, options, args, error))
-        return usageError(error);
-    if (args.positional.size() != 1)
-        return fileArgumentError(args);
+    int exitCode = kExitUsage;
+    if (!parseFileCommand(words, options, args, exitCode))
+        return exitCode;
     bool ok = false;
     const int quantity = args.value(QStringLiteral("quantity")).toInt(&ok);
     if (!args.has(QStringLiteral("quantity")) || !ok || quantity < 0 || quantity >= kChartKinds)

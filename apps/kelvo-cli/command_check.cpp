@@ -11,11 +11,9 @@ namespace kelvo::cli {
 
 int runCheck(const QStringList& words) {
     Arguments args;
-    QString error;
-    if (!parseArguments(words, {}, args, error))
-        return usageError(error);
-    if (args.positional.size() != 1)
-        return fileArgumentError(args);
+    int exitCode = kExitUsage;
+    if (!parseFileCommand(words, {}, args, exitCode))
+        return exitCode;
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());
     // A file that cannot be read is no answer about continuity: it shares the usage code.
     if (!loaded.ok()) {

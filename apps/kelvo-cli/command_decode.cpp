@@ -11,11 +11,9 @@ namespace kelvo::cli {
 
 int runDecode(const QStringList& words) {
     Arguments args;
-    QString error;
-    if (!parseArguments(words, {}, args, error))
-        return usageError(error);
-    if (args.positional.size() != 1)
-        return fileArgumentError(args);
+    int exitCode = kExitUsage;
+    if (!parseFileCommand(words, {}, args, exitCode))
+        return exitCode;
     const Result<RawBlockSet> loaded = loadBlocksFile(args.positional.first());
     if (!loaded.ok()) {
         printLine(loaded.status.cause());

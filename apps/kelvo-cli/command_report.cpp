@@ -57,10 +57,9 @@ int runReport(const QStringList& words, StopSignals& stop) {
     const QList<OptionSpec> options{
         {QStringLiteral("from")},           {QStringLiteral("to")},       {QStringLiteral("dates")},
         {QStringLiteral("current"), false}, {QStringLiteral("data-dir")}, {QStringLiteral("pdf")}};
-    if (!parseArguments(words, options, args, error))
-        return usageError(error);
-    if (args.positional.size() != 1)
-        return fileArgumentError(args);
+    int exitCode = kExitUsage;
+    if (!parseFileCommand(words, options, args, exitCode))
+        return exitCode;
     const QString pdf = args.value(QStringLiteral("pdf"));
     if (!args.has(QStringLiteral("pdf")))
         return usageError(QStringLiteral("нужен параметр --pdf"));

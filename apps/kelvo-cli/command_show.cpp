@@ -10,11 +10,9 @@ namespace kelvo::cli {
 
 int runShow(const QStringList& words) {
     Arguments args;
-    QString error;
-    if (!parseArguments(words, {{QStringLiteral("header"), false}}, args, error))
-        return usageError(error);
-    if (args.positional.size() != 1)
-        return fileArgumentError(args);
+    int exitCode = kExitUsage;
+    if (!parseFileCommand(words, {{QStringLiteral("header"), false}}, args, exitCode))
+        return exitCode;
     if (args.has(QStringLiteral("header"))) {
         const Result<MeterHeader> loaded = loadArchiveHeader(args.positional.first());
         if (!loaded.ok()) {
