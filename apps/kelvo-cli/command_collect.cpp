@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "cli_database.h"
 #include "cli_output.h"
 #include "collect/collect_engine.h"
 #include "collect_progress.h"
@@ -159,8 +160,8 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     const QList<OptionSpec> options{{QStringLiteral("jobs")},       {QStringLiteral("retries")},
                                     {QStringLiteral("retry-wait")}, {QStringLiteral("report")},
                                     {QStringLiteral("html")},       {QStringLiteral("data-dir")},
-                                    {QStringLiteral("resume")}};
-    if (!parseArguments(words, options, args, error)) {
+                                    {QStringLiteral("resume")},     {kDatabaseOptionName}};
+    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -182,6 +183,7 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     }
     setup.options.retryWaitMs = int(retryWait * 1000.0);
     setup.options.dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
+    setup.options.database = commandDatabase(args, setup.options.dataFolder);
     setup.reportPath = args.has(QStringLiteral("report"))
                            ? args.value(QStringLiteral("report"))
                            : QDir(setup.options.dataFolder)
