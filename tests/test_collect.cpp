@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(list.lines[2].kind, CollectKind::SinceLast);
     }
 
+    // A list written from a table reads back as the same meters, the n-th on line n; a tab or
+    // a line break typed into a note cannot split its line.
+    void writtenListReadsBackLineForLine() {
+        std::vector<CollectLine> written(3);
+        written[0].port = QStringLiteral("COM1");
+        written[0].kind = CollectKind::AllDaily;
+        written[0].meterNumber = 1234;
+        written[0].note = QStringLiteral("котельная\t2\nподвал");
+        written[1].port = QStringLiteral("socket://10.0.0.7:4001");
+        written[2].port = QStringLiteral("/dev/ttyUSB0");
+        written[2].kind = CollectKind::AllHourly;
+        const CollectList list = parseCollectList(collectListText(written));
+        QVERIFY2(list.ok(), qPrintable(list.error));
+        QCOMPARE(int(list.lines.size()), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(list.lines[i].lineNumber, i + 1);
+            QCOMPARE(list.lines[i].port, written[i].port);
+            QCOMPARE(list.lines[i].kind, written[i].kind);
+            QCOMPARE(list.lines[i].meterNumber, written[i].meterNumber);
+        }
+        QCOMPARE(list.lines[0].note, QStringLiteral("котельная 2 подвал"));
+    }
+
     void malformedListLineIsNamed_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("error");
