@@ -54,7 +54,7 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
     ArchiveDatabase& database = *opened.value;
     // A server takes many records far faster as one COPY than as statements one by one.
     BulkRecordMerge bulk;
-    const bool inBulk = database.dialect().driver == postgresDialect().driver;
+    const bool inBulk = database.dialect().copiesInBulk;
     ArchiveStore store(database, inBulk ? &bulk : nullptr);
     QHash<int, Description> descriptions;
     qsizetype recordsInTransaction = 0;

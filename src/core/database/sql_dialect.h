@@ -16,6 +16,9 @@ struct SqlDialect {
     QStringList beginWrite;
     // The column type of a generated key.
     QString generatedKey;
+    // Whether an import sends its records in bulk (COPY through libpq) instead of through
+    // prepared statements one by one.
+    bool copiesInBulk = false;
 };
 
 // The engine of the embedded database file.
