@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive database in the core: its schema, which read wins, idempotent imports, the
-// choice of database and the save that reaches it after the data file.
+// choice of database and the save that reaches it after the data file. Every case runs on
+// SQLite and on PostgreSQL.
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,15 +14,12 @@
 #include "storage/data_file.h"
 #include "storage/data_file_io.h"
 #include "support/archive_samples.h"
+#include "support/database_engines.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
 
 namespace {
-
-DatabaseTarget databaseIn(const QTemporaryDir& dir) {
-    return {false, dir.filePath(QStringLiteral("archive.sqlite3"))};
-}
 
 // A daily data file of meter 77 with `heat` in each of its three records (01..03.03.2007),
 // read at `readTime`.
@@ -73,7 +71,21 @@ const QDateTime kLater(QDate(2007, 3, 6), QTime(9, 0));
 class ArchiveDatabaseTest : public QObject {
     Q_OBJECT
 
+    DatabaseEngines engines_;
+    // The database of the case running: new and empty for each.
+    DatabaseTarget target_;
+
+    bool onPostgres() const { return target_.isPostgres(); }
+
 private slots:
+    void initTestCase_data() { DatabaseEngines::addRows(); }
+
+    void init() {
+        QFETCH_GLOBAL(QString, engine);
+        QString error;
+        QVERIFY2(engines_.fresh(engine, target_, error), qPrintable(error));
+    }
+
     void choiceFollowsPrecedence_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("environment");
@@ -101,6 +113,14 @@ private slots:
         QTest::newRow("setting off") << ""
                                      << ""
                                      << "off" << true << "";
+        QTest::newRow("server as given")
+            << "postgresql://kelvo@db.local:5433/archive"
+            << "/e.db"
+            << "" << false << "postgresql://kelvo@db.local:5433/archive";
+        QTest::newRow("short scheme")
+            << ""
+            << ""
+            << "postgres:///archive?host=/run/pg" << false << "postgres:///archive?host=/run/pg";
     }
     void choiceFollowsPrecedence() {
         QFETCH(QString, option);
@@ -112,13 +132,14 @@ private slots:
         QTEST(target.path, "path");
     }
 
-    void newDatabaseGetsTheSchemaInWalMode() {
-        QTemporaryDir dir;
-        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+    void newDatabaseGetsTheSchema() {
+        const auto opened = ArchiveDatabase::open(target_);
         QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
         QSqlQuery query(opened.value->connection());
-        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        if (!onPostgres()) {
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        }
         QVERIFY(query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) &&
                 query.next());
         QCOMPARE(query.value(0).toInt(), 1);
@@ -129,19 +150,44 @@ private slots:
     }
 
     void newerSchemaIsRefusedUnchanged() {
-        QTemporaryDir dir;
         {
-            const auto opened = ArchiveDatabase::open(databaseIn(dir));
+            const auto opened = ArchiveDatabase::open(target_);
             QVERIFY(opened.ok());
             QSqlQuery(opened.value->connection())
                 .exec(QStringLiteral("INSERT INTO schema_version (version) VALUES (7)"));
         }
-        const QByteArray before = readBytes(databaseIn(dir).path);
-        const auto refused = ArchiveDatabase::open(databaseIn(dir));
+        const QByteArray before = onPostgres() ? QByteArray() : readBytes(target_.path);
+        const auto refused = ArchiveDatabase::open(target_);
         QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
         QCOMPARE(refused.status.cause(),
                  QStringLiteral("База данных создана более новой версией программы (схема 7)"));
-        QCOMPARE(readBytes(databaseIn(dir).path), before);
+        if (!onPostgres())
+            QCOMPARE(readBytes(target_.path), before);
+    }
+
+    // A server that is not there fails at once with the address (never a password, which an
+    // address may not hold at all).
+    void unreachableOrUnsafeServerIsRefused_data() {
+        QTest::addColumn<bool>("password");
+        QTest::newRow("no server") << false;
+        QTest::newRow("password in the address") << true;
+    }
+    void unreachableOrUnsafeServerIsRefused() {
+        QFETCH(bool, password);
+        QTemporaryDir dir;
+        QString uri = DatabaseEngines::unusable(QLatin1String(DatabaseEngines::kPostgres), dir);
+        if (password)
+            uri.replace(QStringLiteral("kelvo@"), QStringLiteral("kelvo:s3cret@"));
+        const auto refused = ArchiveDatabase::open({false, uri});
+        QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
+        if (password) {
+            QCOMPARE(refused.status.cause(),
+                     QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass"));
+            return;
+        }
+        const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(uri);
+        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
+        QVERIFY(refused.status.cause().size() > prefix.size());
     }
 
     void unusableFileIsRefused_data() {
@@ -173,12 +219,12 @@ private slots:
     void secondImportOfAFileAddsNothing() {
         QTemporaryDir dir;
         const QString file = dailyFile(dir, QStringLiteral("a.kvd"), kEarlier, 5.f);
-        const ImportSummary first = importDataFiles(databaseIn(dir), {file}, DataFolder());
+        const ImportSummary first = importDataFiles(target_, {file}, DataFolder());
         QVERIFY(first.status.ok());
         QCOMPARE(first.added, 1);
         const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
         QVERIFY(QFile::copy(file, copy));
-        const ImportSummary again = importDataFiles(databaseIn(dir), {file, copy}, DataFolder());
+        const ImportSummary again = importDataFiles(target_, {file, copy}, DataFolder());
         QVERIFY(again.status.ok());
         QCOMPARE(again.added, 0);
     }
@@ -197,12 +243,12 @@ private slots:
         const QString late = dailyFile(dir, QStringLiteral("late.kvd"), kLater, 6.f);
         const QStringList files = laterFirst ? QStringList{late, early} : QStringList{early, late};
         for (const QString& file : files)
-            QCOMPARE(importDataFiles(databaseIn(dir), {file}, DataFolder()).added, 1);
-        QCOMPARE(storedHeats(databaseIn(dir)),
+            QCOMPARE(importDataFiles(target_, {file}, DataFolder()).added, 1);
+        QCOMPARE(storedHeats(target_),
                  QStringList(
                      {"2007-03-01 6 late.kvd", "2007-03-02 6 late.kvd", "2007-03-03 6 late.kvd"}));
         QCOMPARE(
-            storedChanges(databaseIn(dir)),
+            storedChanges(target_),
             QStringList({"2007-03-01 heat1 5>6", "2007-03-02 heat1 5>6", "2007-03-03 heat1 5>6"}));
     }
 
@@ -210,9 +256,9 @@ private slots:
         QTemporaryDir dir;
         const QString first = dailyFile(dir, QStringLiteral("first.kvd"), kEarlier, 5.f);
         const QString second = dailyFile(dir, QStringLiteral("second.kvd"), kEarlier, 6.f);
-        QCOMPARE(importDataFiles(databaseIn(dir), {first, second}, DataFolder()).added, 2);
-        QCOMPARE(storedHeats(databaseIn(dir)).first(), QStringLiteral("2007-03-01 6 second.kvd"));
-        QCOMPARE(storedChanges(databaseIn(dir)).first(), QStringLiteral("2007-03-01 heat1 5>6"));
+        QCOMPARE(importDataFiles(target_, {first, second}, DataFolder()).added, 2);
+        QCOMPARE(storedHeats(target_).first(), QStringLiteral("2007-03-01 6 second.kvd"));
+        QCOMPARE(storedChanges(target_).first(), QStringLiteral("2007-03-01 heat1 5>6"));
     }
 
     // Many new days go in many rows at a time; a day named twice in one file still keeps the
@@ -225,14 +271,13 @@ private slots:
         records.push_back(std::move(repeated));
         const QString path = dir.filePath(QStringLiteral("long.kvd"));
         QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(77, 0, kEarlier), records)));
-        QCOMPARE(importDataFiles(databaseIn(dir), {path}, DataFolder()).added, 1);
-        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        QCOMPARE(importDataFiles(target_, {path}, DataFolder()).added, 1);
+        const auto opened = ArchiveDatabase::open(target_);
         const Result<RecordList> stored = storedRecords(*opened.value, {77, false, {}, {}});
         QCOMPARE(stored.value.size(), size_t(200));
         QCOMPARE(stored.value[150]->heat1, 9.5f);
         QCOMPARE(stored.value[199]->heat1, records[199]->heat1);
-        QCOMPARE(storedChanges(databaseIn(dir)),
-                 QStringList{QStringLiteral("2007-07-29 heat1 250>9.5")});
+        QCOMPARE(storedChanges(target_), QStringList{QStringLiteral("2007-07-29 heat1 250>9.5")});
     }
 
     void badFileIsSkippedAndTheRestImported() {
@@ -242,7 +287,7 @@ private slots:
         const QString good = dailyFile(dir, QStringLiteral("good.kvd"), kEarlier, 5.f);
         QStringList skipped;
         const ImportSummary summary =
-            importDataFiles(databaseIn(dir), {bad, good}, DataFolder(), [&](const ImportStep& s) {
+            importDataFiles(target_, {bad, good}, DataFolder(), [&](const ImportStep& s) {
                 if (!s.skipped.isEmpty())
                     skipped << s.file;
             });
@@ -260,8 +305,8 @@ private slots:
         records[6]->volume2 = -std::numeric_limits<float>::infinity();
         const QString path = dir.filePath(QStringLiteral("h.kvd"));
         QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(77, 5), records)));
-        QCOMPARE(importDataFiles(databaseIn(dir), {path}, DataFolder()).added, 1);
-        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        QCOMPARE(importDataFiles(target_, {path}, DataFolder()).added, 1);
+        const auto opened = ArchiveDatabase::open(target_);
         QVERIFY(opened.ok());
         const Result<RecordList> stored =
             storedRecords(*opened.value, {77, true, QDate(2007, 3, 2), QDate(2007, 3, 2)});
@@ -279,17 +324,19 @@ private slots:
     void sessionSaveReachesTheDatabaseAfterTheFile() {
         QTemporaryDir dir;
         ArchiveSession session{DataFolder(dir.path())};
+        session.setDatabaseSetting(target_.path);
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
         QVERIFY(session.save(QStringLiteral("a.kvd")).ok());
-        const auto opened = ArchiveDatabase::open(databaseIn(dir));
+        const auto opened = ArchiveDatabase::open(target_);
         QVERIFY(opened.ok());
         QCOMPARE(storedRecords(*opened.value, {77, false, {}, {}}).value.size(), size_t(4));
     }
 
     void sessionSaveKeepsTheFileWhenTheDatabaseFails() {
+        QFETCH_GLOBAL(QString, engine);
         QTemporaryDir dir;
-        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("archive.sqlite3"))));
         ArchiveSession session{DataFolder(dir.path())};
+        session.setDatabaseSetting(DatabaseEngines::unusable(engine, dir));
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
         const Status saved = session.save(QStringLiteral("a.kvd"));
         QCOMPARE(saved.code(), StatusCode::StorageFailed);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli db and the saves that fill the database: query against show, idempotent imports,
-// bad files and databases, usage, and eight processes writing at once.
+// bad files and databases, usage, and eight processes writing at once; on SQLite and on
+// PostgreSQL.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "storage/data_file.h"
 #include "support/archive_samples.h"
 #include "support/card_samples.h"
+#include "support/database_engines.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -36,7 +38,25 @@ const QString kNotStored = QStringLiteral("Архив сохранен в фай
 class CliDatabaseTest : public QObject {
     Q_OBJECT
 
+    DatabaseEngines engines_;
+    DatabaseTarget target_;
+
+    bool onPostgres() const { return target_.isPostgres(); }
+
 private slots:
+    void initTestCase_data() { DatabaseEngines::addRows(); }
+
+    // On SQLite the commands find the database in the data folder by default; a server is
+    // named through the environment, which every kelvo-cli started here inherits.
+    void init() {
+        QFETCH_GLOBAL(QString, engine);
+        QString error;
+        QVERIFY2(engines_.fresh(engine, target_, error), qPrintable(error));
+        if (onPostgres())
+            qputenv("KELVO_DATABASE", target_.path.toUtf8());
+    }
+    void cleanup() { qunsetenv("KELVO_DATABASE"); }
+
     // The database gives back exactly what `show` prints of the file, for each variant.
     void queryPrintsWhatShowPrints_data() {
         QTest::addColumn<int>("variant");
@@ -140,20 +160,48 @@ private slots:
         QVERIFY(QDir(here.path()).isEmpty());
     }
 
+    // A file that is no database, or a server that is down.
     void unusableDatabaseFailsAndLeavesTheDataFiles() {
+        QFETCH_GLOBAL(QString, engine);
         QTemporaryDir data;
         const QString file = writeDataFile(data.path(), QStringLiteral("a.kvd"),
                                            headerOf(1, 0, 0xFF), sampleRecords(3));
-        const QString database = QDir(data.path()).filePath(QStringLiteral("archive.sqlite3"));
-        QVERIFY(writeBytes(database, "this is no database, just text\n"));
+        const QString database = DatabaseEngines::unusable(engine, data);
         const QByteArray before = readBytes(file);
-        const CliRun run = runCli({"db", "import", "--data-dir", data.path()});
+        const QByteArray databaseBefore = onPostgres() ? QByteArray() : readBytes(database);
+        const CliRun run =
+            runCli({"db", "import", "--data-dir", data.path(), "--database", database});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(
             run.err.contains(QStringLiteral("Не удалось открыть базу данных %1: ").arg(database)),
             qPrintable(run.err));
         QCOMPARE(readBytes(file), before);
-        QCOMPARE(readBytes(database), QByteArray("this is no database, just text\n"));
+        if (!onPostgres())
+            QCOMPARE(readBytes(database), databaseBefore);
+    }
+
+    // A password in the address is refused however the address is given, and never shown.
+    void passwordInTheAddressIsAUsageError_data() {
+        QTest::addColumn<bool>("fromEnvironment");
+        QTest::newRow("option") << false;
+        QTest::newRow("environment") << true;
+    }
+    void passwordInTheAddressIsAUsageError() {
+        QFETCH(bool, fromEnvironment);
+        const QString uri =
+            QStringLiteral("postgresql://kelvo:Secr3tWord@/kelvo?host=/nonexistent");
+        QStringList arguments{"db", "meters"};
+        if (fromEnvironment)
+            qputenv("KELVO_DATABASE", uri.toUtf8());
+        else
+            arguments << "--database" << uri;
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("Secr3tWord")));
+        QVERIFY(run.out.isEmpty());
     }
 
     // A save writes the file first; the database is written after it or not at all.
@@ -162,9 +210,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("default") << QString() << 0;
         QTest::newRow("none") << QStringLiteral("none") << 0;
-        QTest::newRow("a folder") << QStringLiteral("folder") << 1;
+        QTest::newRow("unusable") << QStringLiteral("unusable") << 1;
     }
     void cardSaveFillsTheDatabaseUnlessItIsOff() {
+        QFETCH_GLOBAL(QString, engine);
         QFETCH(QString, database);
         QFETCH(int, exitCode);
         QTemporaryDir card;
@@ -172,24 +221,20 @@ private slots:
         writeCard(card.path(), {{2, twoDayCell(1234)}});
         QStringList arguments{"card",       "read",      "2",        "--save",
                               "--data-dir", data.path(), "--reader", card.path()};
-        if (database == QLatin1String("folder")) {
-            QVERIFY(QDir(data.path()).mkdir(QStringLiteral("folder")));
-            arguments << "--database" << QDir(data.path()).filePath(database);
-        } else if (!database.isEmpty()) {
+        if (database == QLatin1String("unusable"))
+            arguments << "--database" << DatabaseEngines::unusable(engine, data);
+        else if (!database.isEmpty())
             arguments << "--database" << database;
-        }
         const CliRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(QDir(data.path()).entryList({"*.kvd"}).size(), 1);
-        const bool stored = QFile::exists(QDir(data.path()).filePath("archive.sqlite3"));
-        QCOMPARE(stored, database.isEmpty());
+        QCOMPARE(QFile::exists(QDir(data.path()).filePath("archive.sqlite3")),
+                 database.isEmpty() && !onPostgres());
         if (exitCode != 0)
             QVERIFY2(run.err.contains(kNotStored), qPrintable(run.err));
-        if (stored) {
-            const CliRun query =
-                runCli({"db", "query", "--meter", "1234", "--hourly", "--data-dir", data.path()});
-            QCOMPARE(lines(query.out).size(), 1 + 30);
-        }
+        const CliRun query =
+            runCli({"db", "query", "--meter", "1234", "--hourly", "--data-dir", data.path()});
+        QCOMPARE(lines(query.out).size(), 1 + (database.isEmpty() ? 30 : 0));
     }
 
     // Four saves from the card and four imports of their own folders plus one shared folder,
@@ -208,11 +253,11 @@ private slots:
         for (int file = 0; file < kFilesEach; ++file)
             writeDataFile(shared, QStringLiteral("s%1.kvd").arg(file),
                           headerOf(5000 + file, 0, 0xAA), sampleRecords(60));
-        const QString database = QDir(data.path()).filePath(QStringLiteral("archive.sqlite3"));
+        const QString database = target_.path;
         std::vector<CliCall> calls;
         for (const auto& card : cards)
             calls.push_back({{"card", "read", "2", "--save", "--data-dir", data.path(), "--reader",
-                              card->path()}});
+                              card->path(), "--database", database}});
         for (int importer = 0; importer < 4; ++importer) {
             const QString own = QDir(data.path()).filePath(QStringLiteral("own%1").arg(importer));
             QVERIFY(QDir().mkpath(own));

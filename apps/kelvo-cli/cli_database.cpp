@@ -2,6 +2,7 @@
 #include "cli_database.h"
 
 #include "cli_output.h"
+#include "database/postgres_address.h"
 #include "storage/user_settings.h"
 
 namespace kelvo::cli {
@@ -10,11 +11,16 @@ DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder)
     return chooseDatabase(args.value(kDatabaseOptionName), readUserSettings().database, dataFolder);
 }
 
-bool databaseOptionValid(const Arguments& args, QString& error) {
-    if (!args.has(kDatabaseOptionName) || !args.value(kDatabaseOptionName).isEmpty())
+bool databaseOptionValid(const Arguments& args, QString& error, bool used) {
+    if (args.has(kDatabaseOptionName) && args.value(kDatabaseOptionName).isEmpty()) {
+        error = QStringLiteral("для параметра --database нужно значение");
+        return false;
+    }
+    if (!used)
         return true;
-    error = QStringLiteral("для параметра --database нужно значение");
-    return false;
+    const DatabaseTarget target = commandDatabase(args, QString());
+    PostgresAddress address;
+    return !target.isPostgres() || parsePostgresUri(target.path, address, error);
 }
 
 std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target) {

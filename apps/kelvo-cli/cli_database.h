@@ -15,8 +15,11 @@ inline const QString kDatabaseOptionName = QStringLiteral("database");
 // choice, then the default in `dataFolder`.
 DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder);
 
-// An empty --database names nothing: false with the usage message.
-bool databaseOptionValid(const Arguments& args, QString& error);
+// An empty --database names nothing, and a PostgreSQL URI that cannot be read or carries a
+// password (from --database, KELVO_DATABASE or the settings) is refused: false with the usage
+// message. `used` is false where the command will not reach the database (a read without
+// --save): then only the option's own text is looked at.
+bool databaseOptionValid(const Arguments& args, QString& error, bool used = true);
 
 // The database opened, or null with its message printed on stderr.
 std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target);

@@ -150,7 +150,7 @@ int runCard(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
     if (args.has(kDatabaseOptionName) && !args.has(QStringLiteral("save")))
         return usageError(QStringLiteral("--database только вместе с --save"));
-    if (!databaseOptionValid(args, error))
+    if (!databaseOptionValid(args, error, args.has(QStringLiteral("save"))))
         return usageError(error);
     if (action == QLatin1String("clear-all") && !args.has(QStringLiteral("yes")))
         return usageError(QStringLiteral("очистка всей карты требует --yes"));

@@ -68,7 +68,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
     if (args.has(kDatabaseOptionName) && !save)
         return usageError(QStringLiteral("--database только вместе с --save"));
-    if (!databaseOptionValid(args, error))
+    if (!databaseOptionValid(args, error, save))
         return usageError(error);
     int byteTimeoutMs = 0;
     if (!requirePort(args, request.portName, exitCode) ||

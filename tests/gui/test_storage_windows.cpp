@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "database/postgres_address.h"
 #include "dialogs/meter_description_dialog.h"
 #include "dialogs/settings_dialog.h"
 #include "link/meter_link.h"
@@ -750,6 +751,57 @@ private slots:
         QCOMPARE(readUserSettings().database, QString());
         QCOMPARE(session().databaseTarget().path,
                  QDir(session().dataFolder().path()).absoluteFilePath("archive.sqlite3"));
+    }
+
+    // "Проверить" opens the database the page shows on a thread of its own: the click returns
+    // at once, and the answer comes when the open ends. A password is neither kept nor sent.
+    void settingsDialogChecksTheDatabase_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("a file") << QStringLiteral("team.sqlite3")
+                                << QStringLiteral("База данных работает");
+        QTest::newRow("no server")
+            << QStringLiteral("postgresql://kelvo@/kelvo?host=FOLDER/no-server")
+            << QStringLiteral(
+                   "Не удалось открыть базу данных postgresql://kelvo@/kelvo?host=FOLDER/"
+                   "no-server: ");
+        QTest::newRow("a password")
+            << QStringLiteral("postgresql://kelvo:Secr3t@/kelvo?host=FOLDER")
+            << QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass");
+    }
+    void settingsDialogChecksTheDatabase() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, answer);
+        QTemporaryDir elsewhere;
+        chosen = isPostgresUri(chosen) ? chosen.replace(QStringLiteral("FOLDER"), elsewhere.path())
+                                       : elsewhere.filePath(chosen);
+        answer.replace(QStringLiteral("FOLDER"), elsewhere.path());
+        const auto restore = qScopeGuard([] {
+            UserSettings settings = readUserSettings();
+            settings.database.clear();
+            QVERIFY(writeUserSettings(settings).ok());
+        });
+        start();
+        QString whileChecking;
+        {
+            WhenShown driver(ui.settings, [&] {
+                auto* field = child<QLineEdit>(ui.settings, "databasePath");
+                field->setText(chosen);
+                child<QRadioButton>(ui.settings, "databaseFile")->click();
+                emit field->editingFinished();
+                child<QPushButton>(ui.settings, "databaseCheck")->click();
+                whileChecking = child<QLabel>(ui.settings, "databaseCheckResult")->text();
+                child<QPushButton>(ui.settings, "Button1")->click();
+            });
+            mainWindow::settingsAction()->trigger();
+        }
+        QCOMPARE(whileChecking, QStringLiteral("Проверка..."));
+        auto* result = child<QLabel>(ui.settings, "databaseCheckResult");
+        QTRY_VERIFY_WITH_TIMEOUT(result->text() != whileChecking, 30000);
+        QVERIFY2(result->text().startsWith(answer), qPrintable(result->text()));
+        QCOMPARE(readUserSettings().database,
+                 chosen.contains(QStringLiteral("Secr3t")) ? QString() : chosen);
+        QVERIFY(!readUserSettings().database.contains(QStringLiteral("Secr3t")));
     }
 
     void settingsDialogChoosesTheRemovableFolder() {

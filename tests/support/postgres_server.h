@@ -60,12 +60,20 @@ public:
                    error);
     }
 
+    // Another empty database on the same server, for a test case of its own.
+    bool createDatabase(const QString& name, QString& error) const {
+        return run(QStringLiteral("createdb"),
+                   {QStringLiteral("-h"), socketFolder(), QStringLiteral("-U"),
+                    QLatin1String(kUser), name},
+                   error);
+    }
+
     // Where the server's socket is: the host of a connection.
     QString socketFolder() const { return folder_.path(); }
     // The database as a connection URI in the libpq form.
-    QString uri() const {
+    QString uri(const QString& database = QLatin1String(kDatabase)) const {
         return QStringLiteral("postgresql://%1@/%2?host=%3")
-            .arg(QLatin1String(kUser), QLatin1String(kDatabase), socketFolder());
+            .arg(QLatin1String(kUser), database, socketFolder());
     }
     QString log() const {
         QFile file(folder_.filePath(QStringLiteral("server.log")));

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "postgres_address.h"
 #include "schema_migrations.h"
 
 namespace kelvo {
@@ -30,6 +31,38 @@ bool isUsableDatabasePath(const QString& path) {
     return !info.exists() || info.isFile();
 }
 
+// libpq words its errors over several lines ("connection ... failed: ...\n\tIs the server
+// running ..."): one line reads better in a message box and a log.
+QString errorCause(const QSqlError& error) {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.simplified();
+}
+
+void setSqliteFile(QSqlDatabase& db, const QString& path) {
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+void setPostgresAddress(QSqlDatabase& db, const PostgresAddress& address) {
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setUserName(address.user);
+    db.setDatabaseName(address.database);
+    db.setConnectOptions(address.options);
+}
+
+QStringList sqliteSessionSetUp() {
+    return {QStringLiteral("PRAGMA journal_mode=WAL"),
+            // A large import's transaction fits in the page cache instead of spilling pages
+            // into the WAL again and again before its commit.
+            QStringLiteral("PRAGMA cache_size=-65536")};
+}
+
+QStringList postgresSessionSetUp() {
+    // The server's notices ("relation already exists, skipping") are no news to a user.
+    return {QStringLiteral("SET client_min_messages TO warning")};
+}
+
 } // namespace
 
 QString databaseOpenFailedMessage(const QString& path, const QString& cause) {
@@ -38,8 +71,7 @@ QString databaseOpenFailedMessage(const QString& path, const QString& cause) {
 }
 
 QString queryCause(const QSqlQuery& query) {
-    const QSqlError error = query.lastError();
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return errorCause(query.lastError());
 }
 
 ArchiveDatabase::ArchiveDatabase(QString name, QString path, const SqlDialect& dialect)
@@ -55,32 +87,33 @@ ArchiveDatabase::~ArchiveDatabase() {
 
 Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTarget& target) {
     const QString& path = target.path;
-    if (!isUsableDatabasePath(path))
+    const bool postgres = target.isPostgres();
+    PostgresAddress address;
+    QString cause;
+    if (postgres && !parsePostgresUri(path, address, cause))
+        return {{StatusCode::StorageFailed, cause}, {}};
+    if (!postgres && !isUsableDatabasePath(path))
         return {openFailed(path, QStringLiteral("это не обычный файл")), {}};
-    const SqlDialect& dialect = sqliteDialect();
+    const SqlDialect& dialect = postgres ? postgresDialect() : sqliteDialect();
     std::shared_ptr<ArchiveDatabase> database(
         new ArchiveDatabase(newConnectionName(), path, dialect));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driver, database->name_);
         if (!db.isValid())
             return {openFailed(path, QStringLiteral("нет драйвера %1").arg(dialect.driver)), {}};
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            const QSqlError error = db.lastError();
-            return {openFailed(path, error.databaseText().isEmpty() ? error.text()
-                                                                    : error.databaseText()),
-                    {}};
-        }
+        if (postgres)
+            setPostgresAddress(db, address);
+        else
+            setSqliteFile(db, path);
+        if (!db.open())
+            return {openFailed(path, errorCause(db.lastError())), {}};
     }
-    QString cause;
-    // The first statement reads the file: one that is no database fails here.
-    if (!database->execute(QStringLiteral("PRAGMA journal_mode=WAL"), cause))
-        return {openFailed(path, cause), {}};
-    // A large import's transaction fits in the page cache instead of spilling pages into the
-    // WAL again and again before its commit.
-    if (!database->execute(QStringLiteral("PRAGMA cache_size=-65536"), cause))
-        return {openFailed(path, cause), {}};
+    const QStringList setUp = postgres ? postgresSessionSetUp() : sqliteSessionSetUp();
+    for (const QString& sql : setUp) {
+        // The first statement reads the file: one that is no database fails here.
+        if (!database->execute(sql, cause))
+            return {openFailed(path, cause), {}};
+    }
     switch (migrateSchema(*database, cause)) {
     case SchemaUpdate::Ready:
         break;
@@ -101,7 +134,13 @@ bool ArchiveDatabase::execute(const QString& sql, QString& cause) {
 }
 
 bool ArchiveDatabase::beginWrite(QString& cause) {
-    return execute(dialect_.beginWrite, cause);
+    for (const QString& sql : dialect_.beginWrite) {
+        if (!execute(sql, cause)) {
+            rollback();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ArchiveDatabase::commit(QString& cause) {

@@ -21,9 +21,11 @@ QString databaseOpenFailedMessage(const QString& path, const QString& cause);
 // must not cross threads, so every thread (and every process) opens its own.
 class ArchiveDatabase {
 public:
-    // Opens the database of `target` (made when missing), in WAL mode with a busy time-out of
-    // 5 s, and brings its schema up to date. StorageFailed with the message when it cannot
-    // serve: not a database, corrupt, of a newer schema, not a regular file, out of reach.
+    // Opens the database of `target` and brings its schema up to date: a SQLite file (made
+    // when missing) in WAL mode with a busy time-out of 5 s, or a PostgreSQL server by its URI
+    // (a connect time-out of 5 s). StorageFailed with the message when it cannot serve: not a
+    // database, corrupt, of a newer schema, not a regular file, out of reach, a password in
+    // the URI.
     static Result<std::shared_ptr<ArchiveDatabase>> open(const DatabaseTarget& target);
     ~ArchiveDatabase();
     ArchiveDatabase(const ArchiveDatabase&) = delete;

@@ -7,6 +7,7 @@
 
 #include "archive_database.h"
 #include "archive_store.h"
+#include "postgres_bulk_merge.h"
 #include "storage/data_file_bytes.h"
 
 namespace kelvo {
@@ -51,7 +52,10 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
         return summary;
     }
     ArchiveDatabase& database = *opened.value;
-    ArchiveStore store(database);
+    // A server takes many records far faster as one COPY than as statements one by one.
+    BulkRecordMerge bulk;
+    const bool inBulk = database.dialect().copiesInBulk;
+    ArchiveStore store(database, inBulk ? &bulk : nullptr);
     QHash<int, Description> descriptions;
     qsizetype recordsInTransaction = 0;
     qsizetype addedInTransaction = 0;
@@ -62,6 +66,15 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             database.rollback();
         summary.status = {StatusCode::StorageFailed, why};
         return summary;
+    };
+    const auto commit = [&] {
+        if (inBulk) {
+            if (const Status merged = bulk.flush(database); !merged.ok()) {
+                cause = merged.cause();
+                return false;
+            }
+        }
+        return database.commit(cause);
     };
     for (qsizetype i = 0; i < files.size(); ++i) {
         ImportStep current{i + 1, files.size(), files[i], {}};
@@ -102,7 +115,7 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             recordsInTransaction += qsizetype(archive.records.size());
         }
         if (recordsInTransaction >= kRecordsPerTransaction || i + 1 == files.size()) {
-            if (!database.commit(cause))
+            if (!commit())
                 return fail(cause);
             inTransaction = false;
             summary.added += addedInTransaction;
@@ -113,7 +126,7 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             step(current);
     }
     if (inTransaction) {
-        if (!database.commit(cause))
+        if (!commit())
             return fail(cause);
         summary.added += addedInTransaction;
     }

@@ -9,6 +9,7 @@
 
 #include "archive_database.h"
 #include "common/date_text.h"
+#include "postgres_bulk_merge.h"
 #include "protocol/archive_kind.h"
 #include "protocol/variant.h"
 #include "record_columns.h"
@@ -161,8 +162,9 @@ QString fileHash(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-ArchiveStore::ArchiveStore(ArchiveDatabase& database)
-    : database_(database), statements_(std::make_unique<Statements>(database.connection())) {
+ArchiveStore::ArchiveStore(ArchiveDatabase& database, BulkRecordMerge* bulk)
+    : database_(database), bulk_(bulk),
+      statements_(std::make_unique<Statements>(database.connection())) {
     statements_->prepared = statements_->prepare(statements_->prepareCause);
 }
 
@@ -199,7 +201,9 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
         return {StatusCode::StorageFailed, queryCause(s.insertRead)};
     const qint64 readId = s.insertRead.value(0).toLongLong();
     s.insertRead.finish();
-    if (Status stored = addRecords(archive, readId); !stored.ok())
+    if (bulk_)
+        bulk_->add(archive, readId);
+    else if (Status stored = addRecords(archive, readId); !stored.ok())
         return stored;
     added = true;
     return {};

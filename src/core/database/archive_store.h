@@ -13,6 +13,7 @@
 namespace kelvo {
 
 class ArchiveDatabase;
+class BulkRecordMerge;
 
 // Where an archive came from, as `reads.source` keeps it.
 enum class ReadSource { Port, Card, File };
@@ -34,11 +35,11 @@ struct ArchiveToStore {
 // prepared once for many archives. Each record goes to its key; where a key already holds
 // other values, the read with the later read time wins (on equal times, the one added later)
 // and the losing values are kept in record_changes.
-// The records go in one by one through prepared statements. An engine with a bulk path (a
-// copy into a temporary table, merged by one statement) can take the place of addRecords.
+// The records go in one by one through prepared statements, or, given a bulk merge, are
+// gathered there for the caller to flush before the commit.
 class ArchiveStore {
 public:
-    explicit ArchiveStore(ArchiveDatabase& database);
+    explicit ArchiveStore(ArchiveDatabase& database, BulkRecordMerge* bulk = nullptr);
     ~ArchiveStore();
     ArchiveStore(const ArchiveStore&) = delete;
     ArchiveStore& operator=(const ArchiveStore&) = delete;
@@ -53,6 +54,7 @@ private:
                        qint64 readId, double readTime);
 
     ArchiveDatabase& database_;
+    BulkRecordMerge* bulk_;
     std::unique_ptr<Statements> statements_;
 };
 

@@ -4,7 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "postgres_address.h"
+
 namespace kelvo {
+
+bool DatabaseTarget::isPostgres() const {
+    return !off && isPostgresUri(path);
+}
 
 bool isDatabaseOffWord(const QString& text) {
     return text == QLatin1String("none") || text == QLatin1String("off");
@@ -17,6 +23,8 @@ DatabaseTarget chooseDatabase(const QString& option, const QString& environment,
             continue;
         if (isDatabaseOffWord(chosen))
             return {true, {}};
+        if (isPostgresUri(chosen))
+            return {false, chosen};
         return {false, QFileInfo(chosen).absoluteFilePath()};
     }
     return {false, QFileInfo(QDir(dataFolder), kDatabaseFileName).absoluteFilePath()};

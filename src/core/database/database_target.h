@@ -11,13 +11,16 @@ inline const QString kDatabaseFileName = QStringLiteral("archive.sqlite3");
 // Which archive database the program writes into and reads from.
 struct DatabaseTarget {
     bool off = false;
-    // The database file; empty when off.
+    // The database file, or the connection URI of a PostgreSQL database; empty when off.
     QString path;
+
+    bool isPostgres() const;
 };
 
 // The choice as the user gives it (--database, KELVO_DATABASE, the settings page): "none" or
-// "off" turns the database off, an empty text means "not chosen here", anything else names the
-// database file (relative to the current folder).
+// "off" turns the database off, an empty text means "not chosen here", a "postgresql://" URI
+// names a PostgreSQL database, anything else names the database file (relative to the current
+// folder).
 // The first non-empty of `option`, `environment` and `setting` wins; with none, the default
 // database of `dataFolder`.
 DatabaseTarget chooseDatabase(const QString& option, const QString& environment,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvo {
 
@@ -10,13 +11,20 @@ namespace kelvo {
 struct SqlDialect {
     QString driver;
     // Starts a write transaction that holds the write lock from its first statement, so that
-    // two writers queue instead of failing when a read lock would have to be upgraded.
-    QString beginWrite;
+    // two writers queue instead of failing when a read lock would have to be upgraded, and a
+    // merge that reads a key before it writes it sees no other writer's rows meanwhile.
+    QStringList beginWrite;
     // The column type of a generated key.
     QString generatedKey;
+    // Whether an import sends its records in bulk (COPY through libpq) instead of through
+    // prepared statements one by one.
+    bool copiesInBulk = false;
 };
 
 // The engine of the embedded database file.
 const SqlDialect& sqliteDialect();
+
+// The engine of a team's shared database.
+const SqlDialect& postgresDialect();
 
 } // namespace kelvo

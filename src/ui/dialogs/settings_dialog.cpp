@@ -13,10 +13,13 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "database/archive_database.h"
 #include "database/database_target.h"
+#include "database/postgres_address.h"
 #include "dialog_border.h"
 #include "dialog_seam.h"
 #include "link/meter_link.h"
@@ -88,6 +91,8 @@ struct DatabaseWidgets {
     QRadioButton* inFolder;
     QRadioButton* file;
     QLineEdit* path;
+    QPushButton* check;
+    QLabel* checkResult;
 };
 
 QWidget* newDatabasePage(const DatabaseWidgets& w) {
@@ -104,6 +109,9 @@ QWidget* newDatabasePage(const DatabaseWidgets& w) {
     layout->addWidget(w.inFolder);
     layout->addWidget(w.file);
     layout->addWidget(w.path);
+    layout->addWidget(w.check, 0, Qt::AlignLeft);
+    w.checkResult->setWordWrap(true);
+    layout->addWidget(w.checkResult);
     layout->addStretch(1);
     return page;
 }
@@ -178,10 +186,16 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     databaseInFolder_ =
         new QRadioButton(QStringLiteral("SQLite в папке данных (%1)").arg(kDatabaseFileName));
     databaseInFolder_->setObjectName(QStringLiteral("databaseInFolder"));
-    databaseFile_ = new QRadioButton(QStringLiteral("Файл базы данных:"));
+    databaseFile_ = new QRadioButton(QStringLiteral("Файл базы данных или сервер PostgreSQL:"));
     databaseFile_->setObjectName(QStringLiteral("databaseFile"));
     databasePath_ = new QLineEdit;
     databasePath_->setObjectName(QStringLiteral("databasePath"));
+    databasePath_->setPlaceholderText(QStringLiteral("postgresql://пользователь@сервер/база"));
+    databaseCheck_ = new QPushButton(QStringLiteral("Проверить"));
+    databaseCheck_->setObjectName(QStringLiteral("databaseCheck"));
+    databaseCheckResult_ = new QLabel;
+    databaseCheckResult_->setObjectName(QStringLiteral("databaseCheckResult"));
+    connect(databaseCheck_, &QPushButton::clicked, this, &SettingsDialog::checkDatabase);
     for (QRadioButton* choice : {databaseOff_, databaseInFolder_, databaseFile_})
         connect(choice, &QRadioButton::clicked, this, &SettingsDialog::saveDatabaseChoice);
     connect(databasePath_, &QLineEdit::editingFinished, this, &SettingsDialog::saveDatabaseChoice);
@@ -192,9 +206,10 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     pages->addTab(newRemovablePage(removableEdit_, removableButton),
                   QStringLiteral("Съемный диск"));
     pages->addTab(newPortsPage(environmentNote_, portCombos_, timeoutSpins_), kPortsCaption);
-    pages->addTab(newDatabasePage({databaseEnvironmentNote_, databaseOff_, databaseInFolder_,
-                                   databaseFile_, databasePath_}),
-                  QStringLiteral("База данных"));
+    pages->addTab(
+        newDatabasePage({databaseEnvironmentNote_, databaseOff_, databaseInFolder_, databaseFile_,
+                         databasePath_, databaseCheck_, databaseCheckResult_}),
+        QStringLiteral("База данных"));
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"));
     closeButton->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);
@@ -234,24 +249,58 @@ void SettingsDialog::showDatabaseChoice() {
                                                       : QString());
 }
 
+QString SettingsDialog::pageDatabaseChoice() const {
+    if (databaseOff_->isChecked())
+        return QStringLiteral("off");
+    if (databaseFile_->isChecked())
+        return QDir::fromNativeSeparators(databasePath_->text().trimmed());
+    return {};
+}
+
 void SettingsDialog::saveDatabaseChoice() {
     UserSettings settings = readUserSettings();
-    QString chosen;
-    if (databaseOff_->isChecked())
-        chosen = QStringLiteral("off");
-    else if (databaseFile_->isChecked())
-        chosen = QDir::fromNativeSeparators(databasePath_->text().trimmed());
+    const QString chosen = pageDatabaseChoice();
     // A file named by nothing is no choice yet: the page waits for the path.
     if (databaseFile_->isChecked() && chosen.isEmpty())
         return;
     if (chosen == settings.database)
         return;
+    // An address that cannot serve (or would keep a password in the settings file) is not kept.
+    PostgresAddress address;
+    QString error;
+    if (isPostgresUri(chosen) && !parsePostgresUri(chosen, address, error)) {
+        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
+        return;
+    }
     settings.database = chosen;
     if (const Status written = writeUserSettings(settings); !written.ok()) {
         showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     emit databaseChosen(chosen);
+}
+
+void SettingsDialog::checkDatabase() {
+    // The page's choice is checked, whatever KELVO_DATABASE says for this run.
+    const DatabaseTarget target = chooseDatabase({}, {}, pageDatabaseChoice(), dataFolder_);
+    if (target.off) {
+        databaseCheckResult_->setText(QStringLiteral("База данных не ведется"));
+        return;
+    }
+    databaseCheck_->setEnabled(false);
+    databaseCheckResult_->setText(QStringLiteral("Проверка..."));
+    auto outcome = std::make_shared<Status>();
+    // The thread opens and closes a connection of its own: Qt's connections stay in the
+    // thread that made them.
+    QThread* worker =
+        QThread::create([target, outcome] { *outcome = ArchiveDatabase::open(target).status; });
+    connect(worker, &QThread::finished, this, [this, outcome] {
+        databaseCheck_->setEnabled(true);
+        databaseCheckResult_->setText(outcome->ok() ? QStringLiteral("База данных работает")
+                                                    : outcome->cause());
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 void SettingsDialog::showPortDevices() {

@@ -7,6 +7,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTreeView;
@@ -50,6 +51,11 @@ private:
     void showDatabaseChoice();
     // Keeps the database page's choice and puts it to use at once.
     void saveDatabaseChoice();
+    // The database page's choice as UserSettings::database keeps it.
+    QString pageDatabaseChoice() const;
+    // Opens the database the page shows on a thread of its own (a server that is down takes
+    // the whole connect time-out) and says on the page whether it works.
+    void checkDatabase();
 
     // The folders from the root down to the list's folder, with its subfolders; opening one
     // makes it the list's folder and the data folder.
@@ -64,11 +70,13 @@ private:
     QStringList shownDevices_;
     // The byte time-out of each port, 0 ("авто") for the port's own.
     QList<QSpinBox*> timeoutSpins_;
-    // The database: off, SQLite in the data folder, or a database file of the user's.
+    // The database: off, SQLite in the data folder, or a database file or server of the user's.
     QRadioButton* databaseOff_;
     QRadioButton* databaseInFolder_;
     QRadioButton* databaseFile_;
     QLineEdit* databasePath_;
+    QPushButton* databaseCheck_;
+    QLabel* databaseCheckResult_;
     // Shown when KELVO_DATABASE chooses over the page.
     QLabel* databaseEnvironmentNote_;
     QFileSystemModel* folders_;
