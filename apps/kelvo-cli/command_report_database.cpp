@@ -41,12 +41,9 @@ bool asksForDatabaseReport(const QStringList& words) {
 }
 
 int runDatabaseReport(const QStringList& words, StopSignals& stop) {
-    const QList<OptionSpec> options{{kMeterOption},
-                                    {QStringLiteral("from")},
-                                    {QStringLiteral("to")},
-                                    {QStringLiteral("hourly"), false},
-                                    {kDatabaseOptionName},
-                                    {QStringLiteral("data-dir")},
+    const QList<OptionSpec> options{{kMeterOption},         {QStringLiteral("from")},
+                                    {QStringLiteral("to")}, {QStringLiteral("hourly"), false},
+                                    {kDatabaseOptionName},  {QStringLiteral("data-dir")},
                                     {QStringLiteral("pdf")}};
     Arguments args;
     QString error;

@@ -63,9 +63,9 @@ Result<MeterHeader> newestHeader(ArchiveDatabase& database, const StoredRecordsQ
     }
     const QByteArray image = QByteArray::fromHex(query.value(0).toString().toLatin1());
     if (image.size() != kHeaderImageSize || !decodeHeaderImage(image, result.value))
-        result.status = {StatusCode::StorageFailed,
-                         QStringLiteral("В базе поврежден заголовок архива прибора %1")
-                             .arg(request.meter)};
+        result.status = {
+            StatusCode::StorageFailed,
+            QStringLiteral("В базе поврежден заголовок архива прибора %1").arg(request.meter)};
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "main/archive_tree_band.h"
+#include "main/database_band.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -31,6 +32,7 @@ MainWindow::MainWindow(ArchiveSession& session, QWidget* parent)
     connectCommands();
     connectStorageCommands();
     connectPrintCommands();
+    connectDatabaseTab();
     setWindowState(Qt::WindowMaximized);
     startStorage();
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));
@@ -49,7 +51,10 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
     connect(windows_.settings, &SettingsDialog::dataFolderChosen, this,
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
     connect(windows_.settings, &SettingsDialog::databaseChosen, this,
-            [this](const QString& setting) { session_.setDatabaseSetting(setting); });
+            [this](const QString& setting) {
+                session_.setDatabaseSetting(setting);
+                databaseTab_->rebuild();
+            });
 }
 
 void MainWindow::placeDataWindow(QWidget* dataWindow) {
