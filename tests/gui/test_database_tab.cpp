@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -169,6 +171,11 @@ private slots:
         start();
         QVERIFY(ui.main->loadDataFile(march));
         const QStringList expected = tableTexts();
+        mainWindow::copyAllAction()->trigger();
+        const QString copied = QApplication::clipboard()->text();
+        QApplication::clipboard()->clear();
+        // The copy's own notice.
+        windows_->dialogs.messages.clear();
         // Another archive, unsaved and of the same meter, goes without a question.
         session().replaceArchive(sampleHeader(1234, 2), sampleRecords(2), {}, false);
 
@@ -181,7 +188,9 @@ private slots:
         QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), kind);
         QCOMPARE(mainWindow::dayCombo()->count(), hourly ? 31 : 0);
         QVERIFY(session().dataSaved());
-        QVERIFY(mainWindow::copyAllAction()->isEnabled());
+        mainWindow::copyAllAction()->trigger();
+        QVERIFY(!copied.isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), copied);
         QVERIFY2(ui.main->statusText().contains(QStringLiteral("из базы данных")),
                  qPrintable(ui.main->statusText()));
     }
