@@ -17,6 +17,8 @@
 #include <QTextStream>
 
 #include "database/archive_import.h"
+#include "database/archive_queries.h"
+#include "database/stored_archive.h"
 #include "database_bench_inputs.h"
 
 using namespace kelvo;
@@ -104,5 +106,38 @@ int main(int argc, char** argv) {
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok())
         return 1;
-    return printYearQueries(*opened.value, meters, rows) ? 0 : 1;
+    if (!printYearQueries(*opened.value, meters, rows))
+        return 1;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> anyMeter(1, meters);
+    constexpr int kQueries = 50;
+    double best = 1e300;
+
+    // The same year as the windows and reports take it: the records and the newest read's
+    // header, against the records alone.
+    for (int i = 0; i < kQueries; ++i) {
+        const int meter = anyMeter(random);
+        timer.restart();
+        const Result<StoredArchive> year = storedArchive(*opened.value, yearRecords(meter, 2024));
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!year.ok() || year.value.records.size() != 366) {
+            std::fprintf(stderr, "year of meter %d: %s\n", meter, qPrintable(year.status.cause()));
+            return 1;
+        }
+        best = std::min(best, ms);
+    }
+    std::printf("one meter's year as an archive with its header: best %.2f ms\n", best);
+
+    // The tab's tree: every meter's months, against the list of meters alone.
+    timer.restart();
+    const Result<QList<StoredMeter>> list = storedMeters(*opened.value);
+    const double listMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    const Result<QList<StoredMeterMonths>> tree = storedArchiveTree(*opened.value);
+    const double treeMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!list.ok() || !tree.ok() || tree.value.size() != meters)
+        return 1;
+    std::printf("the tree of %d meters: %.0f ms; the list of meters alone %.0f ms; ratio %.1f\n",
+                meters, treeMs, listMs, treeMs / listMs);
+    return 0;
 }

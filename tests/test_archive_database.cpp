@@ -6,15 +6,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/date_text.h"
 #include "database/archive_database.h"
 #include "database/archive_import.h"
 #include "database/archive_queries.h"
 #include "database/database_target.h"
+#include "database/stored_archive.h"
 #include "session/archive_session.h"
 #include "storage/data_file.h"
 #include "storage/data_file_io.h"
 #include "support/archive_samples.h"
 #include "support/database_engines.h"
+#include "table/data_table.h"
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -61,6 +64,21 @@ QStringList storedChanges(const DatabaseTarget& target) {
                     .arg(c.oldValue)
                     .arg(c.newValue);
     return rows;
+}
+
+// Writes a data file with `records` into `dir` and imports it into `target`.
+bool importArchive(const DatabaseTarget& target, const QTemporaryDir& dir, const QString& name,
+                   const MeterHeader& header, const RecordList& records) {
+    const QString path = dir.filePath(name);
+    return writeBytes(path, encodeDataFile(header, records)) &&
+           importDataFiles(target, {path}, DataFolder()).added == 1;
+}
+
+Result<StoredArchive> openedArchive(const DatabaseTarget& target, const StoredRecordsQuery& query) {
+    const auto opened = ArchiveDatabase::open(target);
+    if (!opened.ok())
+        return {opened.status, {}};
+    return storedArchive(*opened.value, query);
 }
 
 const QDateTime kEarlier(QDate(2007, 3, 5), QTime(9, 0));
@@ -319,6 +337,108 @@ private slots:
         const Result<RecordList> first = storedRecords(*opened.value, {77, true, {}, {}});
         QVERIFY(std::isnan(first.value[5]->temp3));
         QCOMPARE(first.value[6]->volume2, -std::numeric_limits<float>::infinity());
+    }
+
+    // A month opened from the database is the file that holds that month: the same header,
+    // records and table, whatever other reads overlap it.
+    void monthFromTheDatabaseIsTheFileOfThatMonth_data() {
+        QTest::addColumn<bool>("hourly");
+        QTest::newRow("daily") << false;
+        QTest::newRow("hourly") << true;
+    }
+    void monthFromTheDatabaseIsTheFileOfThatMonth() {
+        QFETCH(bool, hourly);
+        QTemporaryDir dir;
+        const int kind = hourly ? 5 : 0;
+        // An earlier read from February into March, whose March values the later read replaces.
+        RecordList older = sampleRecords(hourly ? 24 * 20 : 40, hourly, QDate(2007, 2, 15));
+        for (auto& record : older)
+            record->heat2 = -1.f;
+        QVERIFY(importArchive(target_, dir, QStringLiteral("old.kvd"),
+                              sampleHeader(77, kind, kEarlier), older));
+        const RecordList march = sampleRecords(hourly ? 24 * 31 : 31, hourly);
+        MeterHeader marchHeader = sampleHeader(77, kind, kLater);
+        marchHeader.heat1 = 999.5f;
+        QVERIFY(importArchive(target_, dir, QStringLiteral("march.kvd"), marchHeader, march));
+        // Another meter's March is no part of it.
+        QVERIFY(importArchive(target_, dir, QStringLiteral("other.kvd"),
+                              sampleHeader(78, kind, kLater), sampleRecords(5, hourly)));
+
+        const Result<StoredArchive> stored =
+            openedArchive(target_, monthRecords(77, QDate(2007, 3, 17), hourly));
+        QVERIFY2(stored.ok(), qPrintable(stored.status.cause()));
+        QCOMPARE(encodeDataFile(stored.value.header, stored.value.records),
+                 encodeDataFile(marchHeader, march));
+        StoredArchive file;
+        QVERIFY(decodeDataFile(encodeDataFile(marchHeader, march), file));
+        QCOMPARE(stored.value.hourlyDates, file.hourlyDates);
+        const QString page = hourly ? QStringLiteral("09.03.2007") : QString();
+        const DataTable fromDatabase = buildDataTable(stored.value.records, 0xAA, kind, page);
+        const DataTable fromFile = buildDataTable(file.records, 0xAA, kind, page);
+        QCOMPARE(fromDatabase.header, fromFile.header);
+        QCOMPARE(fromDatabase.rows, fromFile.rows);
+        QVERIFY(!fromDatabase.rows.isEmpty());
+    }
+
+    // Twelve monthly reads make the year one file of the same records would hold; its header
+    // is December's, the newest.
+    void yearIsPiecedFromMonthlyReads() {
+        QTemporaryDir dir;
+        const RecordList year = sampleRecords(365, false, QDate(2007, 1, 1));
+        MeterHeader newest;
+        for (int month = 1; month <= 12; ++month) {
+            RecordList part;
+            for (const auto& record : year) {
+                if (parseDateText(record->dateText).month() == month)
+                    part.push_back(std::make_unique<ArchiveRecord>(*record));
+            }
+            newest = sampleHeader(77, 2, QDateTime(QDate(2007, month, 28), QTime(12, 0)));
+            QVERIFY(
+                importArchive(target_, dir, QStringLiteral("m%1.kvd").arg(month), newest, part));
+        }
+        const Result<StoredArchive> stored = openedArchive(target_, yearRecords(77, 2007));
+        QVERIFY2(stored.ok(), qPrintable(stored.status.cause()));
+        QCOMPARE(encodeDataFile(stored.value.header, stored.value.records),
+                 encodeDataFile(newest, year));
+        const Result<StoredArchive> history = openedArchive(target_, dailyHistory(77));
+        QCOMPARE(history.value.records.size(), size_t(365));
+    }
+
+    void treeListsMetersWithTheirMonthsAndKinds() {
+        QTemporaryDir dir;
+        QVERIFY(importArchive(target_, dir, QStringLiteral("d.kvd"), sampleHeader(77, 0),
+                              sampleRecords(40, false, QDate(2006, 12, 20))));
+        QVERIFY(importArchive(target_, dir, QStringLiteral("h.kvd"), sampleHeader(77, 5),
+                              sampleRecords(48, true, QDate(2007, 1, 31))));
+        QVERIFY(importArchive(target_, dir, QStringLiteral("o.kvd"), sampleHeader(12, 5),
+                              sampleRecords(24, true, QDate(2007, 4, 2))));
+        const auto opened = ArchiveDatabase::open(target_);
+        QVERIFY(opened.ok());
+        const Result<QList<StoredMeterMonths>> tree = storedArchiveTree(*opened.value);
+        QVERIFY2(tree.ok(), qPrintable(tree.status.cause()));
+        QStringList lines;
+        for (const StoredMeterMonths& meter : tree.value) {
+            for (const StoredMonth& month : meter.months)
+                lines << QStringLiteral("%1 %2 %3%4")
+                             .arg(meter.meter.number)
+                             .arg(month.month.toString(QStringLiteral("MM.yyyy")),
+                                  month.daily ? QStringLiteral("С") : QString(),
+                                  month.hourly ? QStringLiteral("Ч") : QString());
+        }
+        QCOMPARE(lines,
+                 (QStringList{"12 04.2007 Ч", "77 12.2006 С", "77 01.2007 СЧ", "77 02.2007 Ч"}));
+    }
+
+    void daysWithoutRecordsOpenNothing() {
+        QTemporaryDir dir;
+        QVERIFY(importArchive(target_, dir, QStringLiteral("d.kvd"), sampleHeader(77, 0),
+                              sampleRecords(3)));
+        const Result<StoredArchive> stored =
+            openedArchive(target_, monthRecords(77, QDate(2007, 3, 1), true));
+        QCOMPARE(stored.status.code(), StatusCode::StorageFailed);
+        QCOMPARE(stored.status.cause(), noStoredRecordsMessage(77));
+        QCOMPARE(openedArchive(target_, yearRecords(78, 2007)).status.cause(),
+                 noStoredRecordsMessage(78));
     }
 
     void sessionSaveReachesTheDatabaseAfterTheFile() {

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/date_text.h"
+#include "database/archive_import.h"
 #include "protocol/variant.h"
 #include "reports/grouped_report.h"
 #include "reports/report_assembly.h"
@@ -393,6 +395,95 @@ private slots:
             page.contains(QStringLiteral("Температура теплоносителя канала 2 oC Не подключен.")),
             qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("4242")));
+    }
+
+    // A year's daily report drawn from twelve monthly reads in the database is the report of
+    // one file of the same records; the heading is that of the newest read, December's.
+    void yearFromTheDatabaseReportsAsOneFile_data() {
+        QTest::addColumn<bool>("hourly");
+        QTest::newRow("daily year") << false;
+        QTest::newRow("hourly days") << true;
+    }
+    void yearFromTheDatabaseReportsAsOneFile() {
+        QFETCH(bool, hourly);
+        const int kind = hourly ? 5 : 2;
+        const RecordList year = sampleRecords(hourly ? 24 * 61 : 365, hourly,
+                                              hourly ? QDate(2007, 11, 1) : QDate(2007, 1, 1));
+        const QString database = folder_.filePath(hourly ? "hourly.sqlite3" : "daily.sqlite3");
+        MeterHeader newest;
+        QStringList monthFiles;
+        for (int month = 1; month <= 12; ++month) {
+            RecordList part;
+            for (const auto& record : year) {
+                if (parseDateText(record->dateText).month() == month)
+                    part.push_back(std::make_unique<ArchiveRecord>(*record));
+            }
+            if (part.empty())
+                continue;
+            newest = sampleHeader(1234, kind, QDateTime(QDate(2008, 1, month), QTime(10, 0)));
+            newest.variantCode = kVariantR2K;
+            monthFiles << folder_.filePath(QStringLiteral("year-%1-%2.kvd").arg(kind).arg(month));
+            QVERIFY(writeBytes(monthFiles.last(), encodeDataFile(newest, part)));
+        }
+        QVERIFY(importDataFiles({false, database}, monthFiles, DataFolder()).status.ok());
+        const QString whole = folder_.filePath(QStringLiteral("year-%1.kvd").arg(kind));
+        QVERIFY(writeBytes(whole, encodeDataFile(newest, year)));
+
+        const QString from = year.front()->dateText;
+        const QString to = year.back()->dateText;
+        const QString data = folder_.filePath("data");
+        QStringList fromFile{whole, "--data-dir", data};
+        if (!hourly)
+            fromFile << QStringList{"--from", from, "--to", to};
+        QStringList fromDatabase{"--meter", "1234",       "--from", from,         "--to",
+                                 to,        "--database", database, "--data-dir", data};
+        if (hourly)
+            fromDatabase << QStringLiteral("--hourly");
+        const QStringList expected = report(fromFile, QStringLiteral("file.pdf"));
+        QVERIFY(expected.size() > 1);
+        QVERIFY(expected.first().contains(QStringLiteral("ул. Мира, 1")));
+        QCOMPARE(report(fromDatabase, QStringLiteral("database.pdf")), expected);
+    }
+
+    void databaseReportWrongUseAndFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList days{"--from", "01.03.2007", "--to", "31.03.2007"};
+        QTest::newRow("meter not a number") << QStringList{"--meter", "x"} + days << 2 << "--meter";
+        QTest::newRow("negative meter") << QStringList{"--meter", "-5"} + days << 2 << "--meter";
+        QTest::newRow("no to") << QStringList{"--meter", "1234", "--from", "01.03.2007"} << 2
+                               << "--from и --to";
+        QTest::newRow("bad from") << QStringList{"--meter",    "1234", "--from",
+                                                 "30.02.2007", "--to", "31.03.2007"}
+                                  << 2 << "--from";
+        QTest::newRow("to before from")
+            << QStringList{"--meter", "1234", "--from", "02.03.2007", "--to", "01.03.2007"} << 2
+            << "--to раньше --from";
+        QTest::newRow("a file as well")
+            << QStringList{"--meter", "1234", "@file"} + days << 2 << "лишний аргумент";
+        QTest::newRow("no records") << QStringList{"--meter", "999"} + days << 1
+                                    << "В базе нет записей прибора 999 за эти дни";
+        QTest::newRow("database off") << QStringList{"--meter", "1234", "--database", "none"} + days
+                                      << 1 << "База данных отключена";
+    }
+    void databaseReportWrongUseAndFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString file = archiveFile("w-db.kvd", kVariantR1K, 0, sampleRecords(3));
+        const QString database = folder_.filePath("w.sqlite3");
+        QVERIFY(importDataFiles({false, database}, {file}, DataFolder()).status.ok());
+        const QString out = folder_.filePath("w-db-out.pdf");
+        arguments.replaceInStrings(QStringLiteral("@file"), file);
+        if (!arguments.contains(QStringLiteral("--database")))
+            arguments << QStringList{"--database", database};
+        const CliRun run =
+            runCli(QStringList{QStringLiteral("report")} + arguments + QStringList{"--pdf", out});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(out));
     }
 
     void wrongUseAndFailures_data() {

@@ -32,4 +32,23 @@ std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& targe
     return opened.value;
 }
 
+std::shared_ptr<ArchiveDatabase> openChosenDatabase(const Arguments& args,
+                                                    const QString& dataFolder) {
+    const DatabaseTarget target = commandDatabase(args, dataFolder);
+    if (target.off) {
+        printLine(QStringLiteral("База данных отключена"));
+        return {};
+    }
+    return openCommandDatabase(target);
+}
+
+bool meterOption(const Arguments& args, int& meter, QString& error) {
+    bool ok = false;
+    meter = args.value(kMeterOption).toInt(&ok);
+    if (args.has(kMeterOption) && ok && meter >= 0)
+        return true;
+    error = QStringLiteral("нужен параметр --meter с номером прибора");
+    return false;
+}
+
 } // namespace kelvo::cli

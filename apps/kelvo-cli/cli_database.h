@@ -10,6 +10,7 @@
 namespace kelvo::cli {
 
 inline const QString kDatabaseOptionName = QStringLiteral("database");
+inline const QString kMeterOption = QStringLiteral("meter");
 
 // The database of a command: --database, then KELVO_DATABASE, then the settings page's
 // choice, then the default in `dataFolder`.
@@ -23,5 +24,13 @@ bool databaseOptionValid(const Arguments& args, QString& error, bool used = true
 
 // The database opened, or null with its message printed on stderr.
 std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target);
+
+// The database a command reads from, opened; null (with the message printed) when it is off or
+// does not open.
+std::shared_ptr<ArchiveDatabase> openChosenDatabase(const Arguments& args,
+                                                    const QString& dataFolder);
+
+// --meter N: a meter number, required; false with the usage message.
+bool meterOption(const Arguments& args, int& meter, QString& error);
 
 } // namespace kelvo::cli

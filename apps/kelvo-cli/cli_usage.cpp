@@ -34,7 +34,9 @@ constexpr CommandUsage kCommandUsages[] = {
               "                 [--png|--svg|--pdf ФАЙЛ]\n"},
     {"report", "  kelvo-cli report ФАЙЛ [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
                "                 [--dates дд.мм.гггг,...] [--current] [--data-dir ПАПКА]\n"
-               "                 --pdf ФАЙЛ\n"},
+               "                 --pdf ФАЙЛ\n"
+               "  kelvo-cli report --meter НОМЕР --from дд.мм.гггг --to дд.мм.гггг [--hourly]\n"
+               "                 [--database БАЗА] [--data-dir ПАПКА] --pdf ФАЙЛ\n"},
     {"card", "  kelvo-cli card scan [--reader УСТРОЙСТВО|ПАПКА]\n"
              "  kelvo-cli card read ЯЧЕЙКА [--daily]\n"
              "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"

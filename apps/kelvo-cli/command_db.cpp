@@ -20,29 +20,10 @@
 namespace kelvo::cli {
 namespace {
 
-const QString kMeterOption = QStringLiteral("meter");
 const QString kDataDirOption = QStringLiteral("data-dir");
 
-// The database a db command works on; null (with the message printed) when it is off or does
-// not open.
 std::shared_ptr<ArchiveDatabase> commandDatabaseOpened(const Arguments& args) {
-    const DatabaseTarget target =
-        commandDatabase(args, resolveDataFolder(args.value(kDataDirOption)));
-    if (target.off) {
-        printLine(QStringLiteral("База данных отключена"));
-        return {};
-    }
-    return openCommandDatabase(target);
-}
-
-// --meter N: a meter number, required.
-bool meterOption(const Arguments& args, int& meter, QString& error) {
-    bool ok = false;
-    meter = args.value(kMeterOption).toInt(&ok);
-    if (args.has(kMeterOption) && ok && meter >= 0)
-        return true;
-    error = QStringLiteral("нужен параметр --meter с номером прибора");
-    return false;
+    return openChosenDatabase(args, resolveDataFolder(args.value(kDataDirOption)));
 }
 
 // The progress of an import on stderr: a bar that redraws itself on a terminal, a line per file

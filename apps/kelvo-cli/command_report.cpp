@@ -52,6 +52,8 @@ bool dailyDates(const Arguments& args, const StoredArchive& archive, ReportChoic
 } // namespace
 
 int runReport(const QStringList& words, StopSignals& stop) {
+    if (asksForDatabaseReport(words))
+        return runDatabaseReport(words, stop);
     Arguments args;
     QString error;
     const QList<OptionSpec> options{

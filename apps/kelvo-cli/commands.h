@@ -17,6 +17,9 @@ int runTree(const QStringList& words);
 int runDescribe(const QStringList& words);
 int runChart(const QStringList& words, StopSignals& stop);
 int runReport(const QStringList& words, StopSignals& stop);
+// "report --meter N ...": the report from the archive database rather than a file.
+bool asksForDatabaseReport(const QStringList& words);
+int runDatabaseReport(const QStringList& words, StopSignals& stop);
 int runCard(const QStringList& words, StopSignals& stop);
 int runDatabase(const QStringList& words);
 int runCollect(const QStringList& words, StopSignals& stop);

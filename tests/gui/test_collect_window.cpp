@@ -140,9 +140,9 @@ private slots:
         f.window.show();
         QSignalSpy stopped(&f.window, &CollectWindow::stoppedForClose);
         test::child<QPushButton>(&f.window, "collectStart")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(f.window.table()->item(0, CollectTable::Message)->text().contains(
-                                     "Аппаратная ошибка!"),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.window.table()->item(0, CollectTable::Message)->text().contains("Аппаратная ошибка!"),
+            60000);
 
         dialogs.answers.push_back(QMessageBox::No);
         QVERIFY(!f.window.close());

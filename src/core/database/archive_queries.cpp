@@ -43,20 +43,37 @@ bool daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter
 
 } // namespace
 
+QString recordTable(bool hourly) {
+    return hourly ? QStringLiteral("hourly_records") : QStringLiteral("daily_records");
+}
+
+QString recordRangeCondition(const StoredRecordsQuery& request) {
+    QString condition = QStringLiteral("meter = ?");
+    if (request.from.isValid())
+        condition += QStringLiteral(" AND day >= ?");
+    if (request.to.isValid())
+        condition += QStringLiteral(" AND day <= ?");
+    return condition;
+}
+
+void bindRecordRange(QSqlQuery& query, const StoredRecordsQuery& request) {
+    int position = 0;
+    query.bindValue(position++, request.meter);
+    if (request.from.isValid())
+        query.bindValue(position++, request.from.toString(Qt::ISODate));
+    if (request.to.isValid())
+        query.bindValue(position, request.to.toString(Qt::ISODate));
+}
+
 Result<RecordList> storedRecords(ArchiveDatabase& database, const StoredRecordsQuery& request) {
     Result<RecordList> result;
     QStringList values;
     for (const RecordColumn& column : recordValueColumns())
         values << column.sqlName;
-    QString sql = QStringLiteral("SELECT day, %1, %2 FROM %3 WHERE meter = ?")
+    QString sql = QStringLiteral("SELECT day, %1, %2 FROM %3 WHERE %4")
                       .arg(request.hourly ? QStringLiteral("hour") : QStringLiteral("status_byte"),
-                           values.join(QStringLiteral(", ")),
-                           request.hourly ? QStringLiteral("hourly_records")
-                                          : QStringLiteral("daily_records"));
-    if (request.from.isValid())
-        sql += QStringLiteral(" AND day >= ?");
-    if (request.to.isValid())
-        sql += QStringLiteral(" AND day <= ?");
+                           values.join(QStringLiteral(", ")), recordTable(request.hourly),
+                           recordRangeCondition(request));
     sql += request.hourly ? QStringLiteral(" ORDER BY day, hour") : QStringLiteral(" ORDER BY day");
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
@@ -64,12 +81,7 @@ Result<RecordList> storedRecords(ArchiveDatabase& database, const StoredRecordsQ
         result.status = failed(query);
         return result;
     }
-    int position = 0;
-    query.bindValue(position++, request.meter);
-    if (request.from.isValid())
-        query.bindValue(position++, request.from.toString(Qt::ISODate));
-    if (request.to.isValid())
-        query.bindValue(position, request.to.toString(Qt::ISODate));
+    bindRecordRange(query, request);
     if (!query.exec()) {
         result.status = failed(query);
         return result;

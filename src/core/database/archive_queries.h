@@ -8,6 +8,8 @@
 #include "common/status.h"
 #include "protocol/archive_record.h"
 
+class QSqlQuery;
+
 namespace kelvo {
 
 class ArchiveDatabase;
@@ -21,6 +23,12 @@ struct StoredRecordsQuery {
     QDate to;
 };
 Result<RecordList> storedRecords(ArchiveDatabase& database, const StoredRecordsQuery& query);
+
+// The parts of a query over the records of `query`: the table, the condition on meter and days
+// ("meter = ? AND day >= ? ..."), and its values bound from the first placeholder on.
+QString recordTable(bool hourly);
+QString recordRangeCondition(const StoredRecordsQuery& query);
+void bindRecordRange(QSqlQuery& sqlQuery, const StoredRecordsQuery& query);
 
 // A meter the database knows, with the span of its records and the number of its reads.
 struct StoredMeter {

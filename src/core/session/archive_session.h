@@ -175,6 +175,8 @@ signals:
     void archiveKindChanged(int kind);
     void dayChanged(int index);
     void dataFolderChanged();
+    // A save has ended with the data file written (the database may have failed).
+    void archiveSaved();
     // Records of a request are about to replace the archive (the table will be built anew).
     void archiveArriving();
     void requestFinished(const kelvo::ArchiveSession::RequestOutcome& outcome);

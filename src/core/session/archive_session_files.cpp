@@ -24,7 +24,10 @@ Status ArchiveSession::save(const QString& fileName) {
     if (!saved.ok())
         return saved;
     markSaved();
-    return storeSavedArchive(databaseTarget(), dataFolder_, path, header_, records_, source_);
+    const Status stored =
+        storeSavedArchive(databaseTarget(), dataFolder_, path, header_, records_, source_);
+    emit archiveSaved();
+    return stored;
 }
 
 Result<QString> ArchiveSession::saveAsNew() {
@@ -41,6 +44,7 @@ Result<QString> ArchiveSession::saveAsNew() {
     markSaved();
     saved.status =
         storeSavedArchive(databaseTarget(), dataFolder_, saved.value, header_, records_, source_);
+    emit archiveSaved();
     return saved;
 }
 

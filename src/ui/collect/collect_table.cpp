@@ -84,9 +84,9 @@ void CollectTable::setLines(const std::vector<CollectLine>& lines) {
     setRowCount(int(lines.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const CollectLine& line = lines[std::size_t(row)];
-        const QStringList texts{
-            line.port, collectKindText(line.kind),
-            line.meterNumber ? QString::number(*line.meterNumber) : QString(), line.note};
+        const QStringList texts{line.port, collectKindText(line.kind),
+                                line.meterNumber ? QString::number(*line.meterNumber) : QString(),
+                                line.note};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(texts.value(column));
             if (!isListColumn(column))
@@ -144,9 +144,10 @@ void CollectTable::removeSelectedLines() {
 }
 
 void CollectTable::setEditable(bool editable) {
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed
-                             : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
 }
 
 void CollectTable::showOutcome(int row, const CollectOutcome& outcome, bool runGoing) {

@@ -177,8 +177,8 @@ QMenu* CollectWindow::createPortMenu() {
 }
 
 void CollectWindow::showListName() {
-    const QString name = listPath_.isEmpty() ? QStringLiteral("новый список")
-                                             : QDir::toNativeSeparators(listPath_);
+    const QString name =
+        listPath_.isEmpty() ? QStringLiteral("новый список") : QDir::toNativeSeparators(listPath_);
     listLabel_->setText(name + (listEdited_ ? QStringLiteral(" *") : QString()));
     setWindowTitle(kCaption + QStringLiteral(" — ") + listLabel_->text());
 }
@@ -195,9 +195,9 @@ void CollectWindow::openList() {
                     kCaption, QMessageBox::Question,
                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const QString path = dialogs().openFileName(
-        {this, QStringLiteral("Открыть список приборов"), session_.dataFolder().path(),
-         kListFilter, QString()});
+    const QString path =
+        dialogs().openFileName({this, QStringLiteral("Открыть список приборов"),
+                                session_.dataFolder().path(), kListFilter, QString()});
     if (path.isEmpty())
         return;
     QByteArray bytes;
@@ -220,10 +220,10 @@ void CollectWindow::openList() {
 }
 
 bool CollectWindow::saveList() {
-    const QString path = dialogs().saveFileName(
-        {this, QStringLiteral("Сохранить список приборов"),
-         listPath_.isEmpty() ? session_.dataFolder().path() : listPath_, kListFilter,
-         QStringLiteral("tsv")});
+    const QString path =
+        dialogs().saveFileName({this, QStringLiteral("Сохранить список приборов"),
+                                listPath_.isEmpty() ? session_.dataFolder().path() : listPath_,
+                                kListFilter, QStringLiteral("tsv")});
     if (path.isEmpty())
         return false;
     const WriteResult written =
@@ -321,9 +321,8 @@ void CollectWindow::stop() {
 void CollectWindow::lineChanged(int row) {
     const std::vector<CollectRow>& rows = engine_->rows();
     table_->showOutcome(row, rows[std::size_t(row)].outcome, engine_->isRunning());
-    progress_->setValue(int(std::count_if(rows.begin(), rows.end(), [](const CollectRow& r) {
-        return isEnded(r.outcome.state);
-    })));
+    progress_->setValue(int(std::count_if(
+        rows.begin(), rows.end(), [](const CollectRow& r) { return isEnded(r.outcome.state); })));
 }
 
 void CollectWindow::finishRun() {
@@ -336,8 +335,8 @@ void CollectWindow::finishRun() {
     const QString tsv = folder.filePath(base + QStringLiteral(".tsv"));
     const QString html = folder.filePath(base + QStringLiteral(".html"));
     QStringList failures;
-    WriteResult written =
-        writeFileSafely(tsv, collectReportTsv(runListPath_, runListSha256_, rows), WriteMode::Replace);
+    WriteResult written = writeFileSafely(tsv, collectReportTsv(runListPath_, runListSha256_, rows),
+                                          WriteMode::Replace);
     if (written.ok)
         reportPath_ = tsv;
     else
@@ -347,11 +346,11 @@ void CollectWindow::finishRun() {
         htmlPath_ = html;
     else
         failures << QStringLiteral("%1: %2").arg(html, written.cause);
-    summaryLabel_->setText(collectSummary(rows) +
-                           (reportPath_.isEmpty()
-                                ? QString()
-                                : QStringLiteral(". Отчет: %1")
-                                      .arg(QDir::toNativeSeparators(reportPath_))));
+    summaryLabel_->setText(
+        collectSummary(rows) +
+        (reportPath_.isEmpty()
+             ? QString()
+             : QStringLiteral(". Отчет: %1").arg(QDir::toNativeSeparators(reportPath_))));
     openReportButton_->setVisible(!htmlPath_.isEmpty());
     emit runFinished();
     if (!failures.isEmpty())
@@ -369,9 +368,9 @@ void CollectWindow::finishRun() {
 
 void CollectWindow::setRunning(bool running) {
     table_->setEditable(!running);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             openButton_, saveButton_, addButton_, removeButton_, jobsBox_, retriesBox_,
-             retryWaitBox_, startButton_})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{openButton_, saveButton_, addButton_, removeButton_,
+                                         jobsBox_, retriesBox_, retryWaitBox_, startButton_})
         control->setEnabled(!running);
     stopButton_->setEnabled(running);
 }

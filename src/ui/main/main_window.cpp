@@ -15,6 +15,7 @@
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "main/archive_tree_band.h"
+#include "main/database_band.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -32,6 +33,7 @@ MainWindow::MainWindow(ArchiveSession& session, QWidget* parent)
     connectCommands();
     connectStorageCommands();
     connectPrintCommands();
+    connectDatabaseTab();
     setWindowState(Qt::WindowMaximized);
     startStorage();
     setWindowTitle(QStringLiteral("Velmor V9.00.01 "));
@@ -50,9 +52,15 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
     connect(windows_.settings, &SettingsDialog::dataFolderChosen, this,
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
     connect(windows_.settings, &SettingsDialog::databaseChosen, this,
-            [this](const QString& setting) { session_.setDatabaseSetting(setting); });
-    // A collection saves into the data folder behind the session's back.
-    connect(windows_.collect, &CollectWindow::runFinished, archiveTree_, &ArchiveTreeBand::rebuild);
+            [this](const QString& setting) {
+                session_.setDatabaseSetting(setting);
+                databaseTab_->rebuild();
+            });
+    // A collection saves into the data folder and the database behind the session's back.
+    connect(windows_.collect, &CollectWindow::runFinished, this, [this] {
+        archiveTree_->rebuild();
+        databaseTab_->rebuild();
+    });
     connect(windows_.collect, &CollectWindow::stoppedForClose, this, [this] {
         if (closeAfterCollect_)
             close();

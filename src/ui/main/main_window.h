@@ -24,6 +24,8 @@ class QToolButton;
 namespace kelvo {
 
 class ArchiveTreeBand;
+class DatabaseBand;
+struct StoredRecordsQuery;
 class PortMenus;
 
 // Width of a column of the left bands: room for a file node's kind, date and time.
@@ -78,6 +80,9 @@ public:
     // go; false (with the message shown, nothing changed) when the file is refused or the user
     // keeps the archive.
     bool loadDataFile(const QString& fileName);
+    // Takes the records of `query` from the database over as a loaded file that is saved
+    // already; false (with the message shown, nothing changed) as loadDataFile.
+    bool openStoredRecords(const kelvo::StoredRecordsQuery& query);
     // Asks about unsaved data; when the window may close, writes the settings file.
     bool confirmClose();
 
@@ -94,6 +99,9 @@ private:
     void connectCommands();
     void connectStorageCommands();
     void connectPrintCommands();
+    void connectDatabaseTab();
+    // The tab "База" shares the archive tree's place, the tree in front.
+    void placeDatabaseBesideTree();
 
     // ---- Requests to the meter (main_window_requests.cpp). ----
     // Starts a request of the session with the transfer dialog up (its "Отмена" stops it) and
@@ -125,6 +133,8 @@ private:
     void startStorage();
     void readLayoutSettingsFile();
     void writeLayoutSettingsFile();
+    // The date controls and the status line once an archive has been loaded from `source`.
+    void showLoadedArchive(const QString& source);
 
     ArchiveSession& session_;
     ProgramWindows windows_;
@@ -172,6 +182,8 @@ private:
     QToolButton* showIntegratorsButton_;
     QDockWidget* treeBand_;
     ArchiveTreeBand* archiveTree_;
+    QDockWidget* databaseBand_;
+    DatabaseBand* databaseTab_;
 
     QStatusBar* mainStatusBar_;
     QLabel* statusLine_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "main/archive_tree_band.h"
+#include "main/database_band.h"
 #include "main/port_menus.h"
 #include "protocol/archive_kind.h"
 #include "tool_icons.h"
@@ -245,6 +246,16 @@ void MainWindow::createBands() {
     treeBand_ = newBand(this, QStringLiteral("cbarTree"), QStringLiteral("По номерам и датам..."),
                         archiveTree_->tree());
     resizeDocks({integratorsBand_, treeBand_}, {kLeftBandWidth, kLeftBandWidth}, Qt::Horizontal);
+
+    databaseTab_ = new DatabaseBand(session_, this);
+    databaseBand_ = newBand(this, QStringLiteral("cbarDatabase"), QStringLiteral("База"),
+                            databaseTab_->widget());
+    placeDatabaseBesideTree();
+}
+
+void MainWindow::placeDatabaseBesideTree() {
+    tabifyDockWidget(treeBand_, databaseBand_);
+    treeBand_->raise();
 }
 
 void MainWindow::createStatusBar() {

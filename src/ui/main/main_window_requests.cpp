@@ -63,6 +63,7 @@ void MainWindow::setCommandsEnabled(bool enabled) {
     archiveToolBar_->setEnabled(enabled);
     integratorsBand_->setEnabled(enabled);
     treeBand_->setEnabled(enabled);
+    databaseBand_->setEnabled(enabled);
 }
 
 void MainWindow::showFailure(const Status& status) {

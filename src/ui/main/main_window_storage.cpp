@@ -11,6 +11,7 @@
 #include "dialog_seam.h"
 #include "dialogs/settings_dialog.h"
 #include "main/archive_tree_band.h"
+#include "main/database_band.h"
 #include "protocol/archive_kind.h"
 #include "session/archive_session.h"
 #include "storage/data_file_io.h"
@@ -48,6 +49,7 @@ void MainWindow::connectStorageCommands() {
 
 void MainWindow::startStorage() {
     archiveTree_->rebuild();
+    databaseTab_->rebuild();
     readLayoutSettingsFile();
 }
 
@@ -60,6 +62,7 @@ void MainWindow::readLayoutSettingsFile() {
     pendingSplitterTop_ = settings.splitterTop;
     if (settings.bandBreaks[kTreeBand] != 0) {
         splitDockWidget(integratorsBand_, treeBand_, Qt::Horizontal);
+        placeDatabaseBesideTree();
         // Each column as wide as the one column of the layout, not half of it.
         resizeDocks({integratorsBand_, treeBand_}, {kLeftBandWidth, kLeftBandWidth},
                     Qt::Horizontal);
@@ -69,7 +72,9 @@ void MainWindow::readLayoutSettingsFile() {
 void MainWindow::writeLayoutSettingsFile() {
     LayoutSettings settings;
     settings.bandBreaks[kIntegratorsBand] = 0;
-    settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand_, treeBand_) ? 1 : 0;
+    // The tree's column is where its tab group stands, whichever tab is in front.
+    const QWidget* treeColumn = treeBand_->isHidden() ? databaseBand_ : treeBand_;
+    settings.bandBreaks[kTreeBand] = inSeparateColumns(integratorsBand_, treeColumn) ? 1 : 0;
     settings.splitterTop = windows_.archiveTable ? windows_.archiveTable->splitterTop() : 0;
     // Not being able to keep the layout is no reason to keep the program open, but the user
     // learns of it.
@@ -133,15 +138,19 @@ bool MainWindow::loadDataFile(const QString& fileName) {
         showFailure(loaded.status);
         return false;
     }
-    // The status line describes the table, which now shows the file.
-    setStatusText(QStringLiteral("%1 из файла %2.")
-                      .arg(rowCountText(RowsCame::Loaded, qsizetype(session_.records().size())),
-                           QFileInfo(fileName).fileName()));
+    showLoadedArchive(QStringLiteral("файла %1").arg(QFileInfo(fileName).fileName()));
+    return true;
+}
+
+void MainWindow::showLoadedArchive(const QString& source) {
+    // The status line describes the table, which now shows the archive.
+    setStatusText(
+        QStringLiteral("%1 из %2.")
+            .arg(rowCountText(RowsCame::Loaded, qsizetype(session_.records().size())), source));
     const bool hourly = isHourlyKind(session_.archiveKind());
     dayCombo_->setEnabled(hourly);
     previousDayAction_->setEnabled(hourly);
     nextDayAction_->setEnabled(hourly);
-    return true;
 }
 
 void MainWindow::showSettings() {

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "database/stored_archive.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPoint;
+class QProgressBar;
+class QThread;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kelvo {
+
+class ArchiveSession;
+
+// The tab "База" beside the archive tree: the archive database of the session's settings by
+// meter, year and month, with "Суточные" and "Почасовые" in each month that has them. A month,
+// a year or a meter's whole daily history is asked for by a double-click or the context menu;
+// the meter's menu also imports a folder of data files, on a thread of its own.
+class DatabaseBand : public QObject {
+    Q_OBJECT
+public:
+    // Messages and dialogs belong to `owner`.
+    DatabaseBand(ArchiveSession& session, QWidget* owner);
+    ~DatabaseBand() override;
+
+    QWidget* widget() const { return widget_; }
+    // Reads the tree from the database anew; a database that does not open shows its message
+    // instead. Only what the user unfolded stays unfolded.
+    void rebuild();
+    bool importRunning() const { return importThread_ != nullptr; }
+
+signals:
+    // The user asked for these records.
+    void recordsChosen(const kelvo::StoredRecordsQuery& query);
+    // An import ended with this summary; the tree shows its archives already.
+    void importFinished(const QString& summary);
+
+private:
+    void showMessage(const QString& text);
+    void fillTree(const QList<StoredMeterMonths>& meters);
+    void openNode(QTreeWidgetItem* node);
+    void showMenu(const QPoint& pos);
+    void openChosen();
+    void importFolder();
+
+    ArchiveSession& session_;
+    QWidget* owner_;
+    QWidget* widget_;
+    QTreeWidget* tree_;
+    QLabel* message_;
+    QProgressBar* progress_;
+    QMenu* menu_;
+    QAction* openAction_;
+    QAction* importAction_;
+    QThread* importThread_ = nullptr;
+};
+
+} // namespace kelvo

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tab "База" beside the archive tree: the database by meter, year and month, kept up to
+// date after saves and imports, and its records opened into the data table as a loaded file.
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "database/archive_import.h"
+#include "named_child.h"
+#include "program_windows_fixture.h"
+#include "scripted_dialogs.h"
+#include "storage/data_file.h"
+#include "support/archive_samples.h"
+#include "support/scripted_backend.h"
+#include "support/windows_in_folder.h"
+
+using namespace kelvo;
+using namespace kelvo::test;
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;
+
+QDockWidget* databaseBand() {
+    return child<QDockWidget>(ui.main, "cbarDatabase");
+}
+QTreeWidget* databaseTree() {
+    return child<QTreeWidget>(ui.main, "databaseTree");
+}
+QLabel* databaseMessage() {
+    return child<QLabel>(ui.main, "databaseMessage");
+}
+
+// The tree as lines, each level indented by two blanks.
+void addLines(const QTreeWidgetItem* node, const QString& indent, QStringList& lines) {
+    lines << indent + node->text(0);
+    for (int i = 0; i < node->childCount(); ++i)
+        addLines(node->child(i), indent + QStringLiteral("  "), lines);
+}
+QStringList databaseLines() {
+    QStringList lines;
+    for (int i = 0; i < databaseTree()->topLevelItemCount(); ++i)
+        addLines(databaseTree()->topLevelItem(i), {}, lines);
+    return lines;
+}
+
+QTreeWidgetItem* databaseNode(const QStringList& path) {
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& text : path) {
+        QTreeWidgetItem* found = nullptr;
+        const int count = node ? node->childCount() : databaseTree()->topLevelItemCount();
+        for (int i = 0; i < count && !found; ++i) {
+            QTreeWidgetItem* candidate = node ? node->child(i) : databaseTree()->topLevelItem(i);
+            if (candidate->text(0) == text)
+                found = candidate;
+        }
+        if (!found)
+            return nullptr;
+        node = found;
+    }
+    return node;
+}
+
+// Every cell of the data table, row by row, with the day shown.
+QStringList tableTexts() {
+    QStringList texts{mainWindow::dayCombo()->currentText()};
+    for (int row = 0; row < dataGrid()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < dataGrid()->columnCount(); ++column)
+            cells << (dataGrid()->item(row, column) ? dataGrid()->item(row, column)->text()
+                                                    : QString());
+        texts << cells.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+} // namespace
+
+class DatabaseTabTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir userSettings_;
+    std::unique_ptr<WindowsInFolder> windows_;
+
+    QString dataPath(const QString& name = {}) const {
+        return QDir(windows_->base.path()).filePath(QStringLiteral("KELDATA/") + name);
+    }
+    DatabaseTarget database() const { return {false, dataPath(QStringLiteral("archive.sqlite3"))}; }
+
+    void putDataFile(const QString& path, int meter, int kind, const QDateTime& readTime,
+                     const RecordList& records) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(writeBytes(path, encodeDataFile(sampleHeader(meter, kind, readTime), records)));
+    }
+
+    void start() {
+        startProgramWindows(std::make_unique<ScriptedBackend>());
+        ui.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(userSettings_.isValid());
+        // The database setting is a user setting: never the real user's.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(userSettings_.path()));
+        qunsetenv("KELVO_DATABASE");
+    }
+    void init() { windows_ = std::make_unique<WindowsInFolder>(); }
+    void cleanup() { windows_.reset(); }
+
+    void tabStandsBesideTheTreeAndRefreshesAfterASave() {
+        start();
+        QCOMPARE(databaseBand()->windowTitle(), QStringLiteral("База"));
+        QVERIFY(ui.main->tabifiedDockWidgets(mainWindow::treeBand()).contains(databaseBand()));
+        QVERIFY(child<QWidget>(ui.main, "databaseTab") == databaseBand()->widget());
+        QCOMPARE(databaseTree()->topLevelItemCount(), 0);
+
+        mainWindow::archiveKindCombo()->setCurrentIndex(5);
+        session().replaceArchive(sampleHeader(1234, 5), sampleRecords(48, true, QDate(2007, 2, 28)),
+                                 {}, false);
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("h.kvd"))};
+        mainWindow::saveAction()->trigger();
+        QVERIFY(windows_->dialogs.messages.empty());
+        databaseTree()->expandAll();
+        QCOMPARE(databaseLines(), (QStringList{"1234", "  2007", "    Февраль", "      Почасовые",
+                                               "    Март", "      Почасовые"}));
+
+        // The next save adds to the tree and keeps what the user unfolded.
+        databaseTree()->collapseAll();
+        databaseNode({"1234"})->setExpanded(true);
+        session().replaceArchive(sampleHeader(1234, 0), sampleRecords(3), {}, false);
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("d.kvd"))};
+        mainWindow::saveAction()->trigger();
+        QVERIFY(databaseNode({"1234"})->isExpanded());
+        QVERIFY(!databaseNode({"1234", "2007"})->isExpanded());
+        QVERIFY(databaseNode({"1234", "2007", "Март", "Суточные"}));
+        QVERIFY(databaseNode({"1234", "2007", "Март", "Почасовые"}));
+    }
+
+    // A month opened from the tab is the table of the file that holds it, marked saved.
+    void openingAMonthFillsTheTableAsItsFile_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("leaf");
+        QTest::newRow("daily") << 0 << "Суточные";
+        QTest::newRow("hourly") << 5 << "Почасовые";
+    }
+    void openingAMonthFillsTheTableAsItsFile() {
+        QFETCH(int, kind);
+        QFETCH(QString, leaf);
+        const bool hourly = kind == 5;
+        const QString march = dataPath(QStringLiteral("march.kvd"));
+        putDataFile(march, 1234, kind, QDateTime(QDate(2007, 4, 1), QTime(8, 0)),
+                    sampleRecords(hourly ? 24 * 31 : 31, hourly));
+        // An earlier read reaching into March: the later one wins there.
+        putDataFile(dataPath(QStringLiteral("feb.kvd")), 1234, kind,
+                    QDateTime(QDate(2007, 3, 2), QTime(8, 0)),
+                    sampleRecords(hourly ? 24 * 5 : 5, hourly, QDate(2007, 2, 26)));
+        QVERIFY(importDataFiles(database(), {march, dataPath(QStringLiteral("feb.kvd"))},
+                                DataFolder(dataPath()))
+                    .status.ok());
+        start();
+        QVERIFY(ui.main->loadDataFile(march));
+        const QStringList expected = tableTexts();
+        mainWindow::copyAllAction()->trigger();
+        const QString copied = QApplication::clipboard()->text();
+        QApplication::clipboard()->clear();
+        // The copy's own notice.
+        windows_->dialogs.messages.clear();
+        // Another archive, unsaved and of the same meter, goes without a question.
+        session().replaceArchive(sampleHeader(1234, 2), sampleRecords(2), {}, false);
+
+        QTreeWidgetItem* node = databaseNode({"1234", "2007", "Март", leaf});
+        QVERIFY(node);
+        emit databaseTree()->itemDoubleClicked(node, 0);
+        QVERIFY(windows_->dialogs.messages.empty());
+        QCOMPARE(tableTexts(), expected);
+        QCOMPARE(dataGrid()->rowCount(), hourly ? 24 : 31);
+        QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), kind);
+        QCOMPARE(mainWindow::dayCombo()->count(), hourly ? 31 : 0);
+        QVERIFY(session().dataSaved());
+        mainWindow::copyAllAction()->trigger();
+        QVERIFY(!copied.isEmpty());
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QVERIFY2(ui.main->statusText().contains(QStringLiteral("из базы данных")),
+                 qPrintable(ui.main->statusText()));
+    }
+
+    void aDatabaseThatDoesNotOpenShowsOnlyItsMessage() {
+        QVERIFY(QDir().mkpath(dataPath()));
+        QVERIFY(writeBytes(dataPath(QStringLiteral("archive.sqlite3")), QByteArray(4096, 'x')));
+        start();
+        QVERIFY(!databaseMessage()->isHidden());
+        QVERIFY2(
+            databaseMessage()->text().startsWith(QStringLiteral("Не удалось открыть базу данных")),
+            qPrintable(databaseMessage()->text()));
+        QVERIFY(databaseTree()->isHidden());
+        QCOMPARE(readBytes(dataPath(QStringLiteral("archive.sqlite3"))), QByteArray(4096, 'x'));
+    }
+
+    void importFromTheMeterMenuRunsBesideTheWindow() {
+        QTemporaryDir elsewhere;
+        putDataFile(elsewhere.filePath(QStringLiteral("a.kvd")), 77, 0,
+                    QDateTime(QDate(2007, 3, 5), QTime(9, 0)), sampleRecords(3));
+        putDataFile(elsewhere.filePath(QStringLiteral("b.kvd")), 78, 0,
+                    QDateTime(QDate(2007, 3, 5), QTime(9, 0)), sampleRecords(3));
+        QVERIFY(writeBytes(elsewhere.filePath(QStringLiteral("junk.kvd")), QByteArray(200, '\1')));
+        putDataFile(dataPath(QStringLiteral("c.kvd")), 12, 0,
+                    QDateTime(QDate(2007, 3, 5), QTime(9, 0)), sampleRecords(3));
+        QVERIFY(
+            importDataFiles(database(), {dataPath(QStringLiteral("c.kvd"))}, DataFolder(dataPath()))
+                .added == 1);
+        start();
+        databaseTree()->setCurrentItem(databaseNode({"12"}));
+        windows_->dialogs.fileNames = {elsewhere.path()};
+        child<QAction>(ui.main, "databaseImport")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui.main->statusText(),
+                                  QStringLiteral("Новых архивов: 2, пропущено файлов: 1"),
+                                  kTimeoutMs);
+        QCOMPARE(databaseLines().filter(QRegularExpression(QStringLiteral("^\\d"))),
+                 (QStringList{"12", "77", "78"}));
+        QVERIFY(child<QProgressBar>(ui.main, "databaseImportProgress")->isHidden());
+        QVERIFY(windows_->dialogs.messages.empty());
+    }
+};
+
+QTEST_MAIN(DatabaseTabTest)
+#include "test_database_tab.moc"
