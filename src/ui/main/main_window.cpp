@@ -15,6 +15,7 @@
 #include "link/request_runner.h"
 #include "main/archive_tree_band.h"
 #include "session/archive_session.h"
+#include "views/archive_table_window.h"
 
 namespace kelvo {
 
@@ -50,6 +51,8 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
     connect(windows_.settings, &SettingsDialog::databaseChosen, this,
             [this](const QString& setting) { session_.setDatabaseSetting(setting); });
+    connect(windows_.archiveTable, &ArchiveTableWindow::continuityDetailsRequested, this,
+            &MainWindow::showFindings);
 }
 
 void MainWindow::placeDataWindow(QWidget* dataWindow) {
