@@ -116,6 +116,12 @@ private slots:
         QCOMPARE(blocks.size(), 13 + 67 * 512);
         QCOMPARE(int(quint8(blocks.at(10))), kindByte);
         QCOMPARE(blocks.mid(13 + 67 * 5, 3), QByteArray("\x00\x01\x40", 3));
+        // Decoded again as the import took the cell, they give the very records saved.
+        const CliRun shown = runCli({"show", path});
+        const CliRun decoded = runCli({"decode", path.left(path.size() - 4) + ".blocks"});
+        QCOMPARE(decoded.exitCode, 0);
+        QCOMPARE(lines(shown.out).size(), daily ? 3 : 31);
+        QCOMPARE(decoded.out, shown.out);
     }
 
     void clearWritesOnlyTheNamedCell() {

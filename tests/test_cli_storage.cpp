@@ -62,6 +62,8 @@ private slots:
         QCOMPARE(names, kHeaderFieldNames);
         QVERIFY(lines(header.out).contains("meterNumber\t4242"));
 
+        // The raw blocks lie beside each saved file, and the tree does not list them.
+        QVERIFY(QFileInfo::exists(dailyPath.left(dailyPath.size() - 4) + ".blocks"));
         const CliRun tree = runCli({"tree", "--data-dir", data});
         QCOMPARE(tree.exitCode, 0);
         QStringList treeLines = lines(tree.out);

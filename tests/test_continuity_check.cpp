@@ -7,6 +7,7 @@
 #include "common/date_text.h"
 #include "common/read_time.h"
 #include "protocol/continuity_check.h"
+#include "protocol/continuity_texts.h"
 #include "storage/data_file.h"
 #include "support/archive_samples.h"
 #include "support/sim_process.h"
@@ -165,6 +166,63 @@ private slots:
         QCOMPARE(found[1].code, FindingCode::MissingDays);
         QCOMPARE(found[1].records, (std::vector<std::size_t>{2, 0}));
         QCOMPARE(found[2].records, (std::vector<std::size_t>{0, 3}));
+    }
+
+    // The line under the data table counts findings (a gap of many days is one); a report's
+    // line counts the missing days (hours) of the printed ones, and what touches them.
+    void summaryLines_data() {
+        QTest::addColumn<bool>("hourly");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("printed"); // "first last"
+        QTest::addColumn<QString>("tableLine");
+        QTest::addColumn<QString>("reportLine");
+        QTest::newRow("none") << false << QStringList{"01.03.2007", "02.03.2007"}
+                              << "01.03.2007 02.03.2007"
+                              << "Архив без пропусков"
+                              << "";
+        QTest::newRow("two gaps and a reset")
+            << false
+            << QStringList{"01.03.2007", "05.03.2007", "06.03.2007 Q1=1", "08.03.2007 Q1=900000"}
+            << "01.03.2007 08.03.2007"
+            << "Пропусков: 2, уменьшений итогов: 1"
+            << "Пропущено суток: 4; уменьшений итогов: 1";
+        QTest::newRow("a gap cut by the printed days")
+            << false << QStringList{"01.03.2007", "10.03.2007"} << "05.03.2007 06.03.2007"
+            << "Пропусков: 1"
+            << "Пропущено суток: 2";
+        QTest::newRow("findings outside the printed days")
+            << false << QStringList{"01.03.2007", "03.03.2007", "03.03.2007", "04.03.2007"}
+            << "04.03.2007 04.03.2007"
+            << "Пропусков: 1, повторов: 1"
+            << "";
+        QTest::newRow("only a reset")
+            << false << QStringList{"01.03.2007 V1=9", "02.03.2007 V1=1"} << "01.03.2007 02.03.2007"
+            << "Уменьшений итогов: 1"
+            << "Уменьшений итогов: 1";
+        QTest::newRow("future and duplicate")
+            << false << QStringList{"04.03.2007", "04.03.2007", "20.04.2007"}
+            << "01.03.2007 30.04.2007"
+            << "Повторов: 1, записей из будущего: 1"
+            << "Повторов: 1; записей из будущего: 1";
+        QTest::newRow("hours of one day")
+            << true << QStringList{"01.03.2007 20", "02.03.2007 2", "02.03.2007 5"}
+            << "02.03.2007 02.03.2007"
+            << "Пропусков: 2"
+            << "Пропущено часов: 4";
+    }
+    void summaryLines() {
+        QFETCH(bool, hourly);
+        QFETCH(QStringList, records);
+        QFETCH(QString, printed);
+        QFETCH(QString, tableLine);
+        QFETCH(QString, reportLine);
+        const RecordList list = recordsOf(records);
+        const auto found = checkContinuity(
+            list, {.hourly = hourly, .readTime = readTimeOf(QStringLiteral("31.03.2007 12:00"))});
+        QCOMPARE(continuityCountsText(found), tableLine);
+        QCOMPARE(printedFindingsText(found, hourly, parseDateText(printed.section(' ', 0, 0)),
+                                     parseDateText(printed.section(' ', 1, 1))),
+                 reportLine);
     }
 
     void cliCheck_data() {

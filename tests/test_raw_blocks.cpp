@@ -92,6 +92,14 @@ private slots:
         QCOMPARE(meters.first().files.size(), 1);
         QVERIFY(copyDataFile(data.path(), "4242.kvd", stick.path()));
         QCOMPARE(readBytes(stick.filePath("4242.blocks")), encodeBlocksFile(set));
+        // A file without blocks (a loaded one saved again) leaves none of another file there.
+        QVERIFY(saveArchive(data.filePath("4243.kvd"), data.path(), sampleHeader(4243, kAllDaily),
+                            sampleRecords(2))
+                    .ok());
+        QVERIFY(writeBytes(stick.filePath("4243.blocks"), encodeBlocksFile(set)));
+        QVERIFY(copyDataFile(data.path(), "4243.kvd", stick.path()));
+        QVERIFY(QFileInfo::exists(stick.filePath("4243.kvd")));
+        QVERIFY(!QFileInfo::exists(stick.filePath("4243.blocks")));
         QVERIFY(deleteDataFile(data.path(), "4242.kvd"));
         QVERIFY(!QFileInfo::exists(data.filePath("4242.blocks")));
     }

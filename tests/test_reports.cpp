@@ -232,6 +232,56 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("??? ???")));
     }
 
+    // One line under the heading names the findings of the days printed, and only when there
+    // are some: a daily form's period, an hourly form's day.
+    void findingsUnderTheHeading_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("dropped");    // records left out of a full run
+        QTest::addColumn<int>("reset");             // a record whose heat total falls; -1: none
+        QTest::addColumn<QStringList>("pageLines"); // each page's line; "" for none
+        QTest::newRow("R1K daily, whole")
+            << int(kVariantR1K) << 0 << QList<int>{} << -1 << QStringList{""};
+        QTest::newRow("R1K daily, a gap")
+            << int(kVariantR1K) << 0 << QList<int>{2, 3} << -1
+            << QStringList{"за период с 01.03.2007 по 05.03.2007 Пропущено суток: 2"};
+        QTest::newRow("R2K daily, a gap and a reset")
+            << int(kVariantR2K) << 0 << QList<int>{1} << 3
+            << QStringList{"Пропущено суток: 1; уменьшений итогов: 1"};
+        QTest::newRow("R1K hourly, hours missing on the second day")
+            << int(kVariantR1K) << 5 << QList<int>{27, 28, 29} << -1
+            << QStringList{"", "Дата: 02.03.2007 Пропущено часов: 3"};
+    }
+    void findingsUnderTheHeading() {
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        QFETCH(QList<int>, dropped);
+        QFETCH(int, reset);
+        QFETCH(QStringList, pageLines);
+        const bool hourly = kind == 5;
+        RecordList all = sampleRecords(hourly ? 48 : 5, hourly);
+        if (reset >= 0)
+            all[std::size_t(reset)]->heat1 = 1;
+        RecordList kept;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!dropped.contains(int(i)))
+                kept.push_back(std::move(all[i]));
+        }
+        const QString file =
+            archiveFile(QStringLiteral("findings.kvd"), std::uint8_t(variant), kind, kept);
+        const QStringList pages = report({file});
+        QCOMPARE(pages.size(), pageLines.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = simplified(pages[i]);
+            if (pageLines[i].isEmpty())
+                QVERIFY2(!page.contains(QStringLiteral("Пропущено")) &&
+                             !page.contains(QStringLiteral("уменьшений")),
+                         qPrintable(page));
+            else
+                QVERIFY2(page.contains(pageLines[i]), qPrintable(page));
+        }
+    }
+
     void hourlyDaysInTheArchivesOrder() {
         const QString file =
             archiveFile(QStringLiteral("days.kvd"), kVariantR1K, 5, sampleRecords(72, true));

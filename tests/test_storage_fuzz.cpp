@@ -5,9 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "card/cell_blocks.h"
 #include "protocol/archive_kind.h"
-#include "protocol/archive_take.h"
 #include "protocol/continuity_check.h"
+#include "protocol/continuity_texts.h"
 #include "storage/archive_tree.h"
 #include "storage/blocks_file.h"
 #include "storage/data_file_io.h"
@@ -91,13 +92,20 @@ private slots:
 
     // A blocks file is taken exactly when its lead is right and its length is whole blocks; what
     // is taken encodes back to the same bytes and decodes to records without reading past them.
+    // A meter's read and a card cell's bytes (selector 0, which decode as the import takes them).
+    void blocksFileDecoder_data() {
+        QTest::addColumn<int>("selector");
+        QTest::newRow("read") << 0xA2;
+        QTest::newRow("card") << 0;
+    }
     void blocksFileDecoder() {
+        QFETCH(int, selector);
         QRandomGenerator random(0x424C4B53);
         RawBlockSet seedSet;
         seedSet.kind = kAllDaily;
         for (int k = 0; k < 4; ++k) {
             RawBlock block;
-            block.selector = k == 0 ? 0xA0 : 0xA2;
+            block.selector = selector == 0 ? 0 : k == 0 ? 0xA0 : std::uint8_t(selector);
             block.address = std::uint16_t(64 * k);
             for (int i = 0; i < 64; ++i)
                 block.bytes[std::size_t(i)] = std::uint8_t(k == 0 ? i : (i % 32 == 0 ? 5 : i));
@@ -116,7 +124,7 @@ private slots:
             if (!accepted)
                 continue;
             QCOMPARE(encodeBlocksFile(set), bytes);
-            const DecodedBlocks decoded = decodeRawBlocks(set);
+            const DecodedBlocks decoded = decodeKeptBlocks(set);
             QVERIFY(decoded.records.size() <= 2 * set.blocks.size());
         }
     }
@@ -152,6 +160,15 @@ private slots:
                 if (!memoryOrder)
                     QVERIFY(f.code != FindingCode::OutOfOrder);
             }
+            // The windows' and the reports' lines say something exactly when there are findings.
+            QCOMPARE(continuityCountsText(findings).startsWith(QStringLiteral("Архив")),
+                     findings.empty());
+            if (findings.empty())
+                continue;
+            const bool hourly = isHourlyKind(archive.header.archiveKind);
+            QVERIFY(!printedFindingsText(findings, hourly, findings.front().fromDate,
+                                         findings.back().toDate)
+                         .isEmpty());
         }
     }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 
+#include "card/cell_blocks.h"
 #include "cli_output.h"
 #include "commands.h"
-#include "protocol/archive_take.h"
 #include "record_lines.h"
 #include "storage/blocks_file.h"
 
@@ -20,7 +20,7 @@ int runDecode(const QStringList& words) {
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);
-    printRecords(decodeRawBlocks(loaded.value).records);
+    printRecords(decodeKeptBlocks(loaded.value).records);
     return kExitOk;
 }
 

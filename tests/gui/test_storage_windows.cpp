@@ -39,6 +39,7 @@
 #include "main/program_windows.h"
 #include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
+#include "storage/blocks_file.h"
 #include "storage/data_file.h"
 #include "storage/device_description.h"
 #include "storage/layout_settings.h"
@@ -155,6 +156,9 @@ class StorageWindowsTest : public QObject {
         QVERIFY(writeBytes(dataPath(QStringLiteral("junk.kvd")), QByteArray(111, '\x01')));
         QVERIFY(QDir(dataFolder()).mkdir(QStringLiteral("folder.kvd")));
         QVERIFY(QFile::copy(dataPath(QStringLiteral("a.kvd")), dataPath("notes.txt")));
+        // The raw blocks beside two of the files: never listed, always moved with their file.
+        for (const char* name : {"b.blocks", "c.blocks"})
+            QVERIFY(writeBytes(dataPath(name), encodeBlocksFile(RawBlockSet{})));
     }
 
     // The program's windows, started in the test's base folder as the program starts.
@@ -290,6 +294,9 @@ private slots:
         QCOMPARE(treeNode(QStringLiteral("Ч 07.03.2007 14:00:05")) != nullptr, nodeStays);
         for (const char* kept : {"a.kvd", "1234.info", "c.BAK"})
             QVERIFY2(QFileInfo::exists(dataPath(kept)), kept);
+        if (!goneMeanwhile)
+            QCOMPARE(QFileInfo::exists(dataPath(QStringLiteral("c.blocks"))),
+                     answer == QMessageBox::Cancel);
     }
 
     void copyGoesToTheRemovableFolderChosenOnce() {
@@ -316,6 +323,8 @@ private slots:
                       QStringLiteral("Удачно!"));
         QCOMPARE(readBytes(removable.filePath(QStringLiteral("b.kvd"))),
                  readBytes(dataPath(QStringLiteral("b.kvd"))));
+        QCOMPARE(readBytes(removable.filePath(QStringLiteral("b.blocks"))),
+                 readBytes(dataPath(QStringLiteral("b.blocks"))));
 
         QVERIFY(removable.remove());
         mainWindow::copyToRemovableAction()->trigger();

@@ -50,6 +50,8 @@ ReportBand titleBand(const DailyR1KContent& content, ColumnLayouts columns) {
                << address << memos
                << labelCell(QRectF(0, 45.5, kWidth, 0), content.period,
                             ReportFont{kArial, 10, true});
+    // A line of findings under the period pushes the table's heads down.
+    band.cells.last().grows = true;
     addColumnHeaders(band, columns, kFirstHeader, kHeaderTop, kNumbersTop - kHeaderTop, kBold8);
     addColumnNumbers(band, columns, kNumbersTop, kTitleHeight - kNumbersTop, kBold8);
     return band;

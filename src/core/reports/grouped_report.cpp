@@ -149,6 +149,8 @@ std::unique_ptr<BandReport> buildGroupedReport(const GroupedFormLayout& form,
     groupText.box = QRectF(form.groupTextX, form.groupTextY, form.groupTextWidth, 0);
     groupText.font = form.headingFont;
     groupText.value = [cursor] { return cursor.group().text; };
+    // A line of findings under the group's text pushes the table's heads down.
+    groupText.grows = true;
     report->band(cursor.headingBand).cells.insert(3, groupText);
 
     ReportBand rows;

@@ -25,6 +25,7 @@ struct GroupedFormLayout {
     bool dateCaption = false;                // the group's text follows "Дата:" (hourly forms)
     double groupTextY = 12.2;
     double groupTextX = 0;
+    // Room for the line of findings under the group's text too (a day's date is narrow).
     double groupTextWidth = 195;
     bool memosAndHours = false;    // the meter's current readings and operating hours
     double circuitCaptionY = 19.3; // "Контур 1" and "Контур 2"; below zero: none

@@ -6,6 +6,7 @@
 #include "daily_report_r1k.h"
 #include "grouped_report.h"
 #include "protocol/archive_kind.h"
+#include "protocol/continuity_texts.h"
 #include "protocol/variant.h"
 #include "report_forms.h"
 #include "report_headings.h"
@@ -15,6 +16,17 @@
 namespace kelvo {
 namespace {
 
+std::vector<ContinuityFinding> findingsOf(const RecordList& records, const MeterHeader& header,
+                                          bool hourly) {
+    return checkContinuity(records, {.hourly = hourly, .readTime = header.readTime});
+}
+
+// The heading's text with, on a line of its own, what the continuity check found in the days
+// it covers.
+QString withFindings(const QString& text, const QString& findings) {
+    return findings.isEmpty() ? text : text + QLatin1Char('\n') + findings;
+}
+
 AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates,
                             const MeterHeader& header, const ReportDescription& description,
                             const ReportChoice& choice) {
@@ -23,7 +35,10 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
     QList<ReportRow> rows;
     for (int i = range.first; i <= range.last; ++i)
         rows << dailyRow(*records[std::size_t(i)], fields);
-    const QString period = periodText(choice.from, choice.to);
+    QString period = periodText(choice.from, choice.to);
+    if (range.first <= range.last)
+        period = withFindings(period, printedFindingsText(findingsOf(records, header, false), false,
+                                                          dates[range.first], dates[range.last]));
 
     AssembledReport assembled;
     if (header.variantCode == kVariantR1K) {
@@ -62,8 +77,14 @@ AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& date
     content.meterNumber = meterNumberText(header.meterNumber);
     content.address = addressLine(description.address, description.owner);
     content.fields = fields;
-    for (const QString& day : choice.days)
-        content.groups << ReportGroup{day, rowsOfDay.value(parseDateText(day)), {}};
+    const std::vector<ContinuityFinding> findings = findingsOf(records, header, true);
+    for (const QString& day : choice.days) {
+        const QDate date = parseDateText(day);
+        content.groups << ReportGroup{
+            withFindings(day, printedFindingsText(findings, true, date, date)),
+            rowsOfDay.value(date),
+            {}};
+    }
     AssembledReport assembled;
     assembled.report = buildGroupedReport(*hourlyForm(header.variantCode), content);
     return assembled;

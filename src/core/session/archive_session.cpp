@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "card/cell_blocks.h"
 #include "common/read_time.h"
 #include "link/any_port_backend.h"
 #include "link/meter_link.h"
@@ -10,22 +11,6 @@
 #include "protocol/sort_records.h"
 
 namespace kelvo {
-namespace {
-
-// A card cell's bytes, kept as blocks of selector 0 at their addresses in the cell.
-RawBlockSet cellBlocks(const CellImage& cell, int kind) {
-    RawBlockSet set;
-    set.kind = kind;
-    for (std::size_t at = 0; at + kBlockSize <= cell.size(); at += kBlockSize) {
-        RawBlock block;
-        block.address = std::uint16_t(at);
-        std::copy_n(cell.begin() + qsizetype(at), kBlockSize, block.bytes.begin());
-        set.blocks.push_back(block);
-    }
-    return set;
-}
-
-} // namespace
 
 ArchiveSession::ArchiveSession(DataFolder folder, std::unique_ptr<PortBackend> backend,
                                QObject* parent)

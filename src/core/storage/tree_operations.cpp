@@ -38,8 +38,11 @@ bool copyDataFile(const QString& dataFolder, const QString& fileName, const QStr
     if (!copyFile(path, QDir(targetFolder).filePath(fileName)))
         return false;
     const QString blocks = blocksPathFor(path);
-    return !QFileInfo(blocks).isFile() ||
-           copyFile(blocks, QDir(targetFolder).filePath(QFileInfo(blocks).fileName()));
+    const QString targetBlocks = QDir(targetFolder).filePath(QFileInfo(blocks).fileName());
+    if (QFileInfo(blocks).isFile())
+        return copyFile(blocks, targetBlocks);
+    // Blocks of the file just replaced there would pass for this file's own.
+    return !QFileInfo(targetBlocks).isFile() || QFile::remove(targetBlocks);
 }
 
 } // namespace kelvo

@@ -20,7 +20,8 @@ inline const QString kCopyFailedMessage = QStringLiteral("Невозможно �
 bool deleteDataFile(const QString& dataFolder, const QString& fileName);
 
 // Copies the data file, and the raw blocks beside it, to `targetFolder` under their own names,
-// replacing files of those names there; a failed copy leaves such a file as it was.
+// replacing files of those names there (a data file without blocks removes blocks of its name
+// there); a failed copy leaves such a file as it was.
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder);
 
 } // namespace kelvo

@@ -17,6 +17,7 @@
 #include "main/archive_tree_band.h"
 #include "main/database_band.h"
 #include "session/archive_session.h"
+#include "views/archive_table_window.h"
 
 namespace kelvo {
 
@@ -61,6 +62,8 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
         archiveTree_->rebuild();
         databaseTab_->rebuild();
     });
+    connect(windows_.archiveTable, &ArchiveTableWindow::continuityDetailsRequested, this,
+            &MainWindow::showFindings);
     connect(windows_.collect, &CollectWindow::stoppedForClose, this, [this] {
         if (closeAfterCollect_)
             close();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "common/status.h"
 #include "main/program_windows.h"
+#include "protocol/continuity_check.h"
 #include "protocol/header_reader.h"
 #include "session/archive_session.h"
 
@@ -26,6 +28,7 @@ namespace kelvo {
 class ArchiveTreeBand;
 class DatabaseBand;
 struct StoredRecordsQuery;
+class FindingsDialog;
 class PortMenus;
 
 // Width of a column of the left bands: room for a file node's kind, date and time.
@@ -129,6 +132,13 @@ private:
     // The message of an operation that ended with `status`, if it needs one.
     void showFailure(const Status& status);
 
+    // ---- The continuity of the archive shown (main_window_continuity.cpp). ----
+    // Checks the archive again and says what the check found under the table.
+    void showContinuity();
+    void showFindings();
+    // Selects the rows of finding `index` (of a gap, those around it), on its day's page.
+    void selectFinding(int index);
+
     // ---- The layout file of the data folder (main_window_storage.cpp). ----
     void startStorage();
     void readLayoutSettingsFile();
@@ -143,6 +153,9 @@ private:
     int pendingSplitterTop_ = 0;
     // The user chose to close while a collection ran: the window goes once it has stopped.
     bool closeAfterCollect_ = false;
+    // What the continuity check found in the archive as the table shows it.
+    std::vector<ContinuityFinding> findings_;
+    FindingsDialog* findingsDialog_ = nullptr;
 
     QMdiArea* mdiArea_;
     QMenuBar* mainMenu_;

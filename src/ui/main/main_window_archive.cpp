@@ -48,6 +48,8 @@ void MainWindow::connectCommands() {
     });
     connect(&session_, &ArchiveSession::hourlyDatesChanged, this, &MainWindow::showHourlyDates);
     connect(&session_, &ArchiveSession::recordsChanged, this, &MainWindow::fillDataTable);
+    // Another day of the same archive finds nothing new: only new records are checked.
+    connect(&session_, &ArchiveSession::recordsChanged, this, &MainWindow::showContinuity);
     connect(&session_, &ArchiveSession::archiveKindChanged, archiveKindCombo_,
             &QComboBox::setCurrentIndex);
     connect(&session_, &ArchiveSession::dayChanged, this, &MainWindow::dayChosen);

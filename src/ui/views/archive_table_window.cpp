@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLegend>
 #include <QMenu>
 #include <QPainter>
@@ -70,9 +71,23 @@ ArchiveTableWindow::ArchiveTableWindow(QWidget* parent) : QWidget(parent) {
     // The view copies only its current cell on Ctrl+C; the table's copy takes whole rows.
     grid_->installEventFilter(this);
     createChart();
+    // The continuity line stays with the table above the splitter.
+    auto* tablePane = new QWidget;
+    continuityLine_ = new QLabel(tablePane);
+    continuityLine_->setObjectName(QStringLiteral("continuityLine"));
+    continuityLine_->setTextFormat(Qt::RichText);
+    continuityLine_->setContentsMargins(4, 2, 4, 2);
+    continuityLine_->hide();
+    connect(continuityLine_, &QLabel::linkActivated, this,
+            &ArchiveTableWindow::continuityDetailsRequested);
+    auto* tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(0);
+    tableLayout->addWidget(grid_);
+    tableLayout->addWidget(continuityLine_);
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
-    splitter_->addWidget(grid_);
+    splitter_->addWidget(tablePane);
     splitter_->addWidget(chartStack_);
     // The table takes most of a new window, the chart the rest, until the settings file says
     // otherwise.
@@ -329,6 +344,25 @@ bool ArchiveTableWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ArchiveTableWindow::showContinuity(const QString& text, bool withDetails) {
+    QString line = text.toHtmlEscaped();
+    if (withDetails)
+        line += QStringLiteral(" — <a href=\"findings\">подробнее</a>");
+    continuityLine_->setText(line);
+    continuityLine_->setVisible(!text.isEmpty());
+}
+
+void ArchiveTableWindow::selectRows(const QList<int>& rows) {
+    grid_->clearSelection();
+    const int columns = grid_->columnCount();
+    for (const int row : rows) {
+        if (row >= 0 && row < int(table_.rows.size()))
+            grid_->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, columns - 1), true);
+    }
+    if (!rows.isEmpty() && grid_->item(rows.first(), 0))
+        grid_->scrollToItem(grid_->item(rows.first(), 0));
 }
 
 QList<QStringList> ArchiveTableWindow::gridRows() const {

@@ -7,6 +7,7 @@
 
 class QAction;
 class QChartView;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -52,6 +53,16 @@ public:
     // The data rows as the grid shows them, the empty row of an empty table included.
     QList<QStringList> gridRows() const;
 
+    // The line under the table: what the continuity check says of the archive, with the link
+    // "подробнее" after it when `withDetails`; empty hides the line.
+    void showContinuity(const QString& text, bool withDetails);
+    // Selects these data rows (those the table has) and scrolls to the first of them.
+    void selectRows(const QList<int>& rows);
+
+signals:
+    // "подробнее" of the continuity line was clicked.
+    void continuityDetailsRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,6 +80,7 @@ private:
 
     QSplitter* splitter_;
     QTableWidget* grid_;
+    QLabel* continuityLine_;
     QChartView* chartView_;
     // The chart's context menu: one checkable item per kind, in the menu's order.
     QMenu* chartMenu_;
