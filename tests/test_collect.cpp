@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -117,6 +118,29 @@ private slots:
         QCOMPARE(list.lines[1].kind, CollectKind::AllHourly);
         QCOMPARE(list.lines[2].lineNumber, 6);
         QCOMPARE(list.lines[2].kind, CollectKind::SinceLast);
+    }
+
+    // A list written from a table reads back as the same meters, the n-th on line n; a tab or
+    // a line break typed into a note cannot split its line.
+    void writtenListReadsBackLineForLine() {
+        std::vector<CollectLine> written(3);
+        written[0].port = QStringLiteral("COM1");
+        written[0].kind = CollectKind::AllDaily;
+        written[0].meterNumber = 1234;
+        written[0].note = QStringLiteral("котельная\t2\nподвал");
+        written[1].port = QStringLiteral("socket://10.0.0.7:4001");
+        written[2].port = QStringLiteral("/dev/ttyUSB0");
+        written[2].kind = CollectKind::AllHourly;
+        const CollectList list = parseCollectList(collectListText(written));
+        QVERIFY2(list.ok(), qPrintable(list.error));
+        QCOMPARE(int(list.lines.size()), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(list.lines[i].lineNumber, i + 1);
+            QCOMPARE(list.lines[i].port, written[i].port);
+            QCOMPARE(list.lines[i].kind, written[i].kind);
+            QCOMPARE(list.lines[i].meterNumber, written[i].meterNumber);
+        }
+        QCOMPARE(list.lines[0].note, QStringLiteral("котельная 2 подвал"));
     }
 
     void malformedListLineIsNamed_data() {
@@ -308,6 +332,16 @@ private slots:
             QCOMPARE(row[5].toInt(), lines(read.out).size() - 1);
         }
 
+        // Every saved read is in the data folder's database as well.
+        const CliRun inDatabase = runCli({"db", "meters", "--data-dir", data});
+        QCOMPARE(inDatabase.exitCode, 0);
+        const QStringList stored = lines(inDatabase.out).mid(1);
+        QCOMPARE(stored.size(), 2);
+        QVERIFY2(stored[0].startsWith("1001\tR1K\t") && stored[0].endsWith("\t2"),
+                 qPrintable(stored[0]));
+        QVERIFY2(stored[1].startsWith("2002\tR2K\t") && stored[1].endsWith("\t1"),
+                 qPrintable(stored[1]));
+
         const QString page = QString::fromUtf8(readFile(html));
         QVERIFY(page.contains("Прочитано 3 из 3, ошибок 0, прервано 0, пропущено 0"));
         QVERIFY(page.contains("подвал &amp; &lt;щит&gt;"));
@@ -333,6 +367,30 @@ private slots:
         QCOMPARE(rows[0][10],
                  QStringLiteral("На порту %1 прибор 1234, а ожидался 999").arg(sim.path()));
         QVERIFY(dataFiles(root.filePath("data")).isEmpty());
+    }
+
+    // A database that cannot take the read fails the line, once: the data file stays.
+    void databaseFailureKeepsTheFileAndFailsTheLine() {
+        QTemporaryDir root;
+        SimProcess sim({"--days", "3", "--number", "1234"});
+        const QString list = root.filePath("list.tsv");
+        writeFile(list, QStringLiteral("%1\t0\n").arg(sim.path()).toUtf8());
+        const QString notDatabase = root.filePath("not-a-database");
+        writeFile(notDatabase, QByteArray(4096, 'x'));
+        const QString report = root.filePath("r.tsv");
+        const QString data = root.filePath("data");
+        const CliRun run = runCli({"collect", list, "--retry-wait", "0", "--data-dir", data,
+                                   "--database", notDatabase, "--report", report});
+        QCOMPARE(run.exitCode, 1);
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][4], QStringLiteral("ошибка"));
+        QCOMPARE(rows[0][7], QStringLiteral("1"));
+        QVERIFY2(rows[0][10].startsWith("Архив сохранен в файл, но не записан в базу: "),
+                 qPrintable(rows[0][10]));
+        QCOMPARE(dataFiles(data).size(), 1);
+        QCOMPARE(QFileInfo(rows[0][9]).fileName(), dataFiles(data).value(0));
+        QCOMPARE(readFile(notDatabase), QByteArray(4096, 'x'));
     }
 
     void usageErrorsReadNothing_data() {

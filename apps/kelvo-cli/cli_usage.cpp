@@ -51,7 +51,7 @@ constexpr CommandUsage kCommandUsages[] = {
            "  kelvo-cli db changes --meter НОМЕР [--data-dir ПАПКА] [--database БАЗА]\n"},
     {"collect", "  kelvo-cli collect СПИСОК [--jobs N] [--retries N] [--retry-wait С]\n"
                 "                 [--report ФАЙЛ.tsv] [--html ФАЙЛ.html] [--data-dir ПАПКА]\n"
-                "                 [--resume ОТЧЕТ]\n"},
+                "                 [--database БАЗА|none] [--resume ОТЧЕТ]\n"},
 };
 
 const QString kUsageHeading = QStringLiteral("Использование:\n");

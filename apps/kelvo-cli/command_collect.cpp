@@ -9,11 +9,11 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "cli_database.h"
 #include "cli_output.h"
 #include "collect/collect_engine.h"
 #include "collect_progress.h"
 #include "commands.h"
-#include "common/regular_file.h"
 #include "report_output.h"
 #include "storage/data_folder.h"
 #include "storage/safe_write.h"
@@ -24,8 +24,6 @@ namespace {
 constexpr int kMostJobs = 32;
 constexpr int kMostRetries = 100;
 constexpr double kLongestRetryWaitS = 86400;
-// A list of thousands of meters is a few hundred kilobytes; anything far larger is no list.
-constexpr qint64 kLargestListBytes = 16 * 1024 * 1024;
 
 struct CollectSetup {
     QString listPath;
@@ -63,36 +61,6 @@ bool wholeNumberOption(const Arguments& args, const QString& name, int lowest, i
     return true;
 }
 
-// The whole of a small regular file; false with the message.
-bool readSmallFile(const QString& path, QByteArray& bytes, QString& error) {
-    QFile file;
-    QString cause;
-    qint64 size = 0;
-    switch (openRegularFile(path, file, &cause, &size)) {
-    case RegularFileOpen::Opened:
-        break;
-    case RegularFileOpen::Missing:
-        error = QStringLiteral("нет файла %1").arg(path);
-        return false;
-    case RegularFileOpen::NotRegular:
-        error = notRegularFileMessage(path);
-        return false;
-    case RegularFileOpen::Failed:
-        error = QStringLiteral("не удалось открыть %1: %2").arg(path, cause);
-        return false;
-    }
-    if (size > kLargestListBytes) {
-        error = QStringLiteral("файл %1 слишком велик").arg(path);
-        return false;
-    }
-    bytes = file.read(kLargestListBytes + 1);
-    if (bytes.size() != size) {
-        error = QStringLiteral("не удалось прочитать %1").arg(path);
-        return false;
-    }
-    return true;
-}
-
 // The lines to run: the whole list, or with --resume those its report did not read.
 bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
     QString error;
@@ -100,7 +68,7 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
     const bool resume = args.has(QStringLiteral("resume"));
     if (resume) {
         QByteArray reportBytes;
-        if (!readSmallFile(args.value(QStringLiteral("resume")), reportBytes, error)) {
+        if (!readCollectFile(args.value(QStringLiteral("resume")), reportBytes, error)) {
             exitCode = usageError(QStringLiteral("--resume: %1").arg(error));
             return false;
         }
@@ -116,7 +84,7 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
             return false;
         }
         setup.listPath = earlier.listPath;
-        if (!readSmallFile(setup.listPath, setup.listBytes, error)) {
+        if (!readCollectFile(setup.listPath, setup.listBytes, error)) {
             exitCode = usageError(error);
             return false;
         }
@@ -128,7 +96,7 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
         onlyLines = earlier.linesToRun;
     } else {
         setup.listPath = QFileInfo(args.positional.first()).absoluteFilePath();
-        if (!readSmallFile(setup.listPath, setup.listBytes, error)) {
+        if (!readCollectFile(setup.listPath, setup.listBytes, error)) {
             exitCode = usageError(error);
             return false;
         }
@@ -151,8 +119,8 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     const QList<OptionSpec> options{{QStringLiteral("jobs")},       {QStringLiteral("retries")},
                                     {QStringLiteral("retry-wait")}, {QStringLiteral("report")},
                                     {QStringLiteral("html")},       {QStringLiteral("data-dir")},
-                                    {QStringLiteral("resume")}};
-    if (!parseArguments(words, options, args, error)) {
+                                    {QStringLiteral("resume")},     {kDatabaseOptionName}};
+    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -174,11 +142,12 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     }
     setup.options.retryWaitMs = int(retryWait * 1000.0);
     setup.options.dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
+    setup.options.database = commandDatabase(args, setup.options.dataFolder);
     setup.reportPath = args.has(QStringLiteral("report"))
                            ? args.value(QStringLiteral("report"))
                            : QDir(setup.options.dataFolder)
-                                 .filePath(QDateTime::currentDateTime().toString(
-                                     QStringLiteral("'collect-'yyyyMMdd-HHmmss'.tsv'")));
+                                 .filePath(collectReportBaseName(QDateTime::currentDateTime()) +
+                                           QStringLiteral(".tsv"));
     setup.htmlPath = args.value(QStringLiteral("html"));
     if (!chooseLines(args, setup, exitCode))
         return false;

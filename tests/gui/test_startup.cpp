@@ -214,6 +214,7 @@ private slots:
             {"kelvo::SettingsDialog", "config", "Настройки программы"},
             {"kelvo::MeterDescriptionDialog", "devDescr", ""},
             {"kelvo::UserGuideWindow", "userGuide", "Руководство пользователя"},
+            {"kelvo::CollectWindow", "collectWindow", "Опрос приборов — новый список"},
         };
         QCOMPARE(forms.size(), qsizetype(expected.size()));
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -319,7 +320,8 @@ private slots:
         QCOMPARE(itemTexts(mainWindow::fileMenu()),
                  (QStringList{"Сохранить", "Открыть", "-", "Печать", "-", "Настройки", "Закрыть"}));
         QCOMPARE(itemTexts(mainWindow::dataMenu()),
-                 (QStringList{"Запрос данных с прибора", "-", "Текущие показания"}));
+                 (QStringList{"Запрос данных с прибора", "-", "Текущие показания", "-",
+                              "Опрос приборов..."}));
         QCOMPARE(itemTexts(mainWindow::portMenu()),
                  (QStringList{"COM1", "COM2", "COM3", "COM4", "-", "Найти прибор"}));
         QCOMPARE(itemTexts(mainWindow::portPopup()), (QStringList{"COM1", "COM2", "COM3", "COM4"}));

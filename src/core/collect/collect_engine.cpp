@@ -3,12 +3,14 @@
 
 #include <QTimer>
 
+#include "database/saved_archive_store.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/request_runner.h"
 #include "link/serial_port_backend.h"
 #include "protocol/archive_request.h"
+#include "storage/data_folder.h"
 #include "storage/reading_save.h"
 #include "storage/stored_daily_records.h"
 
@@ -51,6 +53,14 @@ struct CollectEngine::AttemptResult {
     int records = 0;
     bool saveTried = false;
     Result<QString> saved;
+    Status stored; // the database write of a saved read
+
+    // Why what came was not kept: the data file's save, else the database write.
+    Status keepStatus() const {
+        if (!saveTried)
+            return {};
+        return saved.ok() ? stored : saved.status;
+    }
 };
 
 // A line being read: its clock runs across its attempts and the waits between them.
@@ -154,7 +164,8 @@ void CollectEngine::startAttempt(int row) {
     request.storedDaily = [folder](const MeterHeader& meter) {
         return gatherStoredDailyRecords(folder, meter);
     };
-    auto work = [request, expected, folder, mayRetry](MeterLink& meter) mutable {
+    const DatabaseTarget database = options_.database;
+    auto work = [request, expected, folder, database, mayRetry](MeterLink& meter) mutable {
         AttemptResult result;
         request.acceptsHeader = [&result, expected](const MeterHeader& header) {
             result.meterNumber = header.meterNumber;
@@ -173,6 +184,10 @@ void CollectEngine::startAttempt(int row) {
             result.saveTried = true;
             result.saved = saveReadingAsNew(folder, reading.header, reading.records, request.kind,
                                             &reading.rawBlocks);
+            if (result.saved.ok())
+                result.stored =
+                    storeSavedArchive(database, DataFolder(folder), result.saved.value,
+                                      reading.header, reading.records, ReadSource::Port);
         }
         return result;
     };
@@ -203,9 +218,8 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
         return;
     }
     if (result.status == StatusCode::Cancelled || (stopping_ && !result.status.ok())) {
-        if (result.saveTried && !result.saved.ok())
-            outcome.message =
-                QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (const Status kept = result.keepStatus(); !kept.ok())
+            outcome.message = QString(kept.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         endLine(row, CollectState::Interrupted);
         return;
     }
@@ -224,9 +238,8 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
         endLine(row, CollectState::Failed);
         return;
     }
-    if (!result.saved.ok()) {
-        outcome.message =
-            QString(result.saved.status.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (const Status kept = result.keepStatus(); !kept.ok()) {
+        outcome.message = QString(kept.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         endLine(row, CollectState::Failed);
         return;
     }

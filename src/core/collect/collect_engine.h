@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "collect_report.h"
+#include "database/database_target.h"
 
 namespace kelvo {
 
@@ -20,7 +21,8 @@ class RequestRunner;
 // The kind of the kind selector a line is read as. Every read of a collection is chosen here.
 int archiveKindFor(CollectKind kind);
 
-// Reads the meters of a collection list, each as `read --kind N --save` would: lines on
+// Reads the meters of a collection list, each as `read --kind N --save` would (into the data
+// folder and the database): lines on
 // different devices side by side, up to `jobs` at once, lines on one device one after the
 // other in list order. Each read runs on a worker thread of its own; the engine itself lives on
 // the thread that made it (a window's or the command line's) and only hands out work and takes
@@ -34,6 +36,8 @@ public:
         int retries = 2;
         int retryWaitMs = 10000;
         QString dataFolder; // absolute; made at the first save
+        // Where each saved read is also stored; a failure there fails the line, the file stays.
+        DatabaseTarget database{.off = true, .path = {}};
     };
     // A fresh way to reach the meters for each attempt; the serial ports by default.
     using BackendFactory = std::function<std::unique_ptr<PortBackend>()>;

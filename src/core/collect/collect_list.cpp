@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "collect_list.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include "common/control_characters.h"
+#include "common/regular_file.h"
 
 namespace kelvo {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr int kColumns = 4;
 // Meter numbers are kept in a 32-bit field; the ones in use are far below this.
 constexpr int kHighestMeterNumber = 99999999;
+// A list of thousands of meters is a few hundred kilobytes; anything far larger is no list.
+constexpr qint64 kLargestListBytes = 16 * 1024 * 1024;
 
 std::optional<CollectKind> kindFromText(const QString& text) {
     if (text.isEmpty() || text == QLatin1String("since-last"))
@@ -89,6 +93,54 @@ CollectList parseCollectList(const QByteArray& text) {
         list.lines.push_back(line);
     }
     return list;
+}
+
+bool readCollectFile(const QString& path, QByteArray& bytes, QString& error) {
+    QFile file;
+    QString cause;
+    qint64 size = 0;
+    switch (openRegularFile(path, file, &cause, &size)) {
+    case RegularFileOpen::Opened:
+        break;
+    case RegularFileOpen::Missing:
+        error = QStringLiteral("нет файла %1").arg(path);
+        return false;
+    case RegularFileOpen::NotRegular:
+        error = notRegularFileMessage(path);
+        return false;
+    case RegularFileOpen::Failed:
+        error = QStringLiteral("не удалось открыть %1: %2").arg(path, cause);
+        return false;
+    }
+    if (size > kLargestListBytes) {
+        error = QStringLiteral("файл %1 слишком велик").arg(path);
+        return false;
+    }
+    bytes = file.read(kLargestListBytes + 1);
+    if (bytes.size() != size) {
+        error = QStringLiteral("не удалось прочитать %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QByteArray collectListText(const std::vector<CollectLine>& lines) {
+    const auto field = [](QString text) {
+        for (QChar& c : text) {
+            if (hasControlCharacters(QString(c)))
+                c = QLatin1Char(' ');
+        }
+        return text;
+    };
+    QString text;
+    for (const CollectLine& line : lines) {
+        const QString meter = line.meterNumber ? QString::number(*line.meterNumber) : QString();
+        text +=
+            QStringList{field(line.port), collectKindText(line.kind), meter, field(line.note)}.join(
+                QLatin1Char('\t')) +
+            QLatin1Char('\n');
+    }
+    return text.toUtf8();
 }
 
 } // namespace kelvo

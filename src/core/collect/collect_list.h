@@ -38,4 +38,12 @@ struct CollectList {
 // lines are skipped but counted.
 CollectList parseCollectList(const QByteArray& text);
 
+// The whole of a list or a report of a run: a small regular file. False with the message
+// ("нет файла PATH", too large, not a regular file, unreadable).
+bool readCollectFile(const QString& path, QByteArray& bytes, QString& error);
+
+// A list as a file holds it, one line per meter in the given order, so that the n-th meter is
+// on line n. Control characters in a field become spaces: a field is one line of one column.
+QByteArray collectListText(const std::vector<CollectLine>& lines);
+
 } // namespace kelvo

@@ -71,6 +71,10 @@ QByteArray collectReportTsv(const QString& listPath, const QString& listSha256,
     return text.toUtf8();
 }
 
+QString collectReportBaseName(const QDateTime& started) {
+    return started.toString(QStringLiteral("'collect-'yyyyMMdd-HHmmss"));
+}
+
 QString collectSummary(const std::vector<CollectRow>& rows) {
     int counts[5] = {};
     for (const CollectRow& row : rows)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include "collect_list.h"
@@ -56,6 +57,10 @@ struct CollectResume {
     QString error;            // why the report cannot be resumed from; empty when it can
 };
 CollectResume parseCollectReport(const QByteArray& text);
+
+// "collect-ГГГГММДД-ЧЧММСС": the name of a run's report without its extension. No colons, so
+// that it is a file name everywhere.
+QString collectReportBaseName(const QDateTime& started);
 
 // The SHA-256 of a list's bytes in lower-case hexadecimal.
 QString listSha256(const QByteArray& bytes);

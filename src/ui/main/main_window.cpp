@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include "collect/collect_window.h"
 #include "dialogs/about_box.h"
 #include "dialogs/settings_dialog.h"
 #include "dialogs/transfer_dialog.h"
@@ -50,6 +51,18 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
     connect(windows_.settings, &SettingsDialog::databaseChosen, this,
             [this](const QString& setting) { session_.setDatabaseSetting(setting); });
+    // A collection saves into the data folder behind the session's back.
+    connect(windows_.collect, &CollectWindow::runFinished, archiveTree_, &ArchiveTreeBand::rebuild);
+    connect(windows_.collect, &CollectWindow::stoppedForClose, this, [this] {
+        if (closeAfterCollect_)
+            close();
+    });
+}
+
+void MainWindow::showCollectWindow() {
+    windows_.collect->show();
+    windows_.collect->raise();
+    windows_.collect->activateWindow();
 }
 
 void MainWindow::placeDataWindow(QWidget* dataWindow) {
@@ -63,6 +76,11 @@ bool MainWindow::requestRunning() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (windows_.collect && !windows_.collect->mayClose()) {
+        closeAfterCollect_ = windows_.collect->closingWhenStopped();
+        event->ignore();
+        return;
+    }
     if (!confirmClose()) {
         event->ignore();
         return;

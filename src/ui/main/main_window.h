@@ -73,6 +73,7 @@ public:
     void showCurrentReadings();
     void showAboutBox();
     void showUserGuide();
+    void showCollectWindow();
     // Takes the file's archive over, asking first when another meter's unsaved archive would
     // go; false (with the message shown, nothing changed) when the file is refused or the user
     // keeps the archive.
@@ -133,6 +134,8 @@ private:
     // The status line of the table while a search borrows the line.
     QString tableStatus_;
     int pendingSplitterTop_ = 0;
+    // The user chose to close while a collection ran: the window goes once it has stopped.
+    bool closeAfterCollect_ = false;
 
     QMdiArea* mdiArea_;
     QMenuBar* mainMenu_;
@@ -145,6 +148,7 @@ private:
     QMenu* dataMenu_;
     QAction* readArchiveAction_;
     QAction* readCurrentAction_;
+    QAction* collectAction_;
     QMenu* portMenu_;
     PortMenus* portMenus_;
     QAction* aboutAction_;

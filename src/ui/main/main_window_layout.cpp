@@ -101,9 +101,15 @@ void MainWindow::createMenus() {
         newAction(this, QStringLiteral("N8"), QStringLiteral("Запрос данных с прибора"));
     readCurrentAction_ =
         newAction(this, QStringLiteral("N10"), QStringLiteral("Текущие показания"));
+    collectAction_ =
+        newAction(this, QStringLiteral("collectAction"), QStringLiteral("Опрос приборов..."));
+    collectAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(collectAction_, &QAction::triggered, this, &MainWindow::showCollectWindow);
     dataMenu_->addAction(readArchiveAction_);
     dataMenu_->addSeparator();
     dataMenu_->addAction(readCurrentAction_);
+    dataMenu_->addSeparator();
+    dataMenu_->addAction(collectAction_);
 
     portMenu_ = mainMenu_->addMenu(QStringLiteral("Порт"));
     portMenu_->setObjectName(QStringLiteral("N2"));

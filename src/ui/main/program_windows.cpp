@@ -1,5 +1,6 @@
 #include "program_windows.h"
 
+#include "collect/collect_window.h"
 #include "dialogs/about_box.h"
 #include "dialogs/card_manager_dialog.h"
 #include "dialogs/current_readings_dialog.h"
@@ -20,7 +21,7 @@ namespace kelvo {
 QList<QWidget*> ProgramWindows::inCreationOrder() const {
     return {main,       transfer,         currentReadings, dateInterval, archiveTable,
             printRange, cardManager,      sortingNotice,   aboutBox,     memoryDump,
-            settings,   meterDescription, userGuide};
+            settings,   meterDescription, userGuide,       collect};
 }
 
 ProgramWindows createProgramWindows(ArchiveSession& session) {
@@ -42,6 +43,7 @@ ProgramWindows createProgramWindows(ArchiveSession& session) {
     windows.settings = new SettingsDialog(owner);
     windows.meterDescription = new MeterDescriptionDialog(owner);
     windows.userGuide = new UserGuideWindow(owner);
+    windows.collect = new CollectWindow(session, owner);
     windows.main->setWindows(windows);
     return windows;
 }

@@ -9,6 +9,7 @@ namespace kelvo {
 class AboutBox;
 class ArchiveTableWindow;
 class CardManagerDialog;
+class CollectWindow;
 class CurrentReadingsDialog;
 class DateIntervalDialog;
 class MainWindow;
@@ -36,6 +37,7 @@ struct ProgramWindows {
     SettingsDialog* settings = nullptr;
     MeterDescriptionDialog* meterDescription = nullptr;
     UserGuideWindow* userGuide = nullptr;
+    CollectWindow* collect = nullptr;
 
     // The windows in the order they were created, the main window first.
     QList<QWidget*> inCreationOrder() const;

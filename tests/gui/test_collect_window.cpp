@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Опрос приборов": the list as a table, a run through the collection engine with simulated
+// meters, its reports, and closing while a run goes.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "collect/collect_table.h"
+#include "collect/collect_window.h"
+#include "named_child.h"
+#include "protocol/variant.h"
+#include "scripted_dialogs.h"
+#include "session/archive_session.h"
+#include "sim/simulated_backend.h"
+#include "support/meter_images.h"
+
+using namespace kelvo;
+
+namespace {
+
+using Meters = std::map<QString, std::shared_ptr<SimulatedMeter>>;
+
+std::shared_ptr<SimulatedMeter> meter(int number) {
+    return std::make_shared<SimulatedMeter>(
+        test::meterImages(kVariantR1K, QDate(2026, 12, 12), 5, 24, number), FaultPlan{});
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList columnTexts(const CollectTable* table, int column) {
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << table->item(row, column)->text();
+    return texts;
+}
+
+// A window on a session of its own data folder whose ports reach `meters`.
+struct Fixture {
+    QTemporaryDir root;
+    ArchiveSession session{DataFolder(root.filePath("KELDATA"))};
+    CollectWindow window;
+    explicit Fixture(Meters meters)
+        : window(session, nullptr,
+                 [meters] { return std::make_unique<SimulatedBackend>(meters); }) {}
+    QString data() const { return root.filePath("KELDATA"); }
+};
+
+void runToEnd(CollectWindow& window) {
+    QSignalSpy finished(&window, &CollectWindow::runFinished);
+    test::child<QPushButton>(&window, "collectStart")->click();
+    QVERIFY(window.isRunning());
+    QVERIFY(finished.wait(60000));
+}
+
+} // namespace
+
+class CollectWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    // An opened list runs as it is: the report names that file, and each row tells its end.
+    void openedListRunsAndReports() {
+        Fixture f({{"COM1", meter(101)}, {"COM2", meter(102)}, {"COM3", meter(103)}});
+        const QString list = f.root.filePath("round.tsv");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# ночной обход\nCOM1\t0\t101\tподвал\nCOM2\t5\nCOM3\t0\t999\n");
+        file.close();
+        test::ScriptedDialogs dialogs;
+        dialogs.fileNames.push_back(list);
+        f.window.openList();
+        CollectTable* table = f.window.table();
+        QCOMPARE(columnTexts(table, CollectTable::Port), QStringList({"COM1", "COM2", "COM3"}));
+        QCOMPARE(columnTexts(table, CollectTable::Kind), QStringList({"0", "5", "0"}));
+
+        runToEnd(f.window);
+        QCOMPARE(columnTexts(table, CollectTable::State),
+                 QStringList({"прочитано", "прочитано", "ошибка"}));
+        QCOMPARE(table->item(2, CollectTable::Message)->text(),
+                 QStringLiteral("На порту COM3 прибор 103, а ожидался 999"));
+        QCOMPARE(QDir(f.data()).entryList({"*.kvd"}, QDir::Files).size(), 2);
+        QVERIFY(QDir(f.data()).entryList({"*-list.tsv"}, QDir::Files).isEmpty());
+
+        const QStringList report = QString::fromUtf8(readFile(f.window.reportPath())).split('\n');
+        QVERIFY2(report.value(0).startsWith(QStringLiteral("# список: %1 sha256: ").arg(list)),
+                 qPrintable(report.value(0)));
+        QVERIFY(report.value(2).startsWith("2\tCOM1\t101\t0\tпрочитано\t"));
+        QVERIFY(readFile(f.window.htmlReportPath()).contains("Прочитано 2 из 3, ошибок 1"));
+        QVERIFY(test::child<QLabel>(&f.window, "collectSummary")
+                    ->text()
+                    .startsWith("Прочитано 2 из 3, ошибок 1, прервано 0, пропущено 0"));
+        QVERIFY(!test::child<QPushButton>(&f.window, "collectOpenReport")->isHidden());
+        QVERIFY(test::child<QPushButton>(&f.window, "collectStart")->isEnabled());
+        QVERIFY(!test::child<QPushButton>(&f.window, "collectStop")->isEnabled());
+        QVERIFY(dialogs.messages.empty());
+    }
+
+    // A table typed in is kept as a list of its own beside the reports, so that the report
+    // can name it and a resume can find it; saving writes the list a file would hold.
+    void typedListIsKeptBesideTheReport() {
+        Fixture f({{"COM2", meter(202)}});
+        test::ScriptedDialogs dialogs;
+        CollectTable* table = f.window.table();
+        table->addLine(QStringLiteral("COM2"));
+        table->item(0, CollectTable::Kind)->setText(QStringLiteral("0"));
+        table->item(0, CollectTable::Note)->setText(QStringLiteral("котельная"));
+        QVERIFY(f.window.windowTitle().endsWith(" *"));
+
+        runToEnd(f.window);
+        const QStringList lists = QDir(f.data()).entryList({"*-list.tsv"}, QDir::Files);
+        QCOMPARE(lists.size(), 1);
+        const QString listPath = QDir(f.data()).filePath(lists[0]);
+        QCOMPARE(readFile(listPath), QByteArray("COM2\t0\t\tкотельная\n"));
+        QVERIFY(readFile(f.window.reportPath()).startsWith("# список: " + listPath.toUtf8()));
+        QCOMPARE(columnTexts(table, CollectTable::State), QStringList({"прочитано"}));
+
+        const QString saved = f.root.filePath("saved.tsv");
+        dialogs.fileNames.push_back(saved);
+        QVERIFY(f.window.saveList());
+        QCOMPARE(readFile(saved), readFile(listPath));
+        QVERIFY(!f.window.windowTitle().endsWith(" *"));
+    }
+
+    // A line waiting to try again keeps the run going: closing asks, "Нет" keeps it, "Да"
+    // stops it and the window goes once the run has ended, with the line interrupted.
+    void closingWhileRunningAsksFirst() {
+        // No meter answers on COM4: the port does not open.
+        Fixture f({{"COM9", meter(1)}});
+        test::ScriptedDialogs dialogs;
+        f.window.table()->addLine(QStringLiteral("COM4"));
+        f.window.table()->item(0, CollectTable::Kind)->setText(QStringLiteral("0"));
+        test::child<QSpinBox>(&f.window, "collectRetryWait")->setValue(3600);
+        f.window.show();
+        QSignalSpy stopped(&f.window, &CollectWindow::stoppedForClose);
+        test::child<QPushButton>(&f.window, "collectStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.window.table()->item(0, CollectTable::Message)->text().contains(
+                                     "Аппаратная ошибка!"),
+                                 60000);
+
+        dialogs.answers.push_back(QMessageBox::No);
+        QVERIFY(!f.window.close());
+        QVERIFY(f.window.isVisible());
+        QVERIFY(f.window.isRunning());
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(dialogs.messages[0].request.text,
+                 QStringLiteral("Идет опрос приборов. Остановить его и закрыть окно?"));
+
+        dialogs.answers.push_back(QMessageBox::Yes);
+        f.window.close();
+        if (stopped.isEmpty())
+            QVERIFY(stopped.wait(60000));
+        QVERIFY(!f.window.isRunning());
+        QVERIFY(!f.window.isVisible());
+        QCOMPARE(columnTexts(f.window.table(), CollectTable::State), QStringList({"прервано"}));
+    }
+};
+
+QTEST_MAIN(CollectWindowTest)
+#include "test_collect_window.moc"
