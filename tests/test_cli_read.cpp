@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "storage/data_file_io.h"
 #include "support/sim_process.h"
 
 using namespace kelvo::test;
@@ -123,6 +125,12 @@ private slots:
             << QStringList{"read", "--kind", "0", "--from", "01.12.2026", "--port", "COM1"};
         QTest::newRow("bad date") << QStringList{"read",       "--kind", "2",   "--from",
                                                  "31.11.2026", "--port", "COM1"};
+        QTest::newRow("since-last with a kind")
+            << QStringList{"read", "--since-last", "--kind", "0", "--port", "COM1"};
+        QTest::newRow("since-last with an interval")
+            << QStringList{"read", "--since-last", "--from", "01.12.2026", "--port", "COM1"};
+        QTest::newRow("data folder of a read that neither saves nor joins")
+            << QStringList{"read", "--kind", "0", "--data-dir", "/tmp", "--port", "COM1"};
         QTest::newRow("unknown command") << QStringList{"fetch", "--port", "COM1"};
     }
     void usage() {
@@ -131,6 +139,45 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
+    }
+
+    // With nothing saved the whole memory is read; a later read joins the saved days to the
+    // new ones. Either way the output is what `read --kind 0` prints of a memory that holds
+    // every saved day, and --save adds a kind 0 file beside the older one.
+    void sinceLastJoinsTheSavedRead() {
+        SimProcess sim({"--today", "12.12.2026", "--days", "40"});
+        QTemporaryDir data;
+        const QStringList sinceLast{"read",       "--since-last", "--today", "12.12.2026",
+                                    "--data-dir", data.path(),    "--port",  "COM1"};
+        const CliRun whole = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
+        QCOMPARE(whole.exitCode, 0);
+
+        const CliRun nothingSaved = runCli(sinceLast, sim.path());
+        QCOMPARE(nothingSaved.exitCode, 0);
+        QCOMPARE(nothingSaved.out, whole.out);
+        QVERIFY2(lines(nothingSaved.err)
+                     .contains("Сохраненных суточных архивов прибора 1234 нет: читается весь "
+                               "архив."),
+                 qPrintable(nothingSaved.err));
+
+        const CliRun saved =
+            runCli({"read", "--kind", "2", "--from", "01.11.2026", "--to", "05.12.2026", "--today",
+                    "12.12.2026", "--save", "--data-dir", data.path(), "--port", "COM1"},
+                   sim.path());
+        QCOMPARE(saved.exitCode, 0);
+        const CliRun joined = runCli(sinceLast + QStringList{"--save"}, sim.path());
+        QVERIFY2(joined.exitCode == 0, qPrintable(joined.err));
+        QCOMPARE(joined.out, whole.out);
+        QVERIFY2(!joined.err.contains("Сохраненн") && !joined.err.contains("отличается"),
+                 qPrintable(joined.err));
+        const QStringList files = QDir(data.path()).entryList({"*.kvd"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        const QString newFile = lines(joined.err).filter(".kvd").value(0);
+        QVERIFY(files.contains(QFileInfo(newFile).fileName()));
+        const kelvo::Result<kelvo::MeterHeader> header = kelvo::loadArchiveHeader(newFile);
+        QVERIFY(header.ok());
+        QCOMPARE(int(header.value.archiveKind), 0);
+        QCOMPARE(runCli({"show", newFile}).out, whole.out);
     }
 
     void lineFailureKeepsTheColumnLine() {

@@ -253,6 +253,29 @@ private slots:
         QVERIFY(dataFiles(data.path()).isEmpty());
     }
 
+    // A since-last line (the list's default kind) reads the whole memory the first time and
+    // only the days since its last saved record after that, saving each as kind 0.
+    void sinceLastLineReadsOnlyWhatIsNew() {
+        QTemporaryDir data;
+        // A collection's today is the computer's: the meter's newest day is today too.
+        const MeterImages images = meterImages(kVariantR1K, QDate::currentDate(), 40, 0, 55);
+        CollectLine sinceLast = line(1, "COM1");
+        sinceLast.kind = CollectKind::SinceLast;
+        QList<int> blocks;
+        for (int run = 0; run < 2; ++run) {
+            auto sim = std::make_shared<SimulatedMeter>(images, FaultPlan{});
+            const EngineRun r = runEngine({sinceLast}, {4, 0, 0, data.path()},
+                                          [&] { return std::make_unique<SimulatedBackend>(sim); });
+            QCOMPARE(r.rows.front().outcome.state, CollectState::Read);
+            QCOMPARE(r.rows.front().outcome.records, 40);
+            blocks << sim->blocksSent();
+        }
+        QCOMPARE(dataFiles(data.path()).size(), 2);
+        // The header's two blocks, the pointer and today's block.
+        QVERIFY2(blocks[0] > 20 && blocks[1] <= 4,
+                 qPrintable(QStringLiteral("%1, %2").arg(blocks[0]).arg(blocks[1])));
+    }
+
     void collectReadsAsReadDoesAndReports() {
         QTemporaryDir root;
         const QString data = root.filePath("KELDATA");
@@ -376,10 +399,6 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad line") << QByteArray("COM1\t0\n# c\nCOM2\tall\n") << QStringList()
                                   << QStringLiteral("строка 3 списка");
-        QTest::newRow("since-last") << QByteArray("COM1\t0\nCOM2\tsince-last\n") << QStringList()
-                                    << QStringLiteral("строка 2 списка");
-        QTest::newRow("empty kind")
-            << QByteArray("\nCOM1\n") << QStringList() << QStringLiteral("строка 2 списка");
         QTest::newRow("too many jobs")
             << QByteArray("COM1\t0\n") << QStringList{"--jobs", "33"} << QStringLiteral("--jobs");
         QTest::newRow("negative retries")

@@ -21,6 +21,9 @@ constexpr CommandUsage kCommandUsages[] = {
     {"read", "  kelvo-cli read --kind N [--from дд.мм.гггг] [--to дд.мм.гггг]\n"
              "                 [--today дд.мм.гггг]\n"
              "                 [--save [--data-dir ПАПКА] [--database БАЗА|none]]\n"
+             "                 --port ПОРТ [--byte-timeout МС]\n"
+             "  kelvo-cli read --since-last [--today дд.мм.гггг] [--data-dir ПАПКА]\n"
+             "                 [--save [--database БАЗА|none]]\n"
              "                 --port ПОРТ [--byte-timeout МС]\n"},
     {"current", "  kelvo-cli current --port ПОРТ [--byte-timeout МС] [--pdf ФАЙЛ]\n"},
     {"show", "  kelvo-cli show [--header] ФАЙЛ\n"},

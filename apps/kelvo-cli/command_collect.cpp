@@ -107,14 +107,6 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
         return false;
     }
     for (const CollectLine& line : list.lines) {
-        if (!archiveKindFor(line.kind)) {
-            // Reading what is new since the last read needs read --since-last.
-            exitCode = usageError(
-                QStringLiteral("строка %1 списка: вид since-last (и пустой вид) пока не читается, "
-                               "укажите 0 или 5")
-                    .arg(line.lineNumber));
-            return false;
-        }
         if (!resume || onlyLines.contains(line.lineNumber))
             setup.lines.push_back(line);
     }

@@ -2,17 +2,40 @@
 
 #include "cli_database.h"
 #include "cli_link.h"
+#include "cli_output.h"
 #include "commands.h"
 #include "common/date_text.h"
 #include "protocol/archive_request.h"
 #include "record_lines.h"
 #include "save_reading.h"
+#include "storage/data_folder.h"
+#include "storage/stored_daily_records.h"
 
 namespace kelvo::cli {
 namespace {
 
+// --since-last in place of --kind: the daily kind that joins the data folder's records.
+bool sinceLastRequest(const Arguments& args, ArchiveRequest& request, QString& error) {
+    if (args.has(QStringLiteral("kind"))) {
+        error = QStringLiteral("--since-last вместо --kind, не вместе с ним");
+        return false;
+    }
+    if (args.has(QStringLiteral("from")) || args.has(QStringLiteral("to"))) {
+        error = QStringLiteral("--from и --to только для вида 2");
+        return false;
+    }
+    request.kind = kDailySinceLastRead;
+    const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
+    request.storedDaily = [folder](const MeterHeader& meter) {
+        return gatherStoredDailyRecords(folder, meter);
+    };
+    return dateOption(args, QStringLiteral("today"), request.today, error);
+}
+
 // Checks the options of a read; false with the usage message.
 bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error) {
+    if (args.has(QStringLiteral("since-last")))
+        return sinceLastRequest(args, request, error);
     bool ok = false;
     request.kind = args.value(QStringLiteral("kind")).toInt(&ok);
     if (!args.has(QStringLiteral("kind")) || !ok || request.kind < 0 || request.kind > 7) {
@@ -50,6 +73,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
                                     {QStringLiteral("from")},
                                     {QStringLiteral("to")},
                                     {QStringLiteral("today")},
+                                    {QStringLiteral("since-last"), false},
                                     {QStringLiteral("save"), false},
                                     {QStringLiteral("data-dir")},
                                     {QStringLiteral("port")},
@@ -64,8 +88,9 @@ int runRead(const QStringList& words, StopSignals& stop) {
     if (!readRequest(args, request, error))
         return usageError(error);
     const bool save = args.has(QStringLiteral("save"));
-    if (args.has(QStringLiteral("data-dir")) && !save)
-        return usageError(QStringLiteral("--data-dir только вместе с --save"));
+    // A read since the last one finds the earlier reads in the data folder.
+    if (args.has(QStringLiteral("data-dir")) && !save && request.kind != kDailySinceLastRead)
+        return usageError(QStringLiteral("--data-dir только вместе с --save или --since-last"));
     if (args.has(kDatabaseOptionName) && !save)
         return usageError(QStringLiteral("--database только вместе с --save"));
     if (!databaseOptionValid(args, error, save))
@@ -83,6 +108,8 @@ int runRead(const QStringList& words, StopSignals& stop) {
     cli.finishProgress();
     printRecords(reading.records);
     std::fflush(stdout);
+    for (const QString& note : reading.notes)
+        printLine(note);
     if (reading.headerRead && reading.archiveRead)
         std::fprintf(stderr, "Считано %d строк.\n", int(reading.records.size()));
     const int readCode = exitCodeFor(reading.status);

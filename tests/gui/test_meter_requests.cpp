@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -190,6 +191,7 @@ private slots:
         QTest::newRow("all hourly") << 5 << true << true;
         QTest::newRow("hourly for a date") << 6 << false << true;
         QTest::newRow("card") << 7 << true << true;
+        QTest::newRow("daily since the last read") << 8 << false << false;
     }
     void kindSelectorEnablesNavigation() {
         QFETCH(int, kind);
@@ -368,6 +370,34 @@ private slots:
 
     // A read cut short by a pulled cable: the rows kept are on the status line while its
     // message is up.
+    // Kind 8: nothing saved reads the whole memory and says so in the line and a box; once
+    // saved, the next read asks only for the days since and shows the history as daily rows.
+    void sinceLastRead() {
+        QTemporaryDir folder;
+        Gui gui(images(0xFF, 40));
+        session().setDataFolder(DataFolder(folder.path()));
+        QVERIFY(gui.request(kDailySinceLastRead));
+        const QString note =
+            QStringLiteral("Сохраненных суточных архивов прибора 1234 нет: читается весь архив.");
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(gui.dialogs.messages[0].request.text, note);
+        QCOMPARE(gui.dialogs.messages[0].request.caption,
+                 QStringLiteral("Суточные с последнего чтения"));
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 40 строк. ") + note);
+        QVERIFY(session().saveAsNew().ok());
+
+        const int before = gui.meter.blocksSent();
+        QVERIFY(gui.request(kDailySinceLastRead));
+        QCOMPARE(gui.meter.blocksSent() - before, 2 + 1 + 1); // header, pointer, today's block
+        QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(ui.main->statusText(), QStringLiteral("Считано 40 строк."));
+        QCOMPARE(column(0).size(), 40);
+        QCOMPARE(column(0).last(), kToday.toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY(!mainWindow::dayCombo()->isEnabled());
+        QCOMPARE(int(session().header().archiveKind), int(kAllDaily));
+        QVERIFY(!session().proposedFileName().endsWith(QLatin1Char('h')));
+    }
+
     void brokenReadCountsItsRowsBeforeItsMessage() {
         Gui gui(images(0xFF, 40));
         gui.port->beforeRead = [&](int) {

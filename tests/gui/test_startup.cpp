@@ -334,7 +334,7 @@ private slots:
         // The menu and the pop-up share one action per port.
         QCOMPARE(mainWindow::portPopup()->actions(), mainWindow::portActions()->actions());
 
-        QCOMPARE(mainWindow::archiveKindCombo()->count(), 8);
+        QCOMPARE(mainWindow::archiveKindCombo()->count(), 9);
         QCOMPARE(mainWindow::archiveKindCombo()->itemText(0),
                  QStringLiteral("Все суточные показания"));
         QCOMPARE(mainWindow::archiveKindCombo()->itemText(2),
@@ -344,6 +344,8 @@ private slots:
         QCOMPARE(mainWindow::archiveKindCombo()->itemText(6),
                  QStringLiteral("* Почасовые за указанную дату"));
         QCOMPARE(mainWindow::archiveKindCombo()->itemText(7), QStringLiteral("Данные из карты ZK"));
+        QCOMPARE(mainWindow::archiveKindCombo()->itemText(8),
+                 QStringLiteral("Суточные с последнего чтения"));
         QCOMPARE(mainWindow::archiveKindCombo()->currentIndex(), -1);
         QCOMPARE(mainWindow::variantLabel()->text(), QStringLiteral("KELVO-3 R1K"));
         QVERIFY(!mainWindow::dayCombo()->isEnabled());

@@ -12,6 +12,7 @@
 #include "protocol/archive_request.h"
 #include "storage/data_folder.h"
 #include "storage/reading_save.h"
+#include "storage/stored_daily_records.h"
 
 namespace kelvo {
 namespace {
@@ -32,7 +33,7 @@ QString oneLineMessage(const Status& status) {
 
 } // namespace
 
-std::optional<int> archiveKindFor(CollectKind kind) {
+int archiveKindFor(CollectKind kind) {
     switch (kind) {
     case CollectKind::AllDaily:
         return kAllDaily;
@@ -41,7 +42,7 @@ std::optional<int> archiveKindFor(CollectKind kind) {
     case CollectKind::SinceLast:
         break;
     }
-    return std::nullopt;
+    return kDailySinceLastRead;
 }
 
 // What one attempt brought back from its worker thread.
@@ -145,12 +146,6 @@ void CollectEngine::startAttempt(int row) {
     ++outcome.attempts;
     outcome.blocks = 0;
     const CollectLine& line = rows_[row].line;
-    const std::optional<int> kind = archiveKindFor(line.kind);
-    if (!kind) {
-        outcome.message = QStringLiteral("вид %1 не читается").arg(collectKindText(line.kind));
-        endLine(row, CollectState::Failed);
-        return;
-    }
     auto* link = new MeterLink(backends_());
     job.runner = std::make_unique<RequestRunner>(*link);
     link->setParent(job.runner.get());
@@ -162,10 +157,13 @@ void CollectEngine::startAttempt(int row) {
     });
     const bool mayRetry = outcome.attempts <= options_.retries;
     ArchiveRequest request;
-    request.kind = *kind;
+    request.kind = archiveKindFor(line.kind);
     request.portName = line.port;
     const std::optional<int> expected = line.meterNumber;
     const QString folder = options_.dataFolder;
+    request.storedDaily = [folder](const MeterHeader& meter) {
+        return gatherStoredDailyRecords(folder, meter);
+    };
     const DatabaseTarget database = options_.database;
     auto work = [request, expected, folder, database, mayRetry](MeterLink& meter) mutable {
         AttemptResult result;

@@ -18,9 +18,8 @@ namespace kelvo {
 class PortBackend;
 class RequestRunner;
 
-// The kind of the kind selector a line is read as, or nothing for a line this program cannot
-// read yet. Every read of a collection is chosen here.
-std::optional<int> archiveKindFor(CollectKind kind);
+// The kind of the kind selector a line is read as. Every read of a collection is chosen here.
+int archiveKindFor(CollectKind kind);
 
 // Reads the meters of a collection list, each as `read --kind N --save` would (into the data
 // folder and the database): lines on

@@ -12,6 +12,7 @@ QStringList archiveKindTexts() {
         QStringLiteral("Все почасовые показания"),
         QStringLiteral("* Почасовые за указанную дату"),
         QStringLiteral("Данные из карты ZK"),
+        QStringLiteral("Суточные с последнего чтения"),
     };
 }
 

@@ -14,13 +14,20 @@ enum ArchiveKind : int {
     kAllHourly = 5,
     kHourlyForDate = 6,
     kCardData = 7,
+    // Daily: what the data folder holds of the meter, brought up to date with the days since.
+    kDailySinceLastRead = 8,
 };
 
 QStringList archiveKindTexts();
 
-// Kinds 0..2 (and no selection) are laid out by day; the others by hour.
+// Kinds 3..6 are hourly and the card's kind 7 is laid out by hour too; kinds 0..2 and 8 (and
+// no selection) are daily. Named one by one, so that a kind added later is not hourly by
+// accident of its number.
 constexpr bool isHourlyKind(int kind) {
-    return kind >= kHourlyLastMonth;
+    return (kind >= kHourlyLastMonth && kind <= kHourlyForDate) || kind == kCardData;
+}
+constexpr bool isDailyKind(int kind) {
+    return (kind >= kAllDaily && kind <= kDailyInterval) || kind == kDailySinceLastRead;
 }
 // Kinds that read only the meter header.
 constexpr bool isHeaderOnlyKind(int kind) {

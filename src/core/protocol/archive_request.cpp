@@ -2,8 +2,10 @@
 
 #include "archive_take.h"
 #include "common/read_time.h"
+#include "daily_merge.h"
 #include "daily_ranges.h"
 #include "link/meter_link.h"
+#include "since_last_plan.h"
 #include "sort_records.h"
 
 namespace kelvo {
@@ -23,10 +25,12 @@ private:
     Status status_;
 };
 
-// Kinds 1 and 2: the blocks of a range counted back from the archive pointer.
-Status readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+// Kinds 1, 2 and 8: the blocks of a range counted back from the archive pointer;
+// `rangeFor` gives the range from the pointer.
+Status readDailyRange(MeterLink& link, const QString& port,
+                      const std::function<DailyRange(int)>& rangeFor, ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
-    const OpenPort open(link, request.portName);
+    const OpenPort open(link, port);
     if (!open.status().ok())
         return open.status();
     Block block;
@@ -35,9 +39,7 @@ Status readDailyRange(MeterLink& link, const ArchiveRequest& request, ArchiveRea
         return pointerRead;
     out.rawBlocks.blocks.push_back({kDailyMemory, 0, block});
     const int pointer = archivePointer(block);
-    const DailyRange range = request.kind == kDailyCurrentMonth
-                                 ? currentMonthRange(pointer, request.today)
-                                 : intervalRange(pointer, request.today, request.from, request.to);
+    const DailyRange range = rangeFor(pointer);
     out.rawBlocks.highAddress = std::uint16_t(range.high);
     link.setProgress(range.blocks, 0);
     for (int k = 0; k < range.blocks; ++k) {
@@ -77,6 +79,43 @@ Status readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory
             break;
     }
     return {};
+}
+
+Status readRequestedRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+    return readDailyRange(
+        link, request.portName,
+        [&request](int pointer) {
+            return request.kind == kDailyCurrentMonth
+                       ? currentMonthRange(pointer, request.today)
+                       : intervalRange(pointer, request.today, request.from, request.to);
+        },
+        out);
+}
+
+// Kind 8: the stored history brought up to the meter's today, as a kind 0 archive.
+Status readSinceLast(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
+    RecordList stored = request.storedDaily ? request.storedDaily(out.header) : RecordList{};
+    const SinceLastPlan plan = planSinceLastRead(stored, out.header.meterNumber, request.today);
+    stampRead(out.header, kAllDaily, out.readTime);
+    out.datesReplaced = true;
+    if (plan.wholeArchive) {
+        out.notes << plan.note;
+        out.rawBlocks.kind = kAllDaily;
+        return readWholeMemory(link, request.portName, kDailyMemory, out);
+    }
+    out.rawBlocks.kind = kDailyInterval;
+    const Status status = readDailyRange(
+        link, request.portName,
+        [&](int pointer) {
+            return intervalRange(pointer, request.today, plan.from, request.today);
+        },
+        out);
+    // A read that broke off still joins what it brought: the stored days stay known.
+    sortRecords(out.records);
+    DailyMerge merged = mergeDailyRecords(std::move(stored), std::move(out.records));
+    out.records = std::move(merged.records);
+    out.notes << merged.notes;
+    return status;
 }
 
 } // namespace
@@ -122,7 +161,10 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
         break;
     case kDailyCurrentMonth:
     case kDailyInterval:
-        out.status = readDailyRange(link, request, out);
+        out.status = readRequestedRange(link, request, out);
+        break;
+    case kDailySinceLastRead:
+        out.status = readSinceLast(link, request, out);
         break;
     case kAllHourly:
         out.datesReplaced = true;

@@ -28,6 +28,9 @@ struct ArchiveRequest {
     // Asked once the header came in; false ends the request there, before the archive, with
     // the header read and nothing else (a collection that finds another meter on the port).
     std::function<bool(const MeterHeader&)> acceptsHeader;
+    // Kind 8: the daily records stored of the meter the header names, in date order. Asked on
+    // the request's thread once the header came in; none given means none stored.
+    std::function<RecordList(const MeterHeader&)> storedDaily;
 };
 
 // What a request brought back, handed over in one piece when it ends.
@@ -47,12 +50,16 @@ struct ArchiveReading {
     QStringList hourlyDates;
     // Every block received whole, header blocks included, to be saved beside the records.
     RawBlockSet rawBlocks;
+    // What the user is told beside the records: why a kind 8 read took the whole memory, and
+    // each stored record the meter's record replaced.
+    QStringList notes;
 };
 
 // Runs one request of the kind selector on an open-and-close basis: the header first, then the
-// archive of the kind. Kinds 3, 4 and 6 read the header only. A cancel or a lost port during the
-// header read brings nothing back; during the archive it keeps the records of the blocks
-// received whole.
+// archive of the kind. Kinds 3, 4 and 6 read the header only. Kind 8 reads the days since the
+// last stored record and joins them to the stored ones: the result is a kind 0 archive. A cancel or
+// a lost port during the header read brings nothing back; during the archive it keeps the records
+// of the blocks received whole.
 ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current);
 

@@ -151,9 +151,12 @@ public:
         // would not open, in the order they were tried.
         int foundPort = 0;
         QList<Status> unavailablePorts;
+        // What the user is told beside the records (ArchiveReading::notes).
+        QStringList notes;
     };
 
-    // The archive of archiveKind() (`interval` for kind 2); `onHeaderBlock` is told block 0 of
+    // The archive of archiveKind() (`interval` for kind 2; kind 8 joins the data folder's
+    // daily records of the meter); `onHeaderBlock` is told block 0 of
     // both memories as they arrive, on the worker's thread.
     bool startArchiveRead(const std::optional<DateInterval>& interval = {},
                           DumpSink onHeaderBlock = {});

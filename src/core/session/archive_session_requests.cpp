@@ -6,6 +6,7 @@
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "protocol/device_search.h"
+#include "storage/stored_daily_records.h"
 
 namespace kelvo {
 bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interval,
@@ -21,6 +22,10 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
         request.to = interval->to;
     }
     request.onHeaderBlock = std::move(onHeaderBlock);
+    const QString folder = dataFolder_.path();
+    request.storedDaily = [folder](const MeterHeader& meter) {
+        return gatherStoredDailyRecords(folder, meter);
+    };
     const MeterHeader current = header_;
     const int kind = archiveKind_;
     return runner_->start<ArchiveReading>(
@@ -34,6 +39,7 @@ void ArchiveSession::finishArchiveRead(ArchiveReading reading, int kind) {
     outcome.status = reading.status;
     outcome.dumpBytes = reading.dumpBytes;
     outcome.archiveCame = reading.archiveRead;
+    outcome.notes = reading.notes;
     if (reading.archiveRead)
         emit archiveArriving();
     outcome.taken = takeReading(reading, kind);

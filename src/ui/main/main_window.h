@@ -128,6 +128,9 @@ private:
     void fillIntegrators();
     void showHourlyDates();
     void showRecordCount();
+    // The record count, then what the read has to say (a kind 8 read's notes) in the status
+    // line and in a message box.
+    void showReadNotes(const QStringList& notes);
     void popUpPortMenu();
     // The message of an operation that ended with `status`, if it needs one.
     void showFailure(const Status& status);

@@ -141,6 +141,19 @@ void MainWindow::importCardCell() {
     showRecordCount();
 }
 
+void MainWindow::showReadNotes(const QStringList& notes) {
+    showRecordCount();
+    if (notes.isEmpty())
+        return;
+    // The line keeps the count; one note fits beside it, more are counted and listed in the box.
+    const QString line = notes.size() == 1
+                             ? notes.first()
+                             : QStringLiteral("Примечаний к чтению: %1.").arg(notes.size());
+    setStatusText(statusText() + QLatin1Char(' ') + line);
+    showMessage(this, notes.join(QLatin1Char('\n')),
+                archiveKindTexts().value(session_.archiveKind()), QMessageBox::Information);
+}
+
 void MainWindow::readCurrentValues() {
     runRequest([&] { return session_.startCurrentValuesRead(dumpSink()); });
 }
@@ -163,7 +176,7 @@ void MainWindow::requestFinished(const ArchiveSession::RequestOutcome& outcome) 
         if (taken == ArchiveSession::TakeOver::Header)
             setStatusText(kHeaderOnlyRead);
         else if (taken == ArchiveSession::TakeOver::Archive)
-            showRecordCount();
+            showReadNotes(outcome.notes);
         showFailure(outcome.status);
         return;
     }
