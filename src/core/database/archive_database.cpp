@@ -2,8 +2,14 @@
 #include "archive_database.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,6 +129,30 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
         return {openFailed(path, cause), {}};
     }
     return {{}, database};
+}
+
+bool ArchiveDatabase::syncToDisk(QString& cause) {
+    if (dialect_.deferredSync.isEmpty())
+        return true;
+    // The log holds the commits that no checkpoint has copied yet; a checkpoint syncs the log
+    // before it copies and the database after, so these two cover every commit made.
+    for (const QString& file : {path_ + QStringLiteral("-wal"), path_}) {
+        const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            if (errno == ENOENT)
+                continue;
+            cause = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        const bool synced = ::fsync(descriptor) == 0;
+        const int error = errno;
+        ::close(descriptor);
+        if (!synced) {
+            cause = QString::fromLocal8Bit(std::strerror(error));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ArchiveDatabase::execute(const QString& sql, QString& cause) {

@@ -64,9 +64,17 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
     const auto fail = [&](const QString& why) {
         if (inTransaction)
             database.rollback();
+        // What was committed before the failure stays, and goes to the disk as well.
+        QString ignored;
+        database.syncToDisk(ignored);
         summary.status = {StatusCode::StorageFailed, why};
         return summary;
     };
+    // Many files make many commits: instead of each waiting for the disk, the import syncs
+    // once at its end, before it says what it added.
+    if (const QString& deferredSync = database.dialect().deferredSync;
+        !deferredSync.isEmpty() && !database.execute(deferredSync, cause))
+        return fail(cause);
     const auto commit = [&] {
         if (inBulk) {
             if (const Status merged = bulk.flush(database); !merged.ok()) {
@@ -130,6 +138,8 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             return fail(cause);
         summary.added += addedInTransaction;
     }
+    if (!database.syncToDisk(cause))
+        return fail(cause);
     return summary;
 }
 

@@ -19,6 +19,10 @@ struct SqlDialect {
     // Whether an import sends its records in bulk (COPY through libpq) instead of through
     // prepared statements one by one.
     bool copiesInBulk = false;
+    // Run once before an import of many files: commits stop waiting for the disk, and the
+    // import syncs the database files once at its end instead. Empty where every commit is
+    // as cheap (a server's commit is durable anyway).
+    QString deferredSync;
 };
 
 // The engine of the embedded database file.
