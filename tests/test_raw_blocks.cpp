@@ -76,6 +76,13 @@ private slots:
         QCOMPARE(readBytes(dir.filePath("4242.blocks")), encodeBlocksFile(second));
         QCOMPARE(readBytes(dir.filePath("4242.blocks.BAK")), encodeBlocksFile(first));
         QCOMPARE(readBytes(dir.filePath("4242.BAK")), encodeDataFile(header, sampleRecords(2)));
+
+        // Saved again without blocks (as a loaded file is), the name keeps no blocks that
+        // would pass for the new records' own; the last ones are the backup.
+        QVERIFY(saveArchive(path, dir.path(), header, sampleRecords(1), WriteMode::Replace).ok());
+        QVERIFY(!QFileInfo::exists(dir.filePath("4242.blocks")));
+        QCOMPARE(readBytes(dir.filePath("4242.blocks.BAK")), encodeBlocksFile(second));
+        QCOMPARE(readBytes(path), encodeDataFile(header, sampleRecords(1)));
     }
 
     // The tree lists data files only; deleting or copying one takes its blocks along.

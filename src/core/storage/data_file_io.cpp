@@ -71,6 +71,25 @@ Status saveBytes(const QString& fileName, const QString& backupPath, const QByte
     return {};
 }
 
+// Records saved without blocks (a loaded file saved again) must not be paired with the blocks
+// of an earlier save of the name: those go to their backup before the records are written.
+Status retireOldBlocks(const QString& fileName, const QString& dataFolder) {
+    const QString blocks = blocksPathFor(fileName);
+    if (!QFileInfo(blocks).isFile())
+        return {};
+    const QString backup = blocksBackupPathFor(fileName, dataFolder);
+    QFile old(blocks);
+    if ((QFileInfo::exists(backup) && !QFile::remove(backup)) || !old.rename(backup))
+        return backupFailed(blocks, backup, old.errorString());
+    QString cause;
+    for (const QString& folder :
+         {QFileInfo(blocks).absolutePath(), QFileInfo(backup).absolutePath()}) {
+        if (!syncFolder(folder, cause))
+            return backupFailed(blocks, backup, cause);
+    }
+    return {};
+}
+
 } // namespace
 
 Status saveArchive(const QString& fileName, const QString& dataFolder, const MeterHeader& header,
@@ -80,9 +99,14 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
         *nameTaken = false;
     if (records.empty())
         return {StatusCode::StorageFailed, kNothingToSaveMessage};
+    const bool withBlocks = rawBlocks && !rawBlocks->blocks.empty();
+    if (!withBlocks && mode == WriteMode::Replace) {
+        if (Status retired = retireOldBlocks(fileName, dataFolder); !retired.ok())
+            return retired;
+    }
     Status saved = saveBytes(fileName, backupPathFor(fileName, dataFolder),
                              encodeDataFile(header, records), mode, nameTaken);
-    if (!saved.ok() || !rawBlocks || rawBlocks->blocks.empty())
+    if (!saved.ok() || !withBlocks)
         return saved;
     // The blocks follow their records; a blocks file left from an earlier save of the name
     // is kept as its backup.
