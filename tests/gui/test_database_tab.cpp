@@ -106,6 +106,13 @@ class DatabaseTabTest : public QObject {
         startProgramWindows(std::make_unique<ScriptedBackend>());
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
+        waitForTree();
+    }
+
+    // The tree is read on a thread of its own: a test looks once it has come.
+    static void waitForTree() {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !child<QWidget>(ui.main, "databaseTab")->property("reading").toBool(), kTimeoutMs);
     }
 
 private slots:
@@ -131,6 +138,7 @@ private slots:
         windows_->dialogs.fileNames = {dataPath(QStringLiteral("h.kvd"))};
         mainWindow::saveAction()->trigger();
         QVERIFY(windows_->dialogs.messages.empty());
+        waitForTree();
         databaseTree()->expandAll();
         QCOMPARE(databaseLines(), (QStringList{"1234", "  2007", "    Февраль", "      Почасовые",
                                                "    Март", "      Почасовые"}));
@@ -141,6 +149,7 @@ private slots:
         session().replaceArchive(sampleHeader(1234, 0), sampleRecords(3), {}, false);
         windows_->dialogs.fileNames = {dataPath(QStringLiteral("d.kvd"))};
         mainWindow::saveAction()->trigger();
+        waitForTree();
         QVERIFY(databaseNode({"1234"})->isExpanded());
         QVERIFY(!databaseNode({"1234", "2007"})->isExpanded());
         QVERIFY(databaseNode({"1234", "2007", "Март", "Суточные"}));
@@ -226,6 +235,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui.main->statusText(),
                                   QStringLiteral("Новых архивов: 2, пропущено файлов: 1"),
                                   kTimeoutMs);
+        waitForTree();
         QCOMPARE(databaseLines().filter(QRegularExpression(QStringLiteral("^\\d"))),
                  (QStringList{"12", "77", "78"}));
         QVERIFY(child<QProgressBar>(ui.main, "databaseImportProgress")->isHidden());

@@ -156,10 +156,13 @@ DatabaseBand::DatabaseBand(ArchiveSession& session, QWidget* owner)
 }
 
 DatabaseBand::~DatabaseBand() {
-    // The import reports its steps to the progress bar: it ends before the bar goes.
-    if (importThread_) {
-        importThread_->wait();
-        delete importThread_;
+    // The import reports its steps to the progress bar: it ends before the bar goes; so does
+    // a read of the tree.
+    for (QThread* thread : {importThread_, treeThread_}) {
+        if (thread) {
+            thread->wait();
+            delete thread;
+        }
     }
 }
 
@@ -171,6 +174,10 @@ void DatabaseBand::showMessage(const QString& text) {
 }
 
 void DatabaseBand::rebuild() {
+    if (treeThread_) {
+        rebuildAgain_ = true;
+        return;
+    }
     const DatabaseTarget target = session_.databaseTarget();
     if (target.off) {
         showMessage(QStringLiteral("База данных отключена"));
@@ -181,17 +188,29 @@ void DatabaseBand::rebuild() {
         fillTree({});
         return;
     }
-    const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
-    if (!opened.ok()) {
-        showMessage(opened.status.cause());
-        return;
-    }
-    const Result<QList<StoredMeterMonths>> stored = storedArchiveTree(*opened.value);
-    if (!stored.ok()) {
-        showMessage(stored.status.cause());
-        return;
-    }
-    fillTree(stored.value);
+    widget_->setProperty("reading", true);
+    auto tree = std::make_shared<Result<QList<StoredMeterMonths>>>();
+    // The thread opens a connection of its own: connections do not cross threads.
+    treeThread_ = QThread::create([target, tree] {
+        const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
+        *tree = opened.ok() ? storedArchiveTree(*opened.value)
+                            : Result<QList<StoredMeterMonths>>{opened.status, {}};
+    });
+    connect(treeThread_, &QThread::finished, this, [this, tree] {
+        treeThread_->deleteLater();
+        treeThread_ = nullptr;
+        if (rebuildAgain_) {
+            rebuildAgain_ = false;
+            rebuild();
+            return;
+        }
+        if (tree->ok())
+            fillTree(tree->value);
+        else
+            showMessage(tree->status.cause());
+        widget_->setProperty("reading", false);
+    });
+    treeThread_->start();
 }
 
 void DatabaseBand::fillTree(const QList<StoredMeterMonths>& meters) {

@@ -32,8 +32,10 @@ public:
     ~DatabaseBand() override;
 
     QWidget* widget() const { return widget_; }
-    // Reads the tree from the database anew; a database that does not open shows its message
-    // instead. Only what the user unfolded stays unfolded.
+    // Reads the tree from the database anew on a thread of its own (a utility's database holds
+    // thousands of meters) and shows it when it has come; a database that does not open shows
+    // its message instead. Only what the user unfolded stays unfolded. While a read goes, the
+    // tab's widget has the property "reading" set.
     void rebuild();
     bool importRunning() const { return importThread_ != nullptr; }
 
@@ -61,6 +63,9 @@ private:
     QAction* openAction_;
     QAction* importAction_;
     QThread* importThread_ = nullptr;
+    QThread* treeThread_ = nullptr;
+    // A rebuild asked for while the tree was being read: the read starts again once it ends.
+    bool rebuildAgain_ = false;
 };
 
 } // namespace kelvo
