@@ -99,15 +99,7 @@ int runReport(const QStringList& words, StopSignals& stop) {
     }
     const ReportDescription description = archiveDescription(
         resolveDataFolder(args.value(QStringLiteral("data-dir"))), archive.header.meterNumber);
-    const AssembledReport assembled =
-        assembleArchiveReport(archive.records, archive.header, description, choice);
-    if (!assembled.report) {
-        printLine(assembled.error);
-        return kExitFailure;
-    }
-    if (stop.stopped())
-        return interrupted();
-    return writeReportFile(*assembled.report, pdf, QStringLiteral("Отчет"), stop);
+    return writeArchiveReport(archive.records, archive.header, description, choice, pdf, stop);
 }
 
 } // namespace kelvo::cli

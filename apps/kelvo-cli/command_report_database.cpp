@@ -76,15 +76,8 @@ int runDatabaseReport(const QStringList& words, StopSignals& stop) {
     choice.from = query.from;
     choice.to = query.to;
     choice.days = archive.hourlyDates;
-    const AssembledReport assembled = assembleArchiveReport(
-        archive.records, archive.header, archiveDescription(dataFolder, query.meter), choice);
-    if (!assembled.report) {
-        printLine(assembled.error);
-        return kExitFailure;
-    }
-    if (stop.stopped())
-        return interrupted();
-    return writeReportFile(*assembled.report, pdf, QStringLiteral("Отчет"), stop);
+    return writeArchiveReport(archive.records, archive.header,
+                              archiveDescription(dataFolder, query.meter), choice, pdf, stop);
 }
 
 } // namespace kelvo::cli

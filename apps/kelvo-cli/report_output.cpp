@@ -43,6 +43,19 @@ int writeReportFile(BandReport& report, const QString& path, const QString& titl
     return kExitOk;
 }
 
+int writeArchiveReport(const RecordList& records, const MeterHeader& header,
+                       const ReportDescription& description, const ReportChoice& choice,
+                       const QString& path, const StopSignals& stop) {
+    const AssembledReport assembled = assembleArchiveReport(records, header, description, choice);
+    if (!assembled.report) {
+        printLine(assembled.error);
+        return kExitFailure;
+    }
+    if (stop.stopped())
+        return interrupted();
+    return writeReportFile(*assembled.report, path, QStringLiteral("Отчет"), stop);
+}
+
 int writeCurrentReadingsReport(const MeterHeader& header, const QString& path,
                                const StopSignals& stop) {
     const std::unique_ptr<BandReport> report =

@@ -5,6 +5,7 @@
 #include "common/stop_signals.h"
 #include "protocol/meter_header.h"
 #include "reports/band_report.h"
+#include "reports/report_assembly.h"
 
 namespace kelvo::cli {
 
@@ -16,6 +17,11 @@ int outputPathError(const QString& output, const QString& input, const QString& 
 // signal ends the drawing between bands: nothing is written, exit 130.
 int writeReportFile(BandReport& report, const QString& path, const QString& title,
                     const StopSignals& stop);
+// The report `choice` asks of an archive, written as writeReportFile writes it; exit 1 with the
+// message when the archive cannot make that report.
+int writeArchiveReport(const RecordList& records, const MeterHeader& header,
+                       const ReportDescription& description, const ReportChoice& choice,
+                       const QString& path, const StopSignals& stop);
 // The current readings report of `header`, printed now; exit 1 with the message when the
 // meter's variant has no such report.
 int writeCurrentReadingsReport(const MeterHeader& header, const QString& path,
