@@ -132,7 +132,7 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
 }
 
 bool ArchiveDatabase::syncToDisk(QString& cause) {
-    if (dialect_.deferredSync.isEmpty())
+    if (dialect_.bulkImportSettings.isEmpty())
         return true;
     // The log holds the commits that no checkpoint has copied yet; a checkpoint syncs the log
     // before it copies and the database after, so these two cover every commit made.

@@ -40,8 +40,8 @@ public:
     bool commit(QString& cause);
     void rollback();
 
-    // After commits made under the dialect's deferred sync: puts the database file and its
-    // write-ahead log on the disk. True at once on a server. False with the system's words.
+    // After commits made under the dialect's bulk import settings: puts the database file and
+    // its write-ahead log on the disk. True at once on a server. False with the system's words.
     bool syncToDisk(QString& cause);
 
     // Runs `sql` (no values); false with the database's words in `cause`.

@@ -72,9 +72,10 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
     };
     // Many files make many commits: instead of each waiting for the disk, the import syncs
     // once at its end, before it says what it added.
-    if (const QString& deferredSync = database.dialect().deferredSync;
-        !deferredSync.isEmpty() && !database.execute(deferredSync, cause))
-        return fail(cause);
+    for (const QString& setting : database.dialect().bulkImportSettings) {
+        if (!database.execute(setting, cause))
+            return fail(cause);
+    }
     const auto commit = [&] {
         if (inBulk) {
             if (const Status merged = bulk.flush(database); !merged.ok()) {

@@ -8,7 +8,9 @@ const SqlDialect& sqliteDialect() {
                                     {QStringLiteral("BEGIN IMMEDIATE")},
                                     QStringLiteral("INTEGER PRIMARY KEY"),
                                     false,
-                                    QStringLiteral("PRAGMA synchronous=NORMAL")};
+                                    {QStringLiteral("PRAGMA synchronous=NORMAL"),
+                                     // 128 MiB: the import stays well under 200 MB resident.
+                                     QStringLiteral("PRAGMA cache_size=-131072")}};
     return dialect;
 }
 

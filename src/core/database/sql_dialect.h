@@ -19,10 +19,11 @@ struct SqlDialect {
     // Whether an import sends its records in bulk (COPY through libpq) instead of through
     // prepared statements one by one.
     bool copiesInBulk = false;
-    // Run once before an import of many files: commits stop waiting for the disk, and the
-    // import syncs the database files once at its end instead. Empty where every commit is
-    // as cheap (a server's commit is durable anyway).
-    QString deferredSync;
+    // Run once before an import of many files. On the embedded file: commits stop waiting for
+    // the disk (the import syncs the files once at its end instead, see
+    // ArchiveDatabase::syncToDisk), and the page cache holds the record tables' day index,
+    // whose pages every transaction touches all over. Empty for a server.
+    QStringList bulkImportSettings;
 };
 
 // The engine of the embedded database file.
