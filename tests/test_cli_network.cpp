@@ -111,7 +111,10 @@ private slots:
         SimProcess rfc2217(meter + QStringList{"--listen", "rfc2217://127.0.0.1:0"});
         QVERIFY(raw.path().startsWith("socket://127.0.0.1:"));
         QVERIFY(rfc2217.path().startsWith("rfc2217://127.0.0.1:"));
-        const QStringList command = QStringList{"read"} + read + QStringList{"--port", "COM1"};
+        // Three reads and three simulators share the machine with whatever else runs: a byte
+        // late under load must not pass for a silent line.
+        const QStringList command =
+            QStringList{"read"} + read + QStringList{"--byte-timeout", "3000", "--port", "COM1"};
         const std::vector<CliRun> runs = runClisAtOnce(
             {{command, serial.path()}, {command, raw.path()}, {command, rfc2217.path()}});
         QCOMPARE(runs[0].exitCode, 0);
