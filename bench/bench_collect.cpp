@@ -3,13 +3,15 @@
 // listening kelvo-meter-sim at the 2400-baud line rate with 20 ms latency, each read since-last
 // (about a week, some 8 blocks) from its own fresh copy of one prepared data folder.
 // Run: build/bench/bench_collect   (KELVO_BENCH_METERS=N for fewer meters)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,8 +26,6 @@
 
 #include "collect/collect_report.h"
 #include "common/date_text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -60,6 +60,7 @@ ChildRun runChild(const QString& program, const QStringList& args, const QString
     for (const QString& arg : args)
         owned.push_back(arg.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(owned.size() + 1);
     for (QByteArray& arg : owned)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -75,14 +76,17 @@ ChildRun runChild(const QString& program, const QStringList& args, const QString
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (spawned != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(spawned));
         return run;
+    }
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.wallS = double(wall.nsecsElapsed()) / 1e9;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A signal shows as 128 + its number, as a shell shows it.
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.cpuS = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.maxRssMb = double(usage.ru_maxrss) / 1024;
     return run;
@@ -154,10 +158,10 @@ bool prepareFolder(const QTemporaryDir& work, const QString& folder, int meters)
         const ChildRun run = runChild(
             buildPath("apps/kelvo-cli/kelvo-cli"),
             {QStringLiteral("read"), QStringLiteral("--kind"), QStringLiteral("2"),
-             QStringLiteral("--from"), kelvo::dateText(today.addDays(-30)),
-             QStringLiteral("--to"), kelvo::dateText(today.addDays(-kDaysToBring)),
-             QStringLiteral("--today"), kelvo::dateText(today), QStringLiteral("--save"),
-             QStringLiteral("--data-dir"), folder, QStringLiteral("--port"), fast.urls()[i]},
+             QStringLiteral("--from"), kelvo::dateText(today.addDays(-30)), QStringLiteral("--to"),
+             kelvo::dateText(today.addDays(-kDaysToBring)), QStringLiteral("--today"),
+             kelvo::dateText(today), QStringLiteral("--save"), QStringLiteral("--data-dir"), folder,
+             QStringLiteral("--port"), fast.urls()[i]},
             work.filePath(QStringLiteral("prepare.out")));
         if (run.exitCode != 0) {
             std::fprintf(stderr, "preparing meter %d failed, exit %d; see %s\n",
@@ -275,8 +279,8 @@ int main(int argc, char** argv) {
     std::printf("%d meters at 2400 baud, 20 ms latency, --jobs %d; each read since-last "
                 "%d days\n",
                 meters, kJobs, kDaysToBring);
-    std::printf("single reads one after another: %.1f s in all, / %d = %.1f s\n", singleSumS,
-                kJobs, anchorS);
+    std::printf("single reads one after another: %.1f s in all, / %d = %.1f s\n", singleSumS, kJobs,
+                anchorS);
     std::printf("collect: %.1f s, %lld blocks read in all (%.1f a meter); wall/(sum/%d) %.3f "
                 "(goal <= %.2f)\n",
                 collect.wallS, report.blocks, double(report.blocks) / meters, kJobs,
