@@ -276,6 +276,23 @@ private slots:
                  qPrintable(QStringLiteral("%1, %2").arg(blocks[0]).arg(blocks[1])));
     }
 
+    // A list line takes whatever --port takes, a converter's URL too.
+    void collectReadsAMeterOnTheNetwork() {
+        QTemporaryDir root;
+        SimProcess sim({"--listen", "socket://127.0.0.1:0", "--today", "12.12.2026", "--days", "4",
+                        "--number", "3003"});
+        const QString list = root.filePath("net.tsv");
+        writeFile(list, QStringLiteral("%1\t0\t3003\n").arg(sim.path()).toUtf8());
+        const QString report = root.filePath("report.tsv");
+        const CliRun run = runCli({"collect", list, "--retry-wait", "0", "--data-dir",
+                                   root.filePath("KELDATA"), "--report", report});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QList<QStringList> rows = reportRows(report);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value(4), QStringLiteral("прочитано"));
+        QCOMPARE(rows[0].value(5), QStringLiteral("4"));
+    }
+
     void collectReadsAsReadDoesAndReports() {
         QTemporaryDir root;
         const QString data = root.filePath("KELDATA");

@@ -4,11 +4,11 @@
 #include <QTimer>
 
 #include "database/saved_archive_store.h"
+#include "link/any_port_backend.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/request_runner.h"
-#include "link/serial_port_backend.h"
 #include "protocol/archive_request.h"
 #include "storage/data_folder.h"
 #include "storage/reading_save.h"
@@ -74,8 +74,9 @@ struct CollectEngine::Job {
 CollectEngine::CollectEngine(std::vector<CollectLine> lines, Options options,
                              BackendFactory backends, QObject* parent)
     : QObject(parent), options_(std::move(options)), backends_(std::move(backends)) {
+    // A line's port may be a device or a converter's URL, as --port may.
     if (!backends_)
-        backends_ = [] { return std::make_unique<SerialPortBackend>(); };
+        backends_ = [] { return std::make_unique<AnyPortBackend>(); };
     // Ports that name one device share it, whatever name or link each line uses.
     std::map<QString, std::size_t> deviceIndex;
     for (CollectLine& line : lines) {
