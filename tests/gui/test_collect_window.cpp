@@ -49,7 +49,10 @@ struct Fixture {
     CollectWindow window;
     explicit Fixture(Meters meters)
         : window(session, nullptr,
-                 [meters] { return std::make_unique<SimulatedBackend>(meters); }) {}
+                 [meters] { return std::make_unique<SimulatedBackend>(meters); }) {
+        // A line that a loaded machine makes late is tried again at once.
+        test::child<QSpinBox>(&window, "collectRetryWait")->setValue(0);
+    }
     QString data() const { return root.filePath("KELDATA"); }
 };
 
@@ -81,8 +84,10 @@ private slots:
         QCOMPARE(columnTexts(table, CollectTable::Kind), QStringList({"0", "5", "0"}));
 
         runToEnd(f.window);
-        QCOMPARE(columnTexts(table, CollectTable::State),
-                 QStringList({"прочитано", "прочитано", "ошибка"}));
+        QVERIFY2(columnTexts(table, CollectTable::State) ==
+                     QStringList({"прочитано", "прочитано", "ошибка"}),
+                 qPrintable(columnTexts(table, CollectTable::State).join(", ") + " / " +
+                            columnTexts(table, CollectTable::Message).join(" / ")));
         QCOMPARE(table->item(2, CollectTable::Message)->text(),
                  QStringLiteral("На порту COM3 прибор 103, а ожидался 999"));
         QCOMPARE(QDir(f.data()).entryList({"*.kvd"}, QDir::Files).size(), 2);
