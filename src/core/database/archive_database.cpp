@@ -2,20 +2,15 @@
 #include "archive_database.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "postgres_address.h"
 #include "schema_migrations.h"
+#include "storage/safe_write.h"
 
 namespace kelvo {
 namespace {
@@ -136,23 +131,8 @@ bool ArchiveDatabase::syncToDisk(QString& cause) {
         return true;
     // The log holds the commits that no checkpoint has copied yet; a checkpoint syncs the log
     // before it copies and the database after, so these two cover every commit made.
-    for (const QString& file : {path_ + QStringLiteral("-wal"), path_}) {
-        const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            if (errno == ENOENT)
-                continue;
-            cause = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        const bool synced = ::fsync(descriptor) == 0;
-        const int error = errno;
-        ::close(descriptor);
-        if (!synced) {
-            cause = QString::fromLocal8Bit(std::strerror(error));
-            return false;
-        }
-    }
-    return true;
+    return syncFileIfPresent(path_ + QStringLiteral("-wal"), cause) &&
+           syncFileIfPresent(path_, cause);
 }
 
 bool ArchiveDatabase::execute(const QString& sql, QString& cause) {

@@ -49,9 +49,13 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-bool syncFolderPath(const QByteArray& folder, QString& cause) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// fsync of what `path` names, opened read-only with `flags` added; a path that is not there is
+// nothing to sync when `missingIsSynced`.
+bool syncPath(const QByteArray& path, int flags, bool missingIsSynced, QString& cause) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) {
+        if (missingIsSynced && errno == ENOENT)
+            return true;
         cause = systemCause(errno);
         return false;
     }
@@ -118,7 +122,7 @@ WriteResult StagedFile::place(WriteMode mode) {
         return result;
     }
     staged_ = false;
-    result.ok = syncFolderPath(folder_, result.cause);
+    result.ok = syncPath(folder_, O_DIRECTORY, false, result.cause);
     return result;
 }
 
@@ -168,7 +172,11 @@ void removeStaleTemporaries(const QString& folder) {
 }
 
 bool syncFolder(const QString& folder, QString& cause) {
-    return syncFolderPath(QFile::encodeName(folder), cause);
+    return syncPath(QFile::encodeName(folder), O_DIRECTORY, false, cause);
+}
+
+bool syncFileIfPresent(const QString& path, QString& cause) {
+    return syncPath(QFile::encodeName(path), 0, true, cause);
 }
 
 void setSaveStepHook(std::function<bool(SaveStep)> hook) {

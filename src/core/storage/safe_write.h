@@ -60,6 +60,9 @@ void removeStaleTemporaries(const QString& folder);
 
 // fsync of a folder, so that a rename or a link in it survives a power cut.
 bool syncFolder(const QString& folder, QString& cause);
+// fsync of a file's content written by others (a database engine); a file that is not there
+// has nothing to sync.
+bool syncFileIfPresent(const QString& path, QString& cause);
 
 // The steps of a save over an existing file, for tests that stop a save between them.
 enum class SaveStep { NewContentWritten, BackupLinked, NewContentInPlace };
