@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-bool hasEnded(CollectState state) {
-    return state != CollectState::Waiting && state != CollectState::Running;
-}
-
 } // namespace
 
 CollectProgress::CollectProgress(const CollectEngine& engine)
@@ -23,7 +19,7 @@ CollectProgress::CollectProgress(const CollectEngine& engine)
 
 void CollectProgress::lineChanged(int row) {
     const CollectRow& r = engine_.rows()[std::size_t(row)];
-    if (hasEnded(r.outcome.state)) {
+    if (collectStateEnded(r.outcome.state)) {
         // On a terminal the finished line goes above the live lines, which are drawn again.
         finish();
         QString text = QStringLiteral("строка %1 %2: %3, записей %4")
@@ -46,7 +42,7 @@ void CollectProgress::redraw() {
     int lines = 0;
     int ended = 0;
     for (const CollectRow& r : engine_.rows()) {
-        if (hasEnded(r.outcome.state))
+        if (collectStateEnded(r.outcome.state))
             ++ended;
         if (r.outcome.state != CollectState::Running)
             continue;

@@ -47,6 +47,10 @@ QString html(const QString& text) {
 
 } // namespace
 
+bool collectStateEnded(CollectState state) {
+    return state != CollectState::Waiting && state != CollectState::Running;
+}
+
 QString collectStateText(CollectState state) {
     switch (state) {
     case CollectState::Read:

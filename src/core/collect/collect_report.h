@@ -21,6 +21,9 @@ enum class CollectState {
     Interrupted, // begun and stopped by the user
 };
 
+// Whether a line is done with: read, failed or interrupted.
+bool collectStateEnded(CollectState state);
+
 // The word of the report for a state: "прочитано", "ошибка", "прервано", "пропущено".
 QString collectStateText(CollectState state);
 

@@ -42,11 +42,6 @@ QSpinBox* spinBox(QWidget* parent, const QString& name, int lowest, int highest,
     return box;
 }
 
-bool isEnded(CollectState state) {
-    return state == CollectState::Read || state == CollectState::Failed ||
-           state == CollectState::Interrupted;
-}
-
 } // namespace
 
 CollectWindow::CollectWindow(ArchiveSession& session, QWidget* parent,
@@ -241,7 +236,8 @@ bool CollectWindow::saveList() {
 bool CollectWindow::prepareRunList(QString& path, QByteArray& bytes,
                                    std::vector<CollectLine>& lines) {
     QString error;
-    if (!listPath_.isEmpty() && !listEdited_) {
+    const bool openedUnchanged = !listPath_.isEmpty() && !listEdited_;
+    if (openedUnchanged) {
         path = listPath_;
         if (!readCollectFile(path, bytes, error)) {
             showError(error);
@@ -263,7 +259,7 @@ bool CollectWindow::prepareRunList(QString& path, QByteArray& bytes,
         showError(QStringLiteral("В списке нет приборов."));
         return false;
     }
-    if (path != listPath_ || listEdited_) {
+    if (!openedUnchanged) {
         const WriteResult written = writeFileSafely(path, bytes, WriteMode::CreateNew);
         if (!written.ok) {
             showError(QStringLiteral("Не удалось записать список %1: %2").arg(path, written.cause));
@@ -321,8 +317,9 @@ void CollectWindow::stop() {
 void CollectWindow::lineChanged(int row) {
     const std::vector<CollectRow>& rows = engine_->rows();
     table_->showOutcome(row, rows[std::size_t(row)].outcome, engine_->isRunning());
-    progress_->setValue(int(std::count_if(
-        rows.begin(), rows.end(), [](const CollectRow& r) { return isEnded(r.outcome.state); })));
+    progress_->setValue(int(std::count_if(rows.begin(), rows.end(), [](const CollectRow& r) {
+        return collectStateEnded(r.outcome.state);
+    })));
 }
 
 void CollectWindow::finishRun() {
