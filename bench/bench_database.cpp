@@ -26,25 +26,6 @@ using namespace kelvo::bench;
 
 namespace {
 
-// Resident memory now and at its peak since the last reset, in MiB.
-double statusMiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Resets the peak resident size, so that the import's own peak is measured.
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // The anchor: the sqlite3 shell imports the CSV into a table equal to daily_records: the same
 // columns, key and index.
 double anchorSeconds(const QString& folder, const QString& csvPath) {

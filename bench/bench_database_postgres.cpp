@@ -92,10 +92,12 @@ int main(int argc, char** argv) {
     }
     const double rows = double(meters) * kDays;
     const DatabaseTarget target{false, server.uri()};
+    resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
     const ImportSummary summary = importDataFiles(target, files, DataFolder(folder.path()));
     const double importSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const double peakMiB = statusMiB("VmHWM:");
     if (!summary.status.ok() || summary.added != meters) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
                 anchor, rows / anchor, importSeconds / anchor);
     std::printf("the same without the reference: %.1f s, %.0f records/s; ratio %.2f\n",
                 unreferenced, rows / unreferenced, importSeconds / unreferenced);
+    std::printf("resident memory of the importing process during the import: peak %.0f MiB\n",
+                peakMiB);
 
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok()) {
