@@ -59,6 +59,11 @@ double residentMb() {
     return statusMb("VmRSS");
 }
 
+void printMemoryParts() {
+    std::printf("  of it: own %.1f MB, library code %.1f MB, shared %.1f MB\n", statusMb("RssAnon"),
+                statusMb("RssFile"), statusMb("RssShmem"));
+}
+
 // The largest mappings by resident size, for finding what holds the memory.
 void printLargestMappings(int count) {
     QFile maps(QStringLiteral("/proc/self/smaps"));
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     std::printf("resident memory with the 2D chart shown: %.1f MB, ratio to the %.0f MB goal "
                 "%.3f\n",
                 memory, kMemoryGoalMb, memory / kMemoryGoalMb);
+    printMemoryParts();
     // The 3D view needs OpenGL on a display (xvfb-run will do); offscreen it cannot draw.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::printf("3D: not measured on the offscreen platform (run under xvfb-run)\n");
@@ -120,8 +126,7 @@ int main(int argc, char** argv) {
     std::printf("resident memory with the 3D chart shown: %.1f MB, ratio to the %.0f MB goal "
                 "%.3f\n",
                 memory3D, kMemoryGoalMb, memory3D / kMemoryGoalMb);
-    std::printf("  of it: own %.1f MB, library code %.1f MB, shared %.1f MB\n", statusMb("RssAnon"),
-                statusMb("RssFile"), statusMb("RssShmem"));
+    printMemoryParts();
     // KELVO_BENCH_MAPPINGS=N lists the N largest mappings.
     if (const int mappings = qEnvironmentVariableIntValue("KELVO_BENCH_MAPPINGS"); mappings > 0)
         printLargestMappings(mappings);
