@@ -2,6 +2,8 @@
 // The raw blocks of a read: their file, saved beside the data file with a backup of its own,
 // decoded again to the very records the data file holds, and refused when they are no blocks.
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +111,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(stick.filePath("4243.blocks")));
         QVERIFY(deleteDataFile(data.path(), "4242.kvd"));
         QVERIFY(!QFileInfo::exists(data.filePath("4242.blocks")));
+    }
+
+    // A delete that fails says so while the record is still there, never after it is gone.
+    void failedDeleteLeavesTheRecord() {
+        QTemporaryDir data;
+        const QString path = data.filePath("4242.kvd");
+        const RawBlockSet set = sampleBlocks(kAllDaily, kNoHighAddress, 2, 1);
+        QVERIFY(saveArchive(path, data.path(), sampleHeader(4242, kAllDaily), sampleRecords(2),
+                            WriteMode::Replace, nullptr, &set)
+                    .ok());
+        const QString blocks = data.filePath("4242.blocks");
+        // Root removes any file but an immutable one (ext4 and the like).
+        if (QProcess::execute("chattr", {"+i", blocks}) != 0)
+            QSKIP("chattr +i is not allowed here");
+        const auto release = qScopeGuard([&] { QProcess::execute("chattr", {"-i", blocks}); });
+        QVERIFY(!deleteDataFile(data.path(), "4242.kvd"));
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(QFileInfo(blocks).isFile());
+        QCOMPARE(QProcess::execute("chattr", {"-i", blocks}), 0);
+        QVERIFY(deleteDataFile(data.path(), "4242.kvd"));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(blocks));
     }
 
     void decodeShowsWhatTheDataFileHolds_data() {

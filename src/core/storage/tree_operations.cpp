@@ -23,14 +23,25 @@ bool copyFile(const QString& source, const QString& target) {
     return writeFileSafely(target, bytes, WriteMode::Replace).ok;
 }
 
+// A removed file that comes back after a power cut is a deleted archive shown again, or blocks
+// on a pulled-out disk passing for another file's: the removal is on the disk before it counts.
+bool removeFileDurably(const QString& path) {
+    QString cause;
+    return QFile::remove(path) && syncFolder(QFileInfo(path).absolutePath(), cause);
+}
+
 } // namespace
 
 bool deleteDataFile(const QString& dataFolder, const QString& fileName) {
     const QString path = QDir(dataFolder).filePath(fileName);
-    if (!QFileInfo(path).isFile() || !QFile::remove(path))
+    if (!QFileInfo(path).isFile())
         return false;
+    // The blocks go first, so that a failure leaves the record in the tree, where the message
+    // says it is, and never blocks without the record they belong to.
     const QString blocks = blocksPathFor(path);
-    return !QFileInfo(blocks).isFile() || QFile::remove(blocks);
+    if (QFileInfo(blocks).isFile() && !removeFileDurably(blocks))
+        return false;
+    return removeFileDurably(path);
 }
 
 bool copyDataFile(const QString& dataFolder, const QString& fileName, const QString& targetFolder) {
@@ -42,7 +53,7 @@ bool copyDataFile(const QString& dataFolder, const QString& fileName, const QStr
     if (QFileInfo(blocks).isFile())
         return copyFile(blocks, targetBlocks);
     // Blocks of the file just replaced there would pass for this file's own.
-    return !QFileInfo(targetBlocks).isFile() || QFile::remove(targetBlocks);
+    return !QFileInfo(targetBlocks).isFile() || removeFileDurably(targetBlocks);
 }
 
 } // namespace kelvo

@@ -16,7 +16,7 @@ inline const QString kCopyDoneCaption = QStringLiteral("Удачно!");
 inline const QString kCopyFailedMessage = QStringLiteral("Невозможно скопировать запись!");
 
 // Deletes the data file and the raw blocks beside it: the meter's description and any backup
-// stay.
+// stay. False when the data file is still there.
 bool deleteDataFile(const QString& dataFolder, const QString& fileName);
 
 // Copies the data file, and the raw blocks beside it, to `targetFolder` under their own names,
