@@ -35,6 +35,13 @@ RawBlockSet sampleBlocks(int kind, std::uint16_t high, int count, int seed) {
     return set;
 }
 
+// Meter 4242's two daily records saved with `set` beside them.
+bool saveDailyWithBlocks(const QString& path, const RawBlockSet& set) {
+    return saveArchive(path, QFileInfo(path).absolutePath(), sampleHeader(4242, kAllDaily),
+                       sampleRecords(2), WriteMode::Replace, nullptr, &set)
+        .ok();
+}
+
 QString blocksOf(const QString& dataFile) {
     return dataFile.left(dataFile.size() - 4) + QStringLiteral(".blocks");
 }
@@ -93,9 +100,7 @@ private slots:
         QTemporaryDir stick;
         const QString path = data.filePath("4242.kvd");
         const RawBlockSet set = sampleBlocks(kAllDaily, kNoHighAddress, 2, 1);
-        QVERIFY(saveArchive(path, data.path(), sampleHeader(4242, kAllDaily), sampleRecords(2),
-                            WriteMode::Replace, nullptr, &set)
-                    .ok());
+        QVERIFY(saveDailyWithBlocks(path, set));
         const auto meters = scanArchiveTree(data.path()).meters();
         QCOMPARE(meters.size(), 1);
         QCOMPARE(meters.first().files.size(), 1);
@@ -118,9 +123,7 @@ private slots:
         QTemporaryDir data;
         const QString path = data.filePath("4242.kvd");
         const RawBlockSet set = sampleBlocks(kAllDaily, kNoHighAddress, 2, 1);
-        QVERIFY(saveArchive(path, data.path(), sampleHeader(4242, kAllDaily), sampleRecords(2),
-                            WriteMode::Replace, nullptr, &set)
-                    .ok());
+        QVERIFY(saveDailyWithBlocks(path, set));
         const QString blocks = data.filePath("4242.blocks");
         // Root removes any file but an immutable one (ext4 and the like).
         if (QProcess::execute("chattr", {"+i", blocks}) != 0)
