@@ -20,6 +20,7 @@
 #include "database/archive_queries.h"
 #include "database/stored_archive.h"
 #include "database_bench_inputs.h"
+#include "process_memory.h"
 
 using namespace kelvo;
 using namespace kelvo::bench;
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     timer.start();
     const ImportSummary summary = importDataFiles(target, files, DataFolder(folder));
     const double importSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double peakMiB = statusMiB("VmHWM:");
+    const double peakMiB = statusMiB("VmHWM");
     if (!summary.status.ok() || summary.added != meters) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;

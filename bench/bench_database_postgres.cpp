@@ -13,6 +13,7 @@
 
 #include "database/archive_import.h"
 #include "database_bench_inputs.h"
+#include "process_memory.h"
 #include "support/postgres_server.h"
 
 using namespace kelvo;
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     timer.start();
     const ImportSummary summary = importDataFiles(target, files, DataFolder(folder.path()));
     const double importSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double peakMiB = statusMiB("VmHWM:");
+    const double peakMiB = statusMiB("VmHWM");
     if (!summary.status.ok() || summary.added != meters) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;

@@ -27,25 +27,6 @@ inline int benchMeters() {
                : 10000;
 }
 
-// Resident memory now and at its peak since the last reset, in MiB.
-inline double statusMiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Resets the peak resident size, so that the import's own peak is measured.
-inline void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // The columns of daily_records, for the anchors' equal table.
 inline const char kAnchorColumns[] =
     "meter INTEGER NOT NULL, day DATE NOT NULL, status_byte SMALLINT NOT NULL, heat1 REAL, "

@@ -11,10 +11,12 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "../process_memory.h"
 #include "table/data_table.h"
 #include "views/archive_table_window.h"
 
 using namespace kelvo;
+using namespace kelvo::bench;
 
 namespace {
 
@@ -41,27 +43,13 @@ RecordList dailyRecords() {
     return records;
 }
 
-// A figure of /proc/self/status in megabytes: "VmRSS", or its parts "RssAnon" (the process's
-// own), "RssFile" (program and library code, shared with every process that maps it) and
-// "RssShmem".
-double statusMb(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 double residentMb() {
-    return statusMb("VmRSS");
+    return statusMiB("VmRSS");
 }
 
 void printMemoryParts() {
-    std::printf("  of it: own %.1f MB, library code %.1f MB, shared %.1f MB\n", statusMb("RssAnon"),
-                statusMb("RssFile"), statusMb("RssShmem"));
+    std::printf("  of it: own %.1f MB, library code %.1f MB, shared %.1f MB\n",
+                statusMiB("RssAnon"), statusMiB("RssFile"), statusMiB("RssShmem"));
 }
 
 // The largest mappings by resident size, for finding what holds the memory.
