@@ -75,6 +75,13 @@ private:
 
 class CliNetworkTest : public QObject {
     Q_OBJECT
+
+    static void addListenRows() {
+        QTest::addColumn<QString>("listen");
+        QTest::newRow("raw") << "socket://127.0.0.1:0";
+        QTest::newRow("RFC 2217") << "rfc2217://127.0.0.1:0";
+    }
+
 private slots:
     // The same records through a converter in either mode as through a serial line, for every
     // variant and archive kind, with and without a noisy line.
@@ -148,11 +155,7 @@ private slots:
 
     // A converter that goes away mid-read ends the read as a lost port; the rows that came are
     // shown and saved.
-    void droppedConnectionKeepsRows_data() {
-        QTest::addColumn<QString>("listen");
-        QTest::newRow("raw") << "socket://127.0.0.1:0";
-        QTest::newRow("RFC 2217") << "rfc2217://127.0.0.1:0";
-    }
+    void droppedConnectionKeepsRows_data() { addListenRows(); }
     void droppedConnectionKeepsRows() {
         QFETCH(QString, listen);
         QTemporaryDir root;
@@ -175,6 +178,25 @@ private slots:
                  qPrintable(run.err));
         QVERIFY2(lines(run.out).size() > 1, qPrintable(run.out));
         QCOMPARE(dataFiles(root.path()).size(), 1);
+    }
+
+    // A client that hangs up while the meter answers (a cancelled read, a pulled cable) leaves
+    // the converter serving the next one.
+    void clientHangingUpMidAnswer_data() { addListenRows(); }
+    void clientHangingUpMidAnswer() {
+        QFETCH(QString, listen);
+        SimProcess network({"--number", "4242", "--line-rate", "--listen", listen});
+        const quint16 port = quint16(network.path().section(':', -1).toInt());
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(client.waitForConnected(kTimeoutMs));
+        // Every byte the meter takes is echoed, one by one at the line's pace.
+        client.write(QByteArray(64, 'R'));
+        QVERIFY(client.waitForReadyRead(kTimeoutMs));
+        client.abort();
+        const CliRun run = runCli({"current", "--port", network.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains("meterNumber\t4242\n"), qPrintable(run.out));
     }
 
     void usageErrors_data() {

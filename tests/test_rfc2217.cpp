@@ -147,6 +147,20 @@ private slots:
         // The confirmations were waited for in the wire's time, not the test's.
         QVERIFY(wire->virtualMs <= 2000);
     }
+
+    // A converter that hangs up while the line is being set says nothing about RFC 2217: the
+    // user is told the connection broke, so he tries again rather than reconfigures.
+    void connectionDroppedWhileSettingTheLine() {
+        auto* wire = new ScriptedBackend;
+        wire->input = {IAC, DO, COMPORT};
+        wire->beforeRead = [wire](int readIndex) { wire->gone = readIndex >= 3; };
+        MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
+        const Status opened = link.openPort(QStringLiteral("COM1"));
+        QCOMPARE(opened.code(), StatusCode::PortUnavailable);
+        QCOMPARE(statusMessage(opened).text,
+                 QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: соединение "
+                                "разорвано"));
+    }
 };
 
 QTEST_GUILESS_MAIN(Rfc2217Test)

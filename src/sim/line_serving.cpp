@@ -3,6 +3,8 @@
 
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,10 +25,19 @@ Clock::duration byteTimeAt(int baudRate) {
         std::chrono::duration<double, std::milli>(kLineByteMs * kLineBaudRate / baudRate));
 }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+bool isSocket(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// A client that hangs up while the meter answers is a closed line, not the end of the
+// simulator: a socket is written without SIGPIPE.
+bool writeAll(int fd, bool socket, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t count =
+            socket ? ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                   : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -43,6 +54,7 @@ LineEnd serveLine(int fd, SimulatedMeter& meter, const LinePace& pace,
     // Line timing is the point of this thread: no timer slack on its sleeps.
     ::prctl(PR_SET_TIMERSLACK, 1UL);
     const bool paced = pace.lineRate || pace.latencyMs > 0;
+    const bool socket = isSocket(fd);
     const Clock::duration latency = std::chrono::milliseconds(pace.latencyMs);
     // Each direction of the line is busy until its last byte has passed.
     Clock::time_point inboundFree = Clock::now();
@@ -72,7 +84,7 @@ LineEnd serveLine(int fd, SimulatedMeter& meter, const LinePace& pace,
                 data.push_back(incoming[i]);
         }
         // The converter's own answers are no part of the serial line: they go at once.
-        if (!writeAll(fd, reply))
+        if (!writeAll(fd, socket, reply))
             return LineEnd::Closed;
         const Clock::duration byteTime =
             pace.lineRate ? byteTimeAt(protocol ? protocol->baudRate() : kLineBaudRate)
@@ -94,7 +106,7 @@ LineEnd serveLine(int fd, SimulatedMeter& meter, const LinePace& pace,
                     protocol->outgoing(byte, wire);
                 else
                     wire.push_back(byte);
-                if (!writeAll(fd, wire))
+                if (!writeAll(fd, socket, wire))
                     break;
             }
             if (meter.hungUp())

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 
 #include "cancel_flag.h"
+#include "network_port_backend.h"
 
 namespace kelvo {
 
@@ -51,10 +52,10 @@ PortOpenResult Rfc2217Backend::open(const QString& portName, const CancelFlag& c
     data_.clear();
     comPortAccepted_ = comPortRefused_ = false;
     confirmations_ = 0;
-    if (!negotiate(cancel)) {
+    if (const QString refusal = negotiate(cancel); !refusal.isEmpty()) {
         transport_->close();
         result.status = PortOpenResult::Status::Unreachable;
-        result.networkCause = QStringLiteral("сервер не поддерживает RFC 2217");
+        result.networkCause = refusal;
         return result;
     }
     open_ = true;
@@ -69,7 +70,10 @@ bool Rfc2217Backend::send(const std::vector<std::uint8_t>& wire) {
     return true;
 }
 
-bool Rfc2217Backend::negotiate(const CancelFlag& cancel) {
+QString Rfc2217Backend::negotiate(const CancelFlag& cancel) {
+    const QString unsupported = QStringLiteral("сервер не поддерживает RFC 2217");
+    // A converter that hung up may have been busy or restarting: that is no verdict on RFC 2217.
+    const QString dropped = networkFailureCause(QAbstractSocket::RemoteHostClosedError);
     std::vector<std::uint8_t> wire;
     appendNegotiation(wire, kWill, kBinary);
     appendNegotiation(wire, kDo, kBinary);
@@ -79,18 +83,20 @@ bool Rfc2217Backend::negotiate(const CancelFlag& cancel) {
     for (const LineSetting& setting : lineSettings())
         appendComPort(wire, setting.command, setting.value);
     if (!send(wire))
-        return false;
+        return dropped;
     const int wanted = int(lineSettings().size());
     QElapsedTimer elapsed;
     elapsed.start();
     while (!comPortRefused_ && !(comPortAccepted_ && confirmations_ >= wanted)) {
         const qint64 left = confirmLimitMs_ - elapsed.elapsed();
         if (left <= 0)
-            return false;
+            return unsupported;
         const Result<std::uint8_t> byte = transport_->read(int(left), cancel);
+        if (byte.status.code() == StatusCode::PortLost)
+            return dropped;
         // No byte within what was left of the limit: the converter never confirms.
         if (!byte.ok())
-            return false;
+            return unsupported;
         if (const std::optional<Event> event = decoder_.feed(byte.value)) {
             if (event->kind == Event::Kind::Data)
                 data_.push_back(event->byte);
@@ -98,7 +104,7 @@ bool Rfc2217Backend::negotiate(const CancelFlag& cancel) {
                 handle(*event);
         }
     }
-    return !comPortRefused_;
+    return comPortRefused_ ? unsupported : QString();
 }
 
 void Rfc2217Backend::handle(const Event& event) {
