@@ -128,38 +128,36 @@ private slots:
         QCOMPARE(s.readAll(), Bytes{7});
     }
 
-    void serverWithoutComPort_data() {
+    // The line could not be set: a converter without COM-PORT-OPTION is told apart from one
+    // that hung up meanwhile, which says nothing about RFC 2217, so the user tries again rather
+    // than reconfigures.
+    void lineNotSet_data() {
         QTest::addColumn<Bytes>("answer");
-        QTest::newRow("refuses COM-PORT-OPTION") << Bytes{IAC, DONT, COMPORT};
-        QTest::newRow("never confirms") << Bytes{IAC, DO, COMPORT};
-        QTest::newRow("says nothing") << Bytes{};
+        QTest::addColumn<int>("hangsUpAtRead"); // -1: stays connected
+        QTest::addColumn<QString>("cause");
+        const QString unsupported = QStringLiteral("сервер не поддерживает RFC 2217");
+        QTest::newRow("refuses COM-PORT-OPTION") << Bytes{IAC, DONT, COMPORT} << -1 << unsupported;
+        QTest::newRow("never confirms") << Bytes{IAC, DO, COMPORT} << -1 << unsupported;
+        QTest::newRow("says nothing") << Bytes{} << -1 << unsupported;
+        QTest::newRow("hangs up after agreeing")
+            << Bytes{IAC, DO, COMPORT} << 3 << QStringLiteral("соединение разорвано");
     }
-    void serverWithoutComPort() {
+    void lineNotSet() {
         QFETCH(Bytes, answer);
+        QFETCH(int, hangsUpAtRead);
+        QFETCH(QString, cause);
         auto* wire = new ScriptedBackend;
         wire->input.assign(answer.begin(), answer.end());
+        wire->beforeRead = [wire, hangsUpAtRead](int readIndex) {
+            wire->gone = hangsUpAtRead >= 0 && readIndex >= hangsUpAtRead;
+        };
         MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
         const Status opened = link.openPort(QStringLiteral("COM1"));
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(opened).text,
-                 QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: сервер не "
-                                "поддерживает RFC 2217"));
+                 QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: ") + cause);
         // The confirmations were waited for in the wire's time, not the test's.
         QVERIFY(wire->virtualMs <= 2000);
-    }
-
-    // A converter that hangs up while the line is being set says nothing about RFC 2217: the
-    // user is told the connection broke, so he tries again rather than reconfigures.
-    void connectionDroppedWhileSettingTheLine() {
-        auto* wire = new ScriptedBackend;
-        wire->input = {IAC, DO, COMPORT};
-        wire->beforeRead = [wire](int readIndex) { wire->gone = readIndex >= 3; };
-        MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
-        const Status opened = link.openPort(QStringLiteral("COM1"));
-        QCOMPARE(opened.code(), StatusCode::PortUnavailable);
-        QCOMPARE(statusMessage(opened).text,
-                 QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: соединение "
-                                "разорвано"));
     }
 };
 
