@@ -2,6 +2,10 @@
 // The archive database in the core: its schema, which read wins, idempotent imports, the
 // choice of database and the save that reaches it after the data file. Every case runs on
 // SQLite and on PostgreSQL.
+#include <latch>
+#include <thread>
+#include <vector>
+
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +169,37 @@ private slots:
         for (const char* table :
              {"meters", "reads", "daily_records", "hourly_records", "record_changes"})
             QVERIFY2(tables.contains(QLatin1String(table)), table);
+    }
+
+    // A collect saves from several threads at once, each opening its own connection: on a new
+    // database one of them sets the file up while the others wait, and none is refused.
+    void threadsOpeningANewDatabaseAtOnce() {
+        constexpr int kThreads = 4;
+        // The race is lost only now and then: a few new databases make it all but certain.
+        const int rounds = onPostgres() ? 2 : 50;
+        for (int round = 0; round < rounds; ++round) {
+            if (round > 0) {
+                QFETCH_GLOBAL(QString, engine);
+                QString error;
+                QVERIFY2(engines_.fresh(engine, target_, error), qPrintable(error));
+            }
+            std::latch start(kThreads);
+            std::vector<QString> causes(kThreads);
+            std::vector<std::thread> threads;
+            threads.reserve(kThreads);
+            for (int i = 0; i < kThreads; ++i)
+                threads.emplace_back([&, i] {
+                    start.arrive_and_wait();
+                    const auto opened = ArchiveDatabase::open(target_);
+                    if (!opened.ok())
+                        causes[std::size_t(i)] = opened.status.cause();
+                });
+            for (std::thread& thread : threads)
+                thread.join();
+            for (const QString& cause : causes)
+                QVERIFY2(cause.isEmpty(),
+                         qPrintable(QStringLiteral("round %1: %2").arg(round).arg(cause)));
+        }
     }
 
     void newerSchemaIsRefusedUnchanged() {

@@ -4,9 +4,11 @@
 #include <atomic>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "postgres_address.h"
 #include "schema_migrations.h"
@@ -14,6 +16,10 @@
 
 namespace kelvo {
 namespace {
+
+constexpr int kSqliteBusyTimeoutMs = 5000;
+// How soon a statement that found the file busy outside SQLite's own waiting is tried again.
+constexpr int kBusyRetryMs = 20;
 
 // Each open gets a name of its own: Qt keeps connections by name, process-wide.
 QString newConnectionName() {
@@ -41,7 +47,7 @@ QString errorCause(const QSqlError& error) {
 
 void setSqliteFile(QSqlDatabase& db, const QString& path) {
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
 }
 
 void setPostgresAddress(QSqlDatabase& db, const PostgresAddress& address) {
@@ -57,6 +63,31 @@ QStringList sqliteSessionSetUp() {
             // A large import's transaction fits in the page cache instead of spilling pages
             // into the WAL again and again before its commit.
             QStringLiteral("PRAGMA cache_size=-65536")};
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED, as the driver numbers them; a server's codes are never these.
+bool isBusy(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+// Switching a new file into WAL mode needs the file to itself, and SQLite does not spend its
+// busy time-out on that: another thread of this program opening the same new file at the same
+// moment is told "database is locked" at once. Such a statement is tried again for as long as
+// a lock would be waited for.
+bool executeWaitingForTheFile(ArchiveDatabase& database, const QString& sql, QString& cause) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery query(database.connection());
+        if (query.exec(sql))
+            return true;
+        if (!isBusy(query.lastError()) || waited.elapsed() >= kSqliteBusyTimeoutMs) {
+            cause = queryCause(query);
+            return false;
+        }
+        QThread::msleep(kBusyRetryMs);
+    }
 }
 
 QStringList postgresSessionSetUp() {
@@ -112,7 +143,7 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
     const QStringList setUp = postgres ? postgresSessionSetUp() : sqliteSessionSetUp();
     for (const QString& sql : setUp) {
         // The first statement reads the file: one that is no database fails here.
-        if (!database->execute(sql, cause))
+        if (!executeWaitingForTheFile(*database, sql, cause))
             return {openFailed(path, cause), {}};
     }
     switch (migrateSchema(*database, cause)) {
