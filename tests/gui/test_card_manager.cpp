@@ -152,6 +152,7 @@ private slots:
         QVERIFY(readProgress()->isHidden());
         // The list taking the focus marks no item.
         manager->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(manager));
         cellList()->setFocus(Qt::ActiveWindowFocusReason);
         QVERIFY(cellList()->hasFocus());
         QTRY_COMPARE(cellList()->currentRow(), -1);
@@ -405,10 +406,12 @@ private slots:
             bool clearDisabled = false;
             bool openAfterRead = false;
             bool listFocused = false;
-            UserScript user({{managerReady,
+            // What a window manager does once the window is up. The platform makes it the
+            // active window only when the event loop next runs, and only in an active window
+            // does a widget hold the focus.
+            UserScript user({{managerReady, [&] { manager->activateWindow(); }},
+                             {[&] { return manager->isActiveWindow(); },
                               [&] {
-                                  // What a window manager does once the window is up.
-                                  manager->activateWindow();
                                   cellList()->setFocus(Qt::ActiveWindowFocusReason);
                                   nothingChosen = cellList()->selectedItems().isEmpty();
                                   clearDisabled = !clearCellButton()->isEnabled();
