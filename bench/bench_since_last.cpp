@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include "common/date_text.h"
+#include "keeping/stored_history_read.h"
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
 #include "protocol/archive_request.h"
@@ -28,8 +29,9 @@ Timed timedRead(const QString& port, int kind, const RecordList* stored) {
     ArchiveRequest request;
     request.kind = kind;
     request.portName = port;
+    StoredHistory history;
     if (stored) {
-        request.storedDaily = [stored](const MeterHeader&) {
+        history = [stored](const MeterHeader&) {
             RecordList copies;
             for (const auto& r : *stored)
                 copies.push_back(std::make_unique<ArchiveRecord>(*r));
@@ -39,7 +41,7 @@ Timed timedRead(const QString& port, int kind, const RecordList* stored) {
     Timed out;
     QElapsedTimer clock;
     clock.start();
-    out.reading = runArchiveRequest(link, request, MeterHeader{});
+    out.reading = readJoiningStoredHistory(link, request, MeterHeader{}, history);
     out.seconds = double(clock.nsecsElapsed()) / 1e9;
     return out;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +77,17 @@ bool importArchive(const DatabaseTarget& target, const QTemporaryDir& dir, const
     const QString path = dir.filePath(name);
     return writeBytes(path, encodeDataFile(header, records)) &&
            importDataFiles(target, {path}, DataFolder()).added == 1;
+}
+
+// Saves the session's archive as a.kvd and waits for the database's write that follows: its
+// status, or why there was none.
+Status savedToDatabase(ArchiveSession& session) {
+    QSignalSpy ended(&session, &ArchiveSession::databaseWriteEnded);
+    if (const Status saved = session.save(QStringLiteral("a.kvd")); !saved.ok())
+        return saved;
+    if (ended.isEmpty() && !ended.wait(60000))
+        return {StatusCode::NoAnswer, QStringLiteral("no database write ended")};
+    return ended.first().first().value<Status>();
 }
 
 Result<StoredArchive> openedArchive(const DatabaseTarget& target, const StoredRecordsQuery& query) {
@@ -481,7 +493,7 @@ private slots:
         ArchiveSession session{DataFolder(dir.path())};
         session.setDatabaseSetting(target_.path);
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
-        QVERIFY(session.save(QStringLiteral("a.kvd")).ok());
+        QVERIFY(savedToDatabase(session).ok());
         const auto opened = ArchiveDatabase::open(target_);
         QVERIFY(opened.ok());
         QCOMPARE(storedRecords(*opened.value, {77, false, {}, {}}).value.size(), size_t(4));
@@ -493,7 +505,7 @@ private slots:
         ArchiveSession session{DataFolder(dir.path())};
         session.setDatabaseSetting(DatabaseEngines::unusable(engine, dir));
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
-        const Status saved = session.save(QStringLiteral("a.kvd"));
+        const Status saved = savedToDatabase(session);
         QCOMPARE(saved.code(), StatusCode::StorageFailed);
         QVERIFY2(saved.cause().startsWith(
                      QStringLiteral("Архив сохранен в файл, но не записан в базу: ")),
@@ -507,7 +519,7 @@ private slots:
         ArchiveSession session{DataFolder(dir.path())};
         session.setDatabaseSetting(QStringLiteral("off"));
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
-        QVERIFY(session.save(QStringLiteral("a.kvd")).ok());
+        QVERIFY(savedToDatabase(session).ok());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("archive.sqlite3"))));
     }
 };

@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +63,41 @@ private slots:
         QCOMPARE(states[0][0].value<RequestRunner::State>(), RequestRunner::State::Running);
         QCOMPARE(states[1][0].value<RequestRunner::State>(), RequestRunner::State::Done);
         QVERIFY(counters.size() > 0); // queued to this thread while the worker ran
+    }
+
+    // Requests wait on their lines, not on the processor: a collection's reads all run at once,
+    // however few the cores (Qt's global pool would run only as many as there are cores, and
+    // the others would wait for them).
+    void moreRequestsThanCoresRunAtOnce() {
+        const int count = 2 * QThread::idealThreadCount() + 2;
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int running = 0;
+        std::vector<std::unique_ptr<MeterLink>> links;
+        std::vector<std::unique_ptr<RequestRunner>> runners;
+        int together = 0;
+        for (int i = 0; i < count; ++i) {
+            links.push_back(std::make_unique<MeterLink>(std::make_unique<SerialPortBackend>()));
+            runners.push_back(std::make_unique<RequestRunner>(*links.back()));
+            QVERIFY(runners.back()->start<Status>(
+                [&](MeterLink&) {
+                    std::unique_lock lock(mutex);
+                    ++running;
+                    arrived.notify_all();
+                    // Each waits until all are there; the limit only ends a test that fails.
+                    const bool all = arrived.wait_for(lock, std::chrono::seconds(30),
+                                                      [&] { return running >= count; });
+                    return all ? Status{} : Status{StatusCode::NoAnswer};
+                },
+                [&](const Status& status) {
+                    if (status.ok())
+                        ++together;
+                }));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(runners.begin(), runners.end(),
+                                              [](const auto& r) { return r->isRunning(); }),
+                                 60000);
+        QCOMPARE(together, count);
     }
 
     // The other end of a real serial port hangs up in the middle of the archive (an adapter

@@ -94,6 +94,9 @@ private slots:
         QCOMPARE(QFileInfo(savedA.value).absolutePath(), QDir(folderA.path()).absolutePath());
         QCOMPARE(QFileInfo(savedB.value).absolutePath(), QDir(folderB.path()).absolutePath());
         QVERIFY(a.dataSaved() && b.dataSaved());
+        // Each folder's database takes its archive on its own writer; the folders stay until then.
+        QTRY_VERIFY_WITH_TIMEOUT(a.databaseWritesRunning() == 0 && b.databaseWritesRunning() == 0,
+                                 kTimeoutMs);
         QCOMPARE(QDir::currentPath(), startFolder);
 
         // Each loads back from its own folder what it saved.

@@ -9,6 +9,7 @@
 
 #include "common/date_text.h"
 #include "common/read_time.h"
+#include "keeping/stored_history_read.h"
 #include "link/meter_link.h"
 #include "protocol/archive_request.h"
 #include "protocol/variant.h"
@@ -38,8 +39,7 @@ struct Rig {
         request.kind = kind;
         request.today = kToday;
         request.portName = QStringLiteral("COM1");
-        request.storedDaily = std::move(stored);
-        return runArchiveRequest(*link, request, MeterHeader{});
+        return readJoiningStoredHistory(*link, request, MeterHeader{}, stored);
     }
     // Blocks asked for after the header's two.
     int archiveBlocks() const { return int(meter->requests().size()) - 2; }

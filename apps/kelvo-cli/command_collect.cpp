@@ -175,9 +175,8 @@ int runCollect(const QStringList& words, StopSignals& stop) {
     int exitCode = kExitOk;
     if (!parseSetup(words, setup, exitCode))
         return exitCode;
-    if (!makeDataFolder(setup.options.dataFolder)) {
-        printLine(
-            QStringLiteral("Не удалось создать папку данных %1").arg(setup.options.dataFolder));
+    if (const Status made = makeDataFolder(setup.options.dataFolder); !made.ok()) {
+        printLine(made.cause());
         return kExitFailure;
     }
 

@@ -14,6 +14,7 @@
 #include "common/read_time.h"
 #include "database/archive_import.h"
 #include "database/archive_queries.h"
+#include "keeping/import_into_database.h"
 #include "record_lines.h"
 #include "storage/data_folder.h"
 
@@ -79,8 +80,8 @@ int runImport(const Arguments& args) {
                       .arg(QDir::toNativeSeparators(path)));
     ImportProgress progress;
     const ImportSummary summary =
-        importDataFiles(target, files, DataFolder(dataFolder),
-                        [&progress](const ImportStep& step) { progress.show(step); });
+        importIntoDatabase(target, files, DataFolder(dataFolder),
+                           [&progress](const ImportStep& step) { progress.show(step); });
     progress.endBar();
     if (!summary.status.ok())
         printLine(summary.status.cause());

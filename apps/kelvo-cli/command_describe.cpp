@@ -49,9 +49,8 @@ int runDescribe(const QStringList& words) {
     const QString path = QDir(folder).filePath(descriptionFileName(number));
     DeviceDescription description;
     if (newAddress || newOwner) {
-        if (!makeDataFolder(folder)) {
-            std::fprintf(stderr, "Не удалось создать папку данных %s\n",
-                         qPrintable(escapedText(QDir::toNativeSeparators(folder))));
+        if (const Status made = makeDataFolder(folder); !made.ok()) {
+            printLine(made.cause());
             return kExitFailure;
         }
         DescriptionFit fit;

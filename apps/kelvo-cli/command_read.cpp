@@ -5,11 +5,11 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "common/date_text.h"
+#include "keeping/stored_history_read.h"
 #include "protocol/archive_request.h"
 #include "record_lines.h"
 #include "save_reading.h"
 #include "storage/data_folder.h"
-#include "storage/stored_daily_records.h"
 
 namespace kelvo::cli {
 namespace {
@@ -25,10 +25,6 @@ bool sinceLastRequest(const Arguments& args, ArchiveRequest& request, QString& e
         return false;
     }
     request.kind = kDailySinceLastRead;
-    const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    request.storedDaily = [folder](const MeterHeader& meter) {
-        return gatherStoredDailyRecords(folder, meter);
-    };
     return dateOption(args, QStringLiteral("today"), request.today, error);
 }
 
@@ -104,7 +100,9 @@ int runRead(const QStringList& words, StopSignals& stop) {
     std::fflush(stdout);
     CliLink cli(stop);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
-    const ArchiveReading reading = runArchiveRequest(cli.link(), request, MeterHeader{});
+    const DataFolder folder(resolveDataFolder(args.value(QStringLiteral("data-dir"))));
+    const ArchiveReading reading =
+        readJoiningStoredHistory(cli.link(), request, MeterHeader{}, storedHistoryOf(folder));
     cli.finishProgress();
     printRecords(reading.records);
     std::fflush(stdout);

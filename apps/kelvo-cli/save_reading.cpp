@@ -7,25 +7,22 @@
 #include "cli_arguments.h"
 #include "cli_database.h"
 #include "cli_output.h"
-#include "database/saved_archive_store.h"
-#include "storage/data_folder.h"
-#include "storage/reading_save.h"
+#include "keeping/keep_reading.h"
 
 namespace kelvo::cli {
 
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
                 const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks) {
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    const Result<QString> saved = saveReadingAsNew(folder, header, records, kind, rawBlocks);
-    if (!saved.ok()) {
-        printMessage(saved.status.cause());
+    const KeptReading kept = keepReading({DataFolder(folder), commandDatabase(args, folder)},
+                                         {header, records, kind, rawBlocks, source});
+    if (!kept.file.status.ok()) {
+        printMessage(kept.file.status.cause());
         return kExitFailure;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(saved.value))));
-    const Status stored = storeSavedArchive(commandDatabase(args, folder), DataFolder(folder),
-                                            saved.value, header, records, source);
-    if (!stored.ok()) {
-        printLine(stored.cause());
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(kept.file.path))));
+    if (!kept.database.ok()) {
+        printLine(kept.database.cause());
         return kExitFailure;
     }
     return kExitOk;

@@ -10,16 +10,26 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QFuture>
+
 #include "database/archive_import.h"
+#include "database/database_writer.h"
+#include "keeping/pending_database_files.h"
 #include "named_child.h"
 #include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
 #include "storage/data_file.h"
+#include "storage/data_file_io.h"
 #include "support/archive_samples.h"
+#include "support/database_engines.h"
+#include "support/database_outage.h"
+#include "support/gate.h"
 #include "support/scripted_backend.h"
 #include "support/windows_in_folder.h"
 
@@ -70,6 +80,32 @@ QTreeWidgetItem* databaseNode(const QStringList& path) {
     return node;
 }
 
+// The node of data file `fileName` in the archive tree.
+const QTreeWidgetItem* archiveTreeFile(const QString& fileName) {
+    QTreeWidget* tree = mainWindow::archiveTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* meter = tree->topLevelItem(i);
+        for (int k = 0; k < meter->childCount(); ++k) {
+            if (meter->child(k)->data(0, Qt::UserRole).toString() == fileName)
+                return meter->child(k);
+        }
+    }
+    return nullptr;
+}
+
+// The database's reads by file name.
+QStringList readFileNames(const DatabaseTarget& target) {
+    const auto opened = ArchiveDatabase::open(target);
+    if (!opened.ok())
+        return {opened.status.cause()};
+    QSqlQuery query(opened.value->connection());
+    query.exec(QStringLiteral("SELECT file_name FROM reads ORDER BY file_name"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 // Every cell of the data table, row by row, with the day shown.
 QStringList tableTexts() {
     QStringList texts{mainWindow::dayCombo()->currentText()};
@@ -90,6 +126,7 @@ class DatabaseTabTest : public QObject {
 
     QTemporaryDir userSettings_;
     std::unique_ptr<WindowsInFolder> windows_;
+    DatabaseEngines engines_;
 
     QString dataPath(const QString& name = {}) const {
         return QDir(windows_->base.path()).filePath(QStringLiteral("KELDATA/") + name);
@@ -156,6 +193,64 @@ private slots:
         QVERIFY(databaseNode({"1234", "2007", "Март", "Почасовые"}));
     }
 
+    // A save writes its data file and is back in the event loop at once, whatever the database
+    // is doing: its writer is held here by a gate while the database is out of reach (a
+    // stopped server, a file another program has locked). The failure comes when the writer
+    // gets to it, and the file comes into the database with the next save once it is back.
+    void saveDoesNotWaitForTheDatabase_data() { DatabaseEngines::addRows(); }
+    void saveDoesNotWaitForTheDatabase() {
+        QFETCH(QString, engine);
+        DatabaseTarget target;
+        QString error;
+        QVERIFY2(engines_.fresh(engine, target, error), qPrintable(error));
+        start();
+        session().setDatabaseSetting(target.path);
+        session().setDatabaseBusyWaitMs(300);
+        target = session().databaseTarget();
+        QVERIFY(target.path.endsWith(QStringLiteral(".sqlite3")) == (engine == "sqlite"));
+        // The database exists, as it does once the first save has made it.
+        QVERIFY(ArchiveDatabase::open(target).ok());
+        DatabaseOutage outage;
+        QVERIFY2(outage.begin(engine, target, engines_, error), qPrintable(error));
+
+        Gate gate;
+        const QFuture<bool> held = DatabaseWriter::of(target)->submit<bool>(
+            [&gate](ArchiveDatabase*, const Status&) { return gate.waitOpen(); });
+        session().replaceArchive(sampleHeader(1234, 0), sampleRecords(3), {}, false);
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("a.kvd"))};
+        mainWindow::saveAction()->trigger();
+        QVERIFY(held.isRunning());
+        QVERIFY(isDataFile(dataPath(QStringLiteral("a.kvd"))));
+        QVERIFY(session().dataSaved());
+        QCOMPARE(session().databaseWritesRunning(), 1);
+        QVERIFY(windows_->dialogs.messages.empty());
+
+        gate.open();
+        QTRY_COMPARE_WITH_TIMEOUT(session().databaseWritesRunning(), 0, kTimeoutMs);
+        QVERIFY2(ui.main->statusText().startsWith(
+                     QStringLiteral("Архив сохранен в файл, но не записан в базу: ")),
+                 qPrintable(ui.main->statusText()));
+        QVERIFY(windows_->dialogs.messages.empty());
+        const QTreeWidgetItem* waiting = archiveTreeFile(QStringLiteral("a.kvd"));
+        QVERIFY(waiting);
+        QVERIFY(waiting->font(0).italic());
+        QCOMPARE(waiting->toolTip(0), QStringLiteral("Файл еще не записан в базу данных"));
+
+        QVERIFY2(outage.end(error), qPrintable(error));
+        session().replaceArchive(sampleHeader(1235, 0), sampleRecords(3), {}, false);
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("b.kvd"))};
+        mainWindow::saveAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(session().databaseWritesRunning(), 0, kTimeoutMs);
+        QCOMPARE(readFileNames(target), (QStringList{"a.kvd", "b.kvd"}));
+        QVERIFY(pendingDatabaseFiles(dataPath()).isEmpty());
+        QVERIFY(!archiveTreeFile(QStringLiteral("a.kvd"))->font(0).italic());
+        // Saved again, neither file comes in twice.
+        windows_->dialogs.fileNames = {dataPath(QStringLiteral("b.kvd"))};
+        mainWindow::saveAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(session().databaseWritesRunning(), 0, kTimeoutMs);
+        QCOMPARE(readFileNames(target), (QStringList{"a.kvd", "b.kvd"}));
+    }
+
     // A month opened from the tab is the table of the file that holds it, marked saved.
     void openingAMonthFillsTheTableAsItsFile_data() {
         QTest::addColumn<int>("kind");
@@ -190,7 +285,10 @@ private slots:
 
         QTreeWidgetItem* node = databaseNode({"1234", "2007", "Март", leaf});
         QVERIFY(node);
+        // The records come from the database's writer, not from the windows' thread.
+        QSignalSpy opened(ui.main, &MainWindow::storedRecordsOpened);
         emit databaseTree()->itemDoubleClicked(node, 0);
+        QVERIFY(opened.wait(kTimeoutMs));
         QVERIFY(windows_->dialogs.messages.empty());
         QCOMPARE(tableTexts(), expected);
         QCOMPARE(dataGrid()->rowCount(), hourly ? 24 : 31);

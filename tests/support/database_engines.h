@@ -59,6 +59,9 @@ public:
         return path;
     }
 
+    // The server of the PostgreSQL rows, once fresh() has started it.
+    PostgresServer* server() const { return server_.get(); }
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<PostgresServer> server_;

@@ -43,17 +43,8 @@ public:
                   QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
                  error))
             return false;
-        // No TCP at all, the socket in the test's folder, and no fsync: the cluster is thrown
-        // away with the test.
-        const QString options =
-            QStringLiteral("-c listen_addresses='' -k %1 -F").arg(socketFolder());
-        if (!run(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
-                  folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
-                  QStringLiteral("-w"), QStringLiteral("start")},
-                 error))
+        if (!startServer(error))
             return false;
-        started_ = true;
         return run(QStringLiteral("createdb"),
                    {QStringLiteral("-h"), socketFolder(), QStringLiteral("-U"),
                     QLatin1String(kUser), QLatin1String(kDatabase)},
@@ -78,6 +69,22 @@ public:
     QString log() const {
         QFile file(folder_.filePath(QStringLiteral("server.log")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Starts a server that stop() ended, with its databases as they were.
+    bool startServer(QString& error) {
+        // No TCP at all, the socket in the test's folder, and no fsync: the cluster is thrown
+        // away with the test.
+        const QString options =
+            QStringLiteral("-c listen_addresses='' -k %1 -F").arg(socketFolder());
+        if (!run(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
+                  folder_.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
+                  QStringLiteral("-w"), QStringLiteral("start")},
+                 error))
+            return false;
+        started_ = true;
+        return true;
     }
 
     void stop() {

@@ -19,6 +19,9 @@ public:
         QVERIFY(QDir::setCurrent(base.path()));
     }
     ~WindowsInFolder() {
+        // A save's database write still on its way ends before its folder goes.
+        if (ui.main)
+            QTRY_VERIFY_WITH_TIMEOUT(ui.main->session().databaseWritesRunning() == 0, 60000);
         destroyProgramWindows(ui);
         QDir::setCurrent(startFolder_);
     }

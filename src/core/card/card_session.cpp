@@ -1,6 +1,6 @@
 #include "card_session.h"
 
-#include <QThread>
+#include "common/blocking_work.h"
 
 namespace kelvo {
 namespace {
@@ -9,31 +9,16 @@ namespace {
 // tens of thousands of updates for nothing a user can see.
 constexpr int kProgressStep = 256;
 
-// One operation on a thread of its own; the value it made stays with the thread until the
-// owner takes it after the thread has finished.
-template <class T> class CardWorker : public QThread {
-public:
-    explicit CardWorker(std::function<T()> work) : work_(std::move(work)) {}
-    T takeResult() { return std::move(result_); }
-
-private:
-    void run() override { result_ = work_(); }
-
-    std::function<T()> work_;
-    T result_{};
-};
-
 } // namespace
 
 CardSession::CardSession(QObject* parent) : QObject(parent), factory_(openCardDevice) {}
 
 CardSession::~CardSession() {
-    if (!worker_)
+    if (!running_)
         return;
     cancel();
-    worker_->wait();
-    // Its finished notice can no longer reach a session that is going away.
-    delete worker_;
+    // Its hand-over can no longer reach a session that is going away: it is dropped with it.
+    work_.waitForFinished();
 }
 
 void CardSession::setDeviceFactory(CardDeviceFactory factory) {
@@ -42,17 +27,14 @@ void CardSession::setDeviceFactory(CardDeviceFactory factory) {
 
 template <class T, class Deliver>
 bool CardSession::start(std::function<T()> work, Deliver deliver) {
-    if (worker_)
+    if (running_)
         return false;
     cancelRequested_ = false;
-    auto* worker = new CardWorker<T>(std::move(work));
-    worker_ = worker;
-    connect(worker, &QThread::finished, this, [this, worker, deliver] {
-        worker_ = nullptr;
-        worker->deleteLater();
-        deliver(worker->takeResult());
-    });
-    worker->start();
+    running_ = true;
+    work_ = QFuture<void>(runBlocking<T>(std::move(work), this, [this, deliver](T result) {
+        running_ = false;
+        deliver(std::move(result));
+    }));
     return true;
 }
 

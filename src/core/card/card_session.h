@@ -2,11 +2,10 @@
 
 #include <atomic>
 
+#include <QFuture>
 #include <QObject>
 
 #include "card_access.h"
-
-class QThread;
 
 namespace kelvo {
 
@@ -14,7 +13,7 @@ namespace kelvo {
 using CellReadResult = Result<CellImage>;
 
 // The work on the memory card: scan, read a cell, clear a cell or the whole card. Each
-// operation runs on a worker thread of its own, one at a time, and its result is handed to
+// operation runs on the blocking work pool, one at a time, and its result is handed to
 // the thread that owns the session in one step, as a signal, when it ends. The reader and the
 // cells the last scan found are the session's: the other operations work on them.
 class CardSession : public QObject {
@@ -39,7 +38,7 @@ public:
 
     // A running read stops at its next byte and ends Cancelled. Safe from any thread.
     void cancel() { cancelRequested_ = true; }
-    bool isRunning() const { return worker_ != nullptr; }
+    bool isRunning() const { return running_; }
 
     // The last scan's outcome: whether a reader could be used, which, and what it found.
     const ReaderScan& lastScan() const { return lastScan_; }
@@ -57,7 +56,8 @@ private:
     bool clearChips(const QList<int>& chips);
 
     CardDeviceFactory factory_;
-    QThread* worker_ = nullptr;
+    QFuture<void> work_;
+    bool running_ = false;
     std::atomic<bool> cancelRequested_{false};
     ReaderScan lastScan_;
 };

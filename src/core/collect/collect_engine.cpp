@@ -3,7 +3,8 @@
 
 #include <QTimer>
 
-#include "database/saved_archive_store.h"
+#include "keeping/keep_reading.h"
+#include "keeping/stored_history_read.h"
 #include "link/any_port_backend.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
@@ -11,8 +12,6 @@
 #include "link/request_runner.h"
 #include "protocol/archive_request.h"
 #include "storage/data_folder.h"
-#include "storage/reading_save.h"
-#include "storage/stored_daily_records.h"
 
 namespace kelvo {
 namespace {
@@ -52,15 +51,10 @@ struct CollectEngine::AttemptResult {
     bool wrongMeter = false;
     int records = 0;
     bool saveTried = false;
-    Result<QString> saved;
-    Status stored; // the database write of a saved read
+    KeptReading kept;
 
     // Why what came was not kept: the data file's save, else the database write.
-    Status keepStatus() const {
-        if (!saveTried)
-            return {};
-        return saved.ok() ? stored : saved.status;
-    }
+    Status keepStatus() const { return saveTried ? kept.status() : Status{}; }
 };
 
 // A line being read: its clock runs across its attempts and the waits between them.
@@ -161,19 +155,16 @@ void CollectEngine::startAttempt(int row) {
     request.kind = archiveKindFor(line.kind);
     request.portName = line.port;
     const std::optional<int> expected = line.meterNumber;
-    const QString folder = options_.dataFolder;
-    request.storedDaily = [folder](const MeterHeader& meter) {
-        return gatherStoredDailyRecords(folder, meter);
-    };
-    const DatabaseTarget database = options_.database;
-    auto work = [request, expected, folder, database, mayRetry](MeterLink& meter) mutable {
+    const KeepingPlace place{DataFolder(options_.dataFolder), options_.database};
+    auto work = [request, expected, place, mayRetry](MeterLink& meter) mutable {
         AttemptResult result;
         request.acceptsHeader = [&result, expected](const MeterHeader& header) {
             result.meterNumber = header.meterNumber;
             result.wrongMeter = expected && *expected != header.meterNumber;
             return !result.wrongMeter;
         };
-        const ArchiveReading reading = runArchiveRequest(meter, request, MeterHeader{});
+        const ArchiveReading reading =
+            readJoiningStoredHistory(meter, request, MeterHeader{}, storedHistoryOf(place.folder));
         result.status = reading.status;
         result.records = int(reading.records.size());
         if (result.wrongMeter)
@@ -183,12 +174,8 @@ void CollectEngine::startAttempt(int row) {
             return result;
         if (!reading.records.empty() || result.status.ok()) {
             result.saveTried = true;
-            result.saved = saveReadingAsNew(folder, reading.header, reading.records, request.kind,
-                                            &reading.rawBlocks);
-            if (result.saved.ok())
-                result.stored =
-                    storeSavedArchive(database, DataFolder(folder), result.saved.value,
-                                      reading.header, reading.records, ReadSource::Port);
+            result.kept = keepReading(place, {reading.header, reading.records, request.kind,
+                                              &reading.rawBlocks, ReadSource::Port});
         }
         return result;
     };
@@ -207,8 +194,8 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
     outcome.records = result.records;
     if (result.status.ok() && !result.wrongMeter)
         ++outcome.blocks; // the last block's progress comes before it is read
-    if (result.saveTried && result.saved.ok())
-        outcome.file = result.saved.value;
+    if (result.saveTried && result.kept.file.status.ok())
+        outcome.file = result.kept.file.path;
     if (result.wrongMeter) {
         outcome.records = 0;
         outcome.message = QStringLiteral("На порту %1 прибор %2, а ожидался %3")

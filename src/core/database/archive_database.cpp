@@ -17,7 +17,6 @@
 namespace kelvo {
 namespace {
 
-constexpr int kSqliteBusyTimeoutMs = 5000;
 // How soon a statement that found the file busy outside SQLite's own waiting is tried again.
 constexpr int kBusyRetryMs = 20;
 
@@ -45,9 +44,9 @@ QString errorCause(const QSqlError& error) {
     return text.simplified();
 }
 
-void setSqliteFile(QSqlDatabase& db, const QString& path) {
+void setSqliteFile(QSqlDatabase& db, const QString& path, int busyWaitMs) {
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWaitMs));
 }
 
 void setPostgresAddress(QSqlDatabase& db, const PostgresAddress& address) {
@@ -75,14 +74,15 @@ bool isBusy(const QSqlError& error) {
 // busy time-out on that: another thread of this program opening the same new file at the same
 // moment is told "database is locked" at once. Such a statement is tried again for as long as
 // a lock would be waited for.
-bool executeWaitingForTheFile(ArchiveDatabase& database, const QString& sql, QString& cause) {
+bool executeWaitingForTheFile(ArchiveDatabase& database, const QString& sql, int busyWaitMs,
+                              QString& cause) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         QSqlQuery query(database.connection());
         if (query.exec(sql))
             return true;
-        if (!isBusy(query.lastError()) || waited.elapsed() >= kSqliteBusyTimeoutMs) {
+        if (!isBusy(query.lastError()) || waited.elapsed() >= busyWaitMs) {
             cause = queryCause(query);
             return false;
         }
@@ -136,14 +136,14 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
         if (postgres)
             setPostgresAddress(db, address);
         else
-            setSqliteFile(db, path);
+            setSqliteFile(db, path, target.busyWaitMs);
         if (!db.open())
             return {openFailed(path, errorCause(db.lastError())), {}};
     }
     const QStringList setUp = postgres ? postgresSessionSetUp() : sqliteSessionSetUp();
     for (const QString& sql : setUp) {
         // The first statement reads the file: one that is no database fails here.
-        if (!executeWaitingForTheFile(*database, sql, cause))
+        if (!executeWaitingForTheFile(*database, sql, target.busyWaitMs, cause))
             return {openFailed(path, cause), {}};
     }
     switch (migrateSchema(*database, cause)) {

@@ -13,6 +13,8 @@ struct DatabaseTarget {
     bool off = false;
     // The database file, or the connection URI of a PostgreSQL database; empty when off.
     QString path;
+    // How long a SQLite file locked by another writer is waited for before a write fails.
+    int busyWaitMs = 5000;
 
     bool isPostgres() const;
 };

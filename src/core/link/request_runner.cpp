@@ -1,7 +1,6 @@
 #include "request_runner.h"
 
-#include <QThread>
-
+#include "common/blocking_work.h"
 #include "meter_link.h"
 
 namespace kelvo {
@@ -9,9 +8,8 @@ namespace kelvo {
 RequestRunner::RequestRunner(MeterLink& link, QObject* parent) : QObject(parent), link_(link) {}
 
 RequestRunner::~RequestRunner() {
+    // The hand-over can no longer reach a runner that is going away: it is dropped with it.
     stopAndWait();
-    // The finished notice can no longer reach a runner that is going away.
-    delete thread_;
 }
 
 bool RequestRunner::launch(std::unique_ptr<Request> request) {
@@ -19,19 +17,20 @@ bool RequestRunner::launch(std::unique_ptr<Request> request) {
         return false;
     link_.clearCancel();
     request_ = std::move(request);
-    QThread* thread = QThread::create([this] { request_->run(link_); });
-    thread_ = thread;
-    connect(thread, &QThread::finished, this, [this, thread] {
-        thread->deleteLater();
-        thread_ = nullptr;
-        // Taken off the runner first: the hand-over may start the next request.
-        const std::unique_ptr<Request> finished = std::move(request_);
-        const Status status = finished->status();
-        setState(status.okOrCancelled() ? State::Done : State::Failed);
-        finished->handOver();
-    });
+    working_ = true;
     setState(State::Running);
-    thread->start();
+    Request* running = request_.get();
+    MeterLink* link = &link_;
+    work_ = runBlocking<void>([running, link] { running->run(*link); }, this,
+                              [this] {
+                                  working_ = false;
+                                  // Taken off the runner first: the hand-over may start the next
+                                  // request.
+                                  const std::unique_ptr<Request> finished = std::move(request_);
+                                  const Status status = finished->status();
+                                  setState(status.okOrCancelled() ? State::Done : State::Failed);
+                                  finished->handOver();
+                              });
     return true;
 }
 
@@ -43,10 +42,10 @@ void RequestRunner::cancel() {
 }
 
 void RequestRunner::stopAndWait() {
-    if (!thread_)
+    if (!working_)
         return;
     link_.requestCancel();
-    thread_->wait();
+    work_.waitForFinished();
 }
 
 void RequestRunner::setState(State state) {

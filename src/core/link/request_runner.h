@@ -5,17 +5,16 @@
 #include <optional>
 #include <utility>
 
+#include <QFuture>
 #include <QObject>
 
 #include "common/status.h"
-
-class QThread;
 
 namespace kelvo {
 
 class MeterLink;
 
-// Runs one request to the meter at a time on a worker thread of its own, so the windows keep
+// Runs one request to the meter at a time on the blocking work pool, so the windows keep
 // repainting while bytes move. It is the one place that knows whether a request runs. The work
 // gets the link and returns its result; `done` gets that result afterwards on the thread that
 // owns the runner, which is where the result is handed over in one step.
@@ -83,7 +82,8 @@ private:
     void setState(State state);
 
     MeterLink& link_;
-    QThread* thread_ = nullptr;
+    QFuture<void> work_;
+    bool working_ = false;
     std::unique_ptr<Request> request_;
     State state_ = State::Idle;
 };

@@ -2,7 +2,6 @@
 
 #include "archive_take.h"
 #include "common/read_time.h"
-#include "daily_merge.h"
 #include "daily_ranges.h"
 #include "link/meter_link.h"
 #include "since_last_plan.h"
@@ -92,10 +91,11 @@ Status readRequestedRange(MeterLink& link, const ArchiveRequest& request, Archiv
         out);
 }
 
-// Kind 8: the stored history brought up to the meter's today, as a kind 0 archive.
+// Kind 8: the days from the last stored one to the meter's today, or the whole memory when
+// nothing is stored or the meter's clock went back.
 Status readSinceLast(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
-    RecordList stored = request.storedDaily ? request.storedDaily(out.header) : RecordList{};
-    const SinceLastPlan plan = planSinceLastRead(stored, out.header.meterNumber, request.today);
+    const QDate lastStored = request.lastStoredDay ? request.lastStoredDay(out.header) : QDate();
+    const SinceLastPlan plan = planSinceLastRead(lastStored, out.header.meterNumber, request.today);
     stampRead(out.header, kAllDaily, out.readTime);
     out.datesReplaced = true;
     if (plan.wholeArchive) {
@@ -104,18 +104,14 @@ Status readSinceLast(MeterLink& link, const ArchiveRequest& request, ArchiveRead
         return readWholeMemory(link, request.portName, kDailyMemory, out);
     }
     out.rawBlocks.kind = kDailyInterval;
-    const Status status = readDailyRange(
+    // A read that breaks off still joins what it brought: the stored days stay known.
+    out.joinsStoredHistory = true;
+    return readDailyRange(
         link, request.portName,
         [&](int pointer) {
             return intervalRange(pointer, request.today, plan.from, request.today);
         },
         out);
-    // A read that broke off still joins what it brought: the stored days stay known.
-    sortRecords(out.records);
-    DailyMerge merged = mergeDailyRecords(std::move(stored), std::move(out.records));
-    out.records = std::move(merged.records);
-    out.notes << merged.notes;
-    return status;
 }
 
 } // namespace

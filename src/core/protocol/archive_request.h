@@ -28,9 +28,10 @@ struct ArchiveRequest {
     // Asked once the header came in; false ends the request there, before the archive, with
     // the header read and nothing else (a collection that finds another meter on the port).
     std::function<bool(const MeterHeader&)> acceptsHeader;
-    // Kind 8: the daily records stored of the meter the header names, in date order. Asked on
-    // the request's thread once the header came in; none given means none stored.
-    std::function<RecordList(const MeterHeader&)> storedDaily;
+    // Kind 8: the last day of the stored daily history of the meter the header names (a date
+    // that is not valid for none). Asked on the request's thread once the header came in; none
+    // given means none stored.
+    std::function<QDate(const MeterHeader&)> lastStoredDay;
 };
 
 // What a request brought back, handed over in one piece when it ends.
@@ -50,14 +51,16 @@ struct ArchiveReading {
     QStringList hourlyDates;
     // Every block received whole, header blocks included, to be saved beside the records.
     RawBlockSet rawBlocks;
-    // What the user is told beside the records: why a kind 8 read took the whole memory, and
-    // each stored record the meter's record replaced.
+    // What the user is told beside the records: why a kind 8 read took the whole memory.
     QStringList notes;
+    // Kind 8 read the days from the last stored one on: they belong joined to the stored
+    // history (readJoiningStoredHistory does it).
+    bool joinsStoredHistory = false;
 };
 
 // Runs one request of the kind selector on an open-and-close basis: the header first, then the
 // archive of the kind. Kinds 3, 4 and 6 read the header only. Kind 8 reads the days since the
-// last stored record and joins them to the stored ones: the result is a kind 0 archive. A cancel or
+// last stored day (or the whole memory, as a kind 0 archive). A cancel or
 // a lost port during the header read brings nothing back; during the archive it keeps the records
 // of the blocks received whole.
 ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,

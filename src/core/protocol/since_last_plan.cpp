@@ -5,11 +5,9 @@
 
 namespace kelvo {
 
-SinceLastPlan planSinceLastRead(const RecordList& stored, int meterNumber, const QDate& today) {
+SinceLastPlan planSinceLastRead(const QDate& lastStored, int meterNumber, const QDate& today) {
     SinceLastPlan plan;
-    QDate last;
-    for (const auto& record : stored)
-        last = std::max(last, parseDateText(record->dateText));
+    const QDate& last = lastStored;
     if (!last.isValid()) {
         plan.note =
             QStringLiteral("Сохраненных суточных архивов прибора %1 нет: читается весь архив.")

@@ -4,8 +4,6 @@
 #include <QDate>
 #include <QString>
 
-#include "archive_record.h"
-
 namespace kelvo {
 
 // How a read of what is new since the last saved read goes, once the stored records are known.
@@ -16,10 +14,10 @@ struct SinceLastPlan {
     QString note; // why the whole memory is read
 };
 
-// `stored`: the meter's stored daily records in date order; `today`: the meter's today. The
-// day of the last stored record is read again, as it may have been taken before it was over.
-// Nothing stored, or a stored record dated after `today` (the meter's clock was set back, and
+// `lastStored`: the last day of the meter's stored daily history (not valid for none);
+// `today`: the meter's today. That day is read again, as it may have been taken before it was
+// over. Nothing stored, or a last stored day after `today` (the meter's clock was set back, and
 // its memory no longer lies where the days would put it), reads the whole memory.
-SinceLastPlan planSinceLastRead(const RecordList& stored, int meterNumber, const QDate& today);
+SinceLastPlan planSinceLastRead(const QDate& lastStored, int meterNumber, const QDate& today);
 
 } // namespace kelvo

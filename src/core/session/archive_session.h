@@ -116,12 +116,14 @@ public:
     // ---- Files of the data folder. ----
 
     // Writes the archive to `fileName` (relative to the data folder), keeping the old content
-    // as its backup, and marks it saved; then into the database (a failure there is
-    // StorageFailed, with the file saved).
+    // as its backup, and marks it saved. The database's write follows on its own writer and
+    // ends in databaseWriteEnded(); the status is the file's.
     Status save(const QString& fileName);
     // Saves under the proposed name in the data folder (made when missing), never replacing a
-    // file: the path taken, or why nothing was saved.
+    // file: the path taken, or why nothing was saved. The database as for save().
     Result<QString> saveAsNew();
+    // Saves whose database write has not ended yet.
+    int databaseWritesRunning() const { return databaseWritesRunning_; }
     // The name a save proposes: meter, read time, kind.
     QString proposedFileName() const;
     // Loads `fileName` (relative to the data folder) as takeFile() takes it over.
@@ -133,6 +135,8 @@ public:
     // The database the saves also go to, as the settings page chose it (see chooseDatabase:
     // KELVO_DATABASE comes first; empty for the default, SQLite in the data folder).
     void setDatabaseSetting(const QString& setting) { databaseSetting_ = setting; }
+    // How long a SQLite database locked by another program is waited for (0: as usual).
+    void setDatabaseBusyWaitMs(int waitMs) { databaseBusyWaitMs_ = waitMs; }
     DatabaseTarget databaseTarget() const;
 
     // ---- Requests to the meter, one at a time on the session's worker. Each returns false
@@ -178,8 +182,11 @@ signals:
     void archiveKindChanged(int kind);
     void dayChanged(int index);
     void dataFolderChanged();
-    // A save has ended with the data file written (the database may have failed).
+    // A save has written its data file; the database's write may still be running.
     void archiveSaved();
+    // The database's write of a save has ended: Ok, or StorageFailed with "Архив сохранен в
+    // файл, но не записан в базу: CAUSE" (the file stays on the folder's list for the next).
+    void databaseWriteEnded(const kelvo::Status& status);
     // Records of a request are about to replace the archive (the table will be built anew).
     void archiveArriving();
     void requestFinished(const kelvo::ArchiveSession::RequestOutcome& outcome);
@@ -194,6 +201,7 @@ private:
     void setDataSaved(bool saved);
     void finishArchiveRead(ArchiveReading reading, int kind);
     void finishCurrentValuesRead(const HeaderBlocks& blocks, int kind);
+    Result<QString> keep(const QString& fileName);
 
     RecordList records_;
     RawBlockSet rawBlocks_;
@@ -205,6 +213,8 @@ private:
     int dayIndex_ = -1;
     DataFolder dataFolder_;
     QString databaseSetting_;
+    int databaseBusyWaitMs_ = 0;
+    int databaseWritesRunning_ = 0;
     // Where the archive in memory came from, as the database records it.
     ReadSource source_ = ReadSource::Port;
     std::unique_ptr<MeterLink> link_;

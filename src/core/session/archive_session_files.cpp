@@ -1,7 +1,7 @@
 // The session's files: saving the archive into its data folder and loading a data file.
 #include "archive_session.h"
 
-#include "database/saved_archive_store.h"
+#include "keeping/keep_reading.h"
 #include "storage/data_file_io.h"
 #include "storage/proposed_name.h"
 
@@ -12,40 +12,35 @@ QString ArchiveSession::proposedFileName() const {
 }
 
 DatabaseTarget ArchiveSession::databaseTarget() const {
-    return chooseDatabase({}, databaseSetting_, dataFolder_.path());
+    DatabaseTarget target = chooseDatabase({}, databaseSetting_, dataFolder_.path());
+    if (databaseBusyWaitMs_ > 0)
+        target.busyWaitMs = databaseBusyWaitMs_;
+    return target;
+}
+
+Result<QString> ArchiveSession::keep(const QString& fileName) {
+    const KeepingPlace place{dataFolder_, databaseTarget()};
+    const KeptFile kept =
+        keepDataFile(place, {header_, records_, archiveKind_, &rawBlocks_, source_}, fileName);
+    if (!kept.status.ok())
+        return {kept.status, kept.path};
+    markSaved();
+    emit archiveSaved();
+    // The windows go on while the database's writer takes the archive.
+    ++databaseWritesRunning_;
+    keepInDatabase(place, kept, source_, this, [this](const Status& stored) {
+        --databaseWritesRunning_;
+        emit databaseWriteEnded(stored);
+    });
+    return {{}, kept.path};
 }
 
 Status ArchiveSession::save(const QString& fileName) {
-    if (records_.empty())
-        return {StatusCode::StorageFailed, kNothingToSaveMessage};
-    const QString path = dataFolder_.filePath(fileName);
-    const Status saved = saveArchive(path, dataFolder_.path(), header_, records_,
-                                     WriteMode::Replace, nullptr, &rawBlocks_);
-    if (!saved.ok())
-        return saved;
-    markSaved();
-    const Status stored =
-        storeSavedArchive(databaseTarget(), dataFolder_, path, header_, records_, source_);
-    emit archiveSaved();
-    return stored;
+    return keep(fileName).status;
 }
 
 Result<QString> ArchiveSession::saveAsNew() {
-    if (records_.empty())
-        return {{StatusCode::StorageFailed, kNothingToSaveMessage}, {}};
-    if (!makeDataFolder(dataFolder_.path()))
-        return {{StatusCode::StorageFailed,
-                 QStringLiteral("Не удалось создать папку данных %1").arg(dataFolder_.path())},
-                {}};
-    Result<QString> saved =
-        saveArchiveAsNew(dataFolder_.path(), proposedFileName(), header_, records_, &rawBlocks_);
-    if (!saved.ok())
-        return saved;
-    markSaved();
-    saved.status =
-        storeSavedArchive(databaseTarget(), dataFolder_, saved.value, header_, records_, source_);
-    emit archiveSaved();
-    return saved;
+    return keep({});
 }
 
 Result<ArchiveSession::TakeOver> ArchiveSession::load(const QString& fileName, bool consentToDrop) {

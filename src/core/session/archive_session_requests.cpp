@@ -2,11 +2,11 @@
 // session's thread, where its result is taken over in one step.
 #include "archive_session.h"
 
+#include "keeping/stored_history_read.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "protocol/device_search.h"
-#include "storage/stored_daily_records.h"
 
 namespace kelvo {
 bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interval,
@@ -22,14 +22,12 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
         request.to = interval->to;
     }
     request.onHeaderBlock = std::move(onHeaderBlock);
-    const QString folder = dataFolder_.path();
-    request.storedDaily = [folder](const MeterHeader& meter) {
-        return gatherStoredDailyRecords(folder, meter);
-    };
     const MeterHeader current = header_;
     const int kind = archiveKind_;
     return runner_->start<ArchiveReading>(
-        [request, current](MeterLink& link) { return runArchiveRequest(link, request, current); },
+        [request, current, history = storedHistoryOf(dataFolder_)](MeterLink& link) {
+            return readJoiningStoredHistory(link, request, current, history);
+        },
         [this, kind](ArchiveReading reading) { finishArchiveRead(std::move(reading), kind); });
 }
 

@@ -99,13 +99,21 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
         *nameTaken = false;
     if (records.empty())
         return {StatusCode::StorageFailed, kNothingToSaveMessage};
+    return saveEncodedArchive(fileName, dataFolder, encodeDataFile(header, records), mode,
+                              nameTaken, rawBlocks);
+}
+
+Status saveEncodedArchive(const QString& fileName, const QString& dataFolder,
+                          const QByteArray& bytes, WriteMode mode, bool* nameTaken,
+                          const RawBlockSet* rawBlocks) {
+    if (nameTaken)
+        *nameTaken = false;
     const bool withBlocks = rawBlocks && !rawBlocks->blocks.empty();
     if (!withBlocks && mode == WriteMode::Replace) {
         if (Status retired = retireOldBlocks(fileName, dataFolder); !retired.ok())
             return retired;
     }
-    Status saved = saveBytes(fileName, backupPathFor(fileName, dataFolder),
-                             encodeDataFile(header, records), mode, nameTaken);
+    Status saved = saveBytes(fileName, backupPathFor(fileName, dataFolder), bytes, mode, nameTaken);
     if (!saved.ok() || !withBlocks)
         return saved;
     // The blocks follow their records; a blocks file left from an earlier save of the name
@@ -117,6 +125,13 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
 Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
                                  const MeterHeader& header, const RecordList& records,
                                  const RawBlockSet* rawBlocks) {
+    if (records.empty())
+        return {{StatusCode::StorageFailed, kNothingToSaveMessage}, {}};
+    return saveEncodedArchiveAsNew(folder, baseName, encodeDataFile(header, records), rawBlocks);
+}
+
+Result<QString> saveEncodedArchiveAsNew(const QString& folder, const QString& baseName,
+                                        const QByteArray& bytes, const RawBlockSet* rawBlocks) {
     // Far more names than saves of one meter in one minute can ever want.
     constexpr int kMostNumbers = 10000;
     QString path;
@@ -124,7 +139,7 @@ Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
         path = numberedDataFilePath(folder, baseName, number);
         bool nameTaken = false;
         Status saved =
-            saveArchive(path, folder, header, records, WriteMode::CreateNew, &nameTaken, rawBlocks);
+            saveEncodedArchive(path, folder, bytes, WriteMode::CreateNew, &nameTaken, rawBlocks);
         if (saved.ok() || !nameTaken)
             return {std::move(saved), path};
     }

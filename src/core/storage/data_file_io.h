@@ -24,6 +24,12 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
                    const RecordList& records, WriteMode mode = WriteMode::Replace,
                    bool* nameTaken = nullptr, const RawBlockSet* rawBlocks = nullptr);
 
+// The same for an archive already encoded (encodeDataFile), so that whoever keeps the bytes
+// written (to hash them) has them without a second encoding.
+Status saveEncodedArchive(const QString& fileName, const QString& dataFolder,
+                          const QByteArray& bytes, WriteMode mode = WriteMode::Replace,
+                          bool* nameTaken = nullptr, const RawBlockSet* rawBlocks = nullptr);
+
 // Saves the archive in `folder` under "<baseName>.kvd", or the first of "<baseName>-2.kvd",
 // "<baseName>-3.kvd", ... that is free at that moment: each name is reserved atomically, so
 // saves at the same time never share one and nothing is ever replaced. The value is the name
@@ -31,6 +37,9 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
 Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
                                  const MeterHeader& header, const RecordList& records,
                                  const RawBlockSet* rawBlocks = nullptr);
+Result<QString> saveEncodedArchiveAsNew(const QString& folder, const QString& baseName,
+                                        const QByteArray& bytes,
+                                        const RawBlockSet* rawBlocks = nullptr);
 
 // No meter or card cell gives more than a header and 1022 records (69,608 bytes): a data file
 // over 4 MiB is no data file, and reading it whole could exhaust the memory.

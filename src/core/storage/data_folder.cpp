@@ -45,8 +45,12 @@ QString resolveDataFolder(const QString& given) {
     return QDir::cleanPath(QDir::current().absoluteFilePath(given));
 }
 
-bool makeDataFolder(const QString& path) {
-    return QDir().mkpath(path);
+Status makeDataFolder(const QString& path) {
+    if (QDir().mkpath(path))
+        return {};
+    return {
+        StatusCode::StorageFailed,
+        QStringLiteral("Не удалось создать папку данных %1").arg(QDir::toNativeSeparators(path))};
 }
 
 } // namespace kelvo

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/status.h"
 #include "device_description.h"
 
 namespace kelvo {
@@ -40,7 +41,8 @@ private:
 // folder), or of "KELDATA" under the current folder when none is given. Nothing is created.
 QString resolveDataFolder(const QString& given);
 
-// Creates the folder (and its parents) for a command that writes into it.
-bool makeDataFolder(const QString& path);
+// Creates the folder (and its parents) for whatever writes into it: StorageFailed with
+// "Не удалось создать папку данных PATH" when it cannot be made.
+Status makeDataFolder(const QString& path);
 
 } // namespace kelvo

@@ -275,8 +275,8 @@ void CollectWindow::start() {
         return;
     runStarted_ = QDateTime::currentDateTime();
     const QString folder = session_.dataFolder().path();
-    if (!makeDataFolder(folder)) {
-        showError(QStringLiteral("Не удалось создать папку данных %1").arg(folder));
+    if (const Status made = makeDataFolder(folder); !made.ok()) {
+        showError(made.cause());
         return;
     }
     QString listPath;

@@ -13,10 +13,10 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/blocking_work.h"
 #include "database/archive_database.h"
 #include "database/database_target.h"
 #include "database/postgres_address.h"
@@ -289,18 +289,15 @@ void SettingsDialog::checkDatabase() {
     }
     databaseCheck_->setEnabled(false);
     databaseCheckResult_->setText(QStringLiteral("Проверка..."));
-    auto outcome = std::make_shared<Status>();
-    // The thread opens and closes a connection of its own: Qt's connections stay in the
-    // thread that made them.
-    QThread* worker =
-        QThread::create([target, outcome] { *outcome = ArchiveDatabase::open(target).status; });
-    connect(worker, &QThread::finished, this, [this, outcome] {
-        databaseCheck_->setEnabled(true);
-        databaseCheckResult_->setText(outcome->ok() ? QStringLiteral("База данных работает")
-                                                    : outcome->cause());
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    // The check opens and closes a connection of its own there: a server out of reach takes
+    // seconds to say so.
+    runBlocking<Status>([target] { return ArchiveDatabase::open(target).status; }, this,
+                        [this](const Status& outcome) {
+                            databaseCheck_->setEnabled(true);
+                            databaseCheckResult_->setText(
+                                outcome.ok() ? QStringLiteral("База данных работает")
+                                             : outcome.cause());
+                        });
 }
 
 void SettingsDialog::showPortDevices() {

@@ -9,6 +9,7 @@
 
 #include "dialog_seam.h"
 #include "dialogs/meter_description_dialog.h"
+#include "keeping/pending_database_files.h"
 #include "session/archive_session.h"
 #include "storage/archive_tree.h"
 #include "storage/data_file_io.h"
@@ -20,9 +21,19 @@ namespace {
 
 // A file node carries its file's name in the data folder; a meter node carries nothing.
 constexpr int kFileNameRole = Qt::UserRole;
+const QString kNotInDatabaseTip = QStringLiteral("Файл еще не записан в базу данных");
 
 QString fileNameOf(const QTreeWidgetItem* node) {
     return node->data(0, kFileNameRole).toString();
+}
+
+// A file saved while the database was out of reach: the next save that reaches it brings the
+// file in, and until then the user sees which ones wait.
+void markNotInDatabase(QTreeWidgetItem& node) {
+    QFont font = node.font(0);
+    font.setItalic(true);
+    node.setFont(0, font);
+    node.setToolTip(0, kNotInDatabaseTip);
 }
 
 } // namespace
@@ -65,11 +76,15 @@ void ArchiveTreeBand::rebuild() {
             folded.insert(tree_->topLevelItem(i)->text(0));
     }
     tree_->clear();
-    for (const TreeMeterNode& meter : scanArchiveTree(session_.dataFolder().path()).meters()) {
+    const QString folder = session_.dataFolder().path();
+    const QStringList notInDatabase = pendingDatabaseFiles(folder);
+    for (const TreeMeterNode& meter : scanArchiveTree(folder).meters()) {
         auto* meterNode = new QTreeWidgetItem(tree_, {meter.text});
         for (const TreeFileNode& file : meter.files) {
             auto* fileNode = new QTreeWidgetItem(meterNode, {file.text});
             fileNode->setData(0, kFileNameRole, file.fileName);
+            if (notInDatabase.contains(file.fileName))
+                markNotInDatabase(*fileNode);
         }
         meterNode->setExpanded(!folded.contains(meter.text));
     }

@@ -12,14 +12,15 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSet>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "database/archive_database.h"
 #include "database/archive_import.h"
+#include "database/database_writer.h"
 #include "database/stored_archive.h"
 #include "dialog_seam.h"
+#include "keeping/import_into_database.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -156,14 +157,16 @@ DatabaseBand::DatabaseBand(ArchiveSession& session, QWidget* owner)
 }
 
 DatabaseBand::~DatabaseBand() {
-    // The import reports its steps to the progress bar: it ends before the bar goes; so does
-    // a read of the tree.
-    for (QThread* thread : {importThread_, treeThread_}) {
-        if (thread) {
-            thread->wait();
-            delete thread;
-        }
-    }
+    // The import reports its steps to the progress bar: it ends before the bar goes.
+    importRun_.waitForFinished();
+}
+
+void DatabaseBand::setReading(bool reading) {
+    widget_->setProperty("reading", reading);
+}
+
+void DatabaseBand::awaitDatabaseWrite() {
+    setReading(true);
 }
 
 void DatabaseBand::showMessage(const QString& text) {
@@ -174,43 +177,43 @@ void DatabaseBand::showMessage(const QString& text) {
 }
 
 void DatabaseBand::rebuild() {
-    if (treeThread_) {
+    if (treeReading_) {
         rebuildAgain_ = true;
         return;
     }
     const DatabaseTarget target = session_.databaseTarget();
     if (target.off) {
         showMessage(QStringLiteral("База данных отключена"));
+        setReading(false);
         return;
     }
     // No file yet holds nothing yet: drawing the tab must not make one.
     if (QDir::isAbsolutePath(target.path) && !QFileInfo::exists(target.path)) {
         fillTree({});
+        setReading(false);
         return;
     }
-    widget_->setProperty("reading", true);
-    auto tree = std::make_shared<Result<QList<StoredMeterMonths>>>();
-    // The thread opens a connection of its own: connections do not cross threads.
-    treeThread_ = QThread::create([target, tree] {
-        const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
-        *tree = opened.ok() ? storedArchiveTree(*opened.value)
-                            : Result<QList<StoredMeterMonths>>{opened.status, {}};
-    });
-    connect(treeThread_, &QThread::finished, this, [this, tree] {
-        treeThread_->deleteLater();
-        treeThread_ = nullptr;
-        if (rebuildAgain_) {
-            rebuildAgain_ = false;
-            rebuild();
-            return;
-        }
-        if (tree->ok())
-            fillTree(tree->value);
-        else
-            showMessage(tree->status.cause());
-        widget_->setProperty("reading", false);
-    });
-    treeThread_->start();
+    setReading(true);
+    treeReading_ = true;
+    using Tree = Result<QList<StoredMeterMonths>>;
+    DatabaseWriter::of(target)->submit<Tree>(
+        [](ArchiveDatabase* database, const Status& opening) {
+            return opening.ok() ? storedArchiveTree(*database) : Tree{opening, {}};
+        },
+        this,
+        [this](const Tree& tree) {
+            treeReading_ = false;
+            if (rebuildAgain_) {
+                rebuildAgain_ = false;
+                rebuild();
+                return;
+            }
+            if (tree.ok())
+                fillTree(tree.value);
+            else
+                showMessage(tree.status.cause());
+            setReading(false);
+        });
 }
 
 void DatabaseBand::fillTree(const QList<StoredMeterMonths>& meters) {
@@ -243,7 +246,7 @@ void DatabaseBand::showMenu(const QPoint& pos) {
                          : kind == NodeKind::Year ? QStringLiteral("Открыть суточные записи за год")
                                                   : QStringLiteral("Открыть"));
     importAction_->setVisible(kind == NodeKind::Meter);
-    importAction_->setEnabled(!importThread_);
+    importAction_->setEnabled(!importRunning());
     if (kind == NodeKind::Month)
         return;
     menu_->popup(tree_->viewport()->mapToGlobal(pos));
@@ -257,7 +260,7 @@ void DatabaseBand::openChosen() {
 }
 
 void DatabaseBand::importFolder() {
-    if (importThread_)
+    if (importRunning())
         return;
     FileRequest request;
     request.owner = owner_;
@@ -270,27 +273,25 @@ void DatabaseBand::importFolder() {
     QStringList missing;
     const QStringList files = dataFilesAmong({folder}, missing);
     const DataFolder descriptions = session_.dataFolder();
-    auto summary = std::make_shared<ImportSummary>();
     progress_->setRange(0, int(files.size()));
     progress_->setValue(0);
     progress_->show();
     QProgressBar* bar = progress_;
-    // The database's connections belong to the thread that opens them: the import opens its
-    // own there, and only its steps come back here.
-    importThread_ = QThread::create([target, files, descriptions, summary, bar] {
-        *summary = importDataFiles(target, files, descriptions, [bar](const ImportStep& step) {
-            QMetaObject::invokeMethod(
-                bar, [bar, done = int(step.done)] { bar->setValue(done); }, Qt::QueuedConnection);
+    // The database's writer runs the import; only its steps come back here.
+    importRun_ = DatabaseWriter::of(target)->submit<ImportSummary>(
+        [target, files, descriptions, bar](ArchiveDatabase*, const Status&) {
+            return importIntoDatabase(target, files, descriptions, [bar](const ImportStep& step) {
+                QMetaObject::invokeMethod(
+                    bar, [bar, done = int(step.done)] { bar->setValue(done); },
+                    Qt::QueuedConnection);
+            });
+        },
+        this,
+        [this, missing = missing.size()](const ImportSummary& summary) {
+            progress_->hide();
+            rebuild();
+            emit importFinished(importSummaryText(summary, missing));
         });
-    });
-    connect(importThread_, &QThread::finished, this, [this, summary, missing = missing.size()] {
-        importThread_->deleteLater();
-        importThread_ = nullptr;
-        progress_->hide();
-        rebuild();
-        emit importFinished(importSummaryText(*summary, missing));
-    });
-    importThread_->start();
 }
 
 } // namespace kelvo

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 
+#include "database/archive_import.h"
 #include "database/stored_archive.h"
 
 class QAction;
@@ -11,7 +13,6 @@ class QLabel;
 class QMenu;
 class QPoint;
 class QProgressBar;
-class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -37,7 +38,10 @@ public:
     // its message instead. Only what the user unfolded stays unfolded. While a read goes, the
     // tab's widget has the property "reading" set.
     void rebuild();
-    bool importRunning() const { return importThread_ != nullptr; }
+    // A save's database write is on its way: the tab counts as being read until the rebuild
+    // that follows it.
+    void awaitDatabaseWrite();
+    bool importRunning() const { return importRun_.isRunning(); }
 
 signals:
     // The user asked for these records.
@@ -47,6 +51,7 @@ signals:
 
 private:
     void showMessage(const QString& text);
+    void setReading(bool reading);
     void fillTree(const QList<StoredMeterMonths>& meters);
     void openNode(QTreeWidgetItem* node);
     void showMenu(const QPoint& pos);
@@ -62,8 +67,8 @@ private:
     QMenu* menu_;
     QAction* openAction_;
     QAction* importAction_;
-    QThread* importThread_ = nullptr;
-    QThread* treeThread_ = nullptr;
+    QFuture<ImportSummary> importRun_;
+    bool treeReading_ = false;
     // A rebuild asked for while the tree was being read: the read starts again once it ends.
     bool rebuildAgain_ = false;
 };

@@ -84,10 +84,15 @@ public:
     // keeps the archive.
     bool loadDataFile(const QString& fileName);
     // Takes the records of `query` from the database over as a loaded file that is saved
-    // already; false (with the message shown, nothing changed) as loadDataFile.
-    bool openStoredRecords(const kelvo::StoredRecordsQuery& query);
+    // already, once the database's writer has read them (storedRecordsOpened follows); a
+    // failure shows its message and changes nothing, as loadDataFile.
+    void openStoredRecords(const kelvo::StoredRecordsQuery& query, bool consentToDrop = false);
     // Asks about unsaved data; when the window may close, writes the settings file.
     bool confirmClose();
+
+signals:
+    // Records asked for from the database are in the table now.
+    void storedRecordsOpened();
 
 protected:
     bool event(QEvent* event) override;
@@ -103,6 +108,7 @@ private:
     void connectStorageCommands();
     void connectPrintCommands();
     void connectDatabaseTab();
+    void showDatabaseWrite(const Status& stored);
     // The tab "База" shares the archive tree's place, the tree in front.
     void placeDatabaseBesideTree();
 

@@ -4,7 +4,9 @@
 #include "main_window.h"
 
 #include "database/archive_database.h"
+#include "database/database_writer.h"
 #include "database/stored_archive.h"
+#include "main/archive_tree_band.h"
 #include "main/database_band.h"
 #include "session/archive_session.h"
 
@@ -16,43 +18,57 @@ QString storedSource(const StoredRecordsQuery& query) {
     return QStringLiteral("базы данных (прибор %1)").arg(query.meter);
 }
 
-Result<StoredArchive> readStoredArchive(const DatabaseTarget& target,
-                                        const StoredRecordsQuery& query) {
-    if (target.off)
-        return {{StatusCode::StorageFailed, QStringLiteral("База данных отключена")}, {}};
-    const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
-    if (!opened.ok())
-        return {opened.status, {}};
-    return storedArchive(*opened.value, query);
-}
-
 } // namespace
 
 void MainWindow::connectDatabaseTab() {
-    connect(databaseTab_, &DatabaseBand::recordsChosen, this, &MainWindow::openStoredRecords);
+    connect(databaseTab_, &DatabaseBand::recordsChosen, this,
+            [this](const StoredRecordsQuery& query) { openStoredRecords(query); });
     connect(databaseTab_, &DatabaseBand::importFinished, this, &MainWindow::setStatusText);
-    connect(&session_, &ArchiveSession::archiveSaved, databaseTab_, &DatabaseBand::rebuild);
+    connect(&session_, &ArchiveSession::archiveSaved, databaseTab_,
+            &DatabaseBand::awaitDatabaseWrite);
+    connect(&session_, &ArchiveSession::databaseWriteEnded, this, &MainWindow::showDatabaseWrite);
     connect(&session_, &ArchiveSession::dataFolderChanged, databaseTab_, &DatabaseBand::rebuild);
 }
 
-bool MainWindow::openStoredRecords(const StoredRecordsQuery& query) {
-    // A refused take-over consumes the archive: with the user's consent it is read again.
-    for (bool consent = false;; consent = true) {
-        Result<StoredArchive> stored = readStoredArchive(session_.databaseTarget(), query);
-        if (!stored.ok()) {
-            showFailure(stored.status);
-            return false;
-        }
-        if (session_.takeFile(std::move(stored.value), consent) !=
-            ArchiveSession::TakeOver::NeedsConsent)
-            break;
-        if (!confirmDropOfOtherMeter())
-            return false;
+void MainWindow::showDatabaseWrite(const Status& stored) {
+    // A failure names its cause where the user looks after a save, and the tree marks the file
+    // the database still lacks; a success may have brought earlier such files in as well.
+    if (!stored.ok())
+        setStatusText(QString(stored.cause()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    archiveTree_->rebuild();
+    databaseTab_->rebuild();
+}
+
+void MainWindow::openStoredRecords(const StoredRecordsQuery& query, bool consentToDrop) {
+    const DatabaseTarget target = session_.databaseTarget();
+    if (target.off) {
+        showFailure({StatusCode::StorageFailed, QStringLiteral("База данных отключена")});
+        return;
     }
-    // The records are the database's own: nothing to save.
-    session_.markSaved();
-    showLoadedArchive(storedSource(query));
-    return true;
+    DatabaseWriter::of(target)->submit<Result<StoredArchive>>(
+        [query](ArchiveDatabase* database, const Status& opening) {
+            return opening.ok() ? storedArchive(*database, query)
+                                : Result<StoredArchive>{opening, {}};
+        },
+        this,
+        [this, query, consentToDrop](Result<StoredArchive> stored) {
+            if (!stored.ok()) {
+                showFailure(stored.status);
+                return;
+            }
+            // A refused take-over consumes the archive: with the user's consent it is read
+            // again.
+            if (session_.takeFile(std::move(stored.value), consentToDrop) ==
+                ArchiveSession::TakeOver::NeedsConsent) {
+                if (confirmDropOfOtherMeter())
+                    openStoredRecords(query, true);
+                return;
+            }
+            // The records are the database's own: nothing to save.
+            session_.markSaved();
+            showLoadedArchive(storedSource(query));
+            emit storedRecordsOpened();
+        });
 }
 
 } // namespace kelvo
