@@ -65,7 +65,7 @@ void fullHourlyRead(const QString& port, int hours) {
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = processCpuMs() - cpuStart;
     const int blocks = std::min(hours / 2 + 1, kRecordBlocks);
-    const double floorMs = kHeaderFloorMs + 100 + blocks * kBlockFloorMs;
+    const double floorMs = kHeaderFloorMs + kLinesDownMs + 100 + blocks * kBlockFloorMs;
     std::printf("full hourly read: %zu records, %d blocks, wall %.1f s, floor %.1f s, "
                 "wall/floor %.3f (goal <= 1.05); cpu %.0f ms, cpu/wall %.4f (goal <= 0.05)\n",
                 reading.records.size(), blocks, wallMs / 1000, floorMs / 1000, wallMs / floorMs,

@@ -45,7 +45,7 @@ double readFloorMs(int hours, double latencyMs) {
     const int blocks = std::min(hours / 2 + 1, kRecordBlocks);
     const double header =
         2 * blockFloorMs(latencyMs) + confirmedMs(latencyMs) + 4 * kLineByteMs + 2 * latencyMs;
-    return header + 100 + blocks * blockFloorMs(latencyMs);
+    return header + kLinesDownMs + 100 + blocks * blockFloorMs(latencyMs);
 }
 
 double threadCpuMs() {

@@ -295,6 +295,54 @@ private slots:
         QCOMPARE(message.caption, QStringLiteral("!!!"));
     }
 
+    // The whole request goes through one opening of the port. Between the header and the
+    // archive the lines drop and rise again, with nothing sent meanwhile, as they did when each
+    // had an opening of its own.
+    void oneOpeningPerRequest_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("storedUpTo"); // kind 8: the last stored day, if any
+        QTest::addColumn<bool>("archive");
+        const QDate none;
+        QTest::newRow("all daily") << int(kAllDaily) << none << true;
+        QTest::newRow("current month") << int(kDailyCurrentMonth) << none << true;
+        QTest::newRow("interval") << int(kDailyInterval) << none << true;
+        QTest::newRow("all hourly") << int(kAllHourly) << none << true;
+        QTest::newRow("since last, an interval")
+            << int(kDailySinceLastRead) << kToday.addDays(-3) << true;
+        QTest::newRow("since last, nothing stored") << int(kDailySinceLastRead) << none << true;
+        QTest::newRow("header only") << int(kHourlyCurrentMonth) << none << false;
+    }
+    void oneOpeningPerRequest() {
+        QFETCH(int, kind);
+        QFETCH(QDate, storedUpTo);
+        QFETCH(bool, archive);
+        Rig rig(kToday, 40, 30);
+        ArchiveRequest request = kindRequest(kind, kToday, kToday.addDays(-3), kToday);
+        if (storedUpTo.isValid())
+            request.lastStoredDay = [storedUpTo](const MeterHeader&) { return storedUpTo; };
+        const ArchiveReading r = rig.run(request);
+        QCOMPARE(r.status.code(), StatusCode::Ok);
+        QCOMPARE(r.archiveRead, archive);
+        QCOMPARE(rig.archiveAddresses().isEmpty(), !archive);
+        QCOMPARE(rig.port->opened, QStringList{"COM1"});
+        QCOMPARE(rig.port->closes, 1);
+        if (!archive) {
+            QVERIFY(rig.port->lineChanges.empty());
+            return;
+        }
+        QCOMPARE(rig.port->lineChanges.size(), std::size_t(2));
+        const std::size_t between = rig.port->lineChanges.front().afterBytes;
+        using Change = ScriptedBackend::LineChange;
+        QCOMPARE(rig.port->lineChanges, (std::vector<Change>{{false, between}, {true, between}}));
+        // After the header's last byte, the argument of the sensor flags' request, and before
+        // the archive's first block request.
+        const std::vector<std::uint8_t>& sent = rig.port->written;
+        QVERIFY(between >= 2 && between < sent.size());
+        QCOMPARE(sent[between - 2], kSensorFlagsSelect);
+        QCOMPARE(sent[between - 1], kSensorFlagsArgument);
+        QCOMPARE(sent[between], kOpeningByte);
+    }
+
     void headerOnlyKindsReadTheHeader() {
         Rig rig(kToday, 40, 0, {}, 0xAA);
         MeterHeader current;

@@ -132,6 +132,47 @@ private slots:
         }
     }
 
+    // A converter is connected to once per request, in either mode: for the header and the
+    // whole archive, for the header and the days since the last stored read, for the header
+    // alone, for a search's try of the port.
+    void oneConnectionPerRequest_data() {
+        QTest::addColumn<QString>("listen");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<bool>("earlierRead"); // saved in the data folder before the command
+        const QStringList sinceLast{"read",       "--since-last", "--today",
+                                    "12.12.2026", "--port",       "COM1"};
+        for (const char* listen : {"socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"}) {
+            const QByteArray mode = QByteArray(listen).split(':').first();
+            QTest::addRow("%s, read --kind 0", mode.constData())
+                << listen << QStringList{"read", "--kind", "0", "--port", "COM1"} << false;
+            QTest::addRow("%s, read --since-last", mode.constData()) << listen << sinceLast << true;
+            QTest::addRow("%s, current", mode.constData())
+                << listen << QStringList{"current", "--port", "COM1"} << false;
+            QTest::addRow("%s, search", mode.constData())
+                << listen << QStringList{"search"} << false;
+        }
+    }
+    void oneConnectionPerRequest() {
+        QFETCH(QString, listen);
+        QFETCH(QStringList, command);
+        QFETCH(bool, earlierRead);
+        const QStringList meter{"--today", "12.12.2026", "--days", "5", "--number", "4242"};
+        // The default data folder, KELDATA, is made here.
+        QTemporaryDir folder;
+        if (earlierRead) {
+            SimProcess serial(meter);
+            const CliRun saved = runCli({"read", "--kind", "0", "--save", "--port", "COM1"},
+                                        serial.path(), folder.path());
+            QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+        }
+        SimProcess network(meter + QStringList{"--listen", listen});
+        const CliRun run = runCli(command, network.path(), folder.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        // A read since the last one took the days since the stored read, not the whole archive.
+        QVERIFY2(!run.err.contains("весь архив"), qPrintable(run.err));
+        QCOMPARE(network.stop(), QStringLiteral("Подключение 1\n"));
+    }
+
     // The URL itself may be the port, and `current` reads through it as `read` does.
     void urlAsPort() {
         SimProcess network(

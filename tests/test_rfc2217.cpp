@@ -78,6 +78,24 @@ private slots:
                  (Bytes{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE}));
     }
 
+    // A request drops the meter's lines and raises them again on the connection it holds: the
+    // converter is told so, and neither connected to again nor set up afresh.
+    void linesCycleOnTheOpenConnection() {
+        auto* wire = new ScriptedBackend;
+        const Bytes answer = agreement();
+        wire->input.assign(answer.begin(), answer.end());
+        MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
+        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+        const std::size_t opened = wire->written.size();
+        QVERIFY(link.cycleLines().ok());
+        const Bytes dropped{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE};
+        const Bytes raised{IAC, SB, COMPORT, 5, 8, IAC, SE, IAC, SB, COMPORT, 5, 11, IAC, SE};
+        Bytes cycle = dropped;
+        cycle.insert(cycle.end(), raised.begin(), raised.end());
+        QCOMPARE(Bytes(wire->written.begin() + qsizetype(opened), wire->written.end()), cycle);
+        QCOMPARE(wire->opened, QStringList{"COM1"});
+    }
+
     // A meter block of 0xFF and its checksum 0xFF: every one doubled on the wire, single as data.
     void iacDoubledBothWays() {
         Rfc2217Port s;

@@ -108,6 +108,43 @@ private slots:
         QCOMPARE(again.records().size(), std::size_t(100));
     }
 
+    // Each request holds its port from its first block to its last: a read opens it once for
+    // the header and the archive, a search once for each port it tries (the meter answers on
+    // the third).
+    void eachRequestOpensItsPortOnce_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("archive") << "archive" << QStringList{"COM3"};
+        QTest::newRow("current values") << "current" << QStringList{"COM3"};
+        QTest::newRow("search") << "search" << QStringList{"COM1", "COM2", "COM3"};
+    }
+    void eachRequestOpensItsPortOnce() {
+        QFETCH(QString, request);
+        QFETCH(QStringList, opened);
+        SimulatedMeter meter(test::meterImages(kVariantR1K, kToday, 10, 0, 777), FaultPlan{});
+        auto* port = new test::ScriptedBackend;
+        // Only the meter's port answers.
+        port->onOpen = [port, &meter](const QString& name) {
+            if (name == QStringLiteral("COM3"))
+                port->attach(meter);
+            else
+                port->onWrite = {};
+        };
+        ArchiveSession session({}, std::unique_ptr<PortBackend>(port));
+        session.setPortName(QStringLiteral("COM3"));
+        session.setArchiveKind(kAllDaily);
+        const Outcome outcome = runRequest(session, [&] {
+            if (request == QStringLiteral("archive"))
+                return session.startArchiveRead();
+            if (request == QStringLiteral("current"))
+                return session.startCurrentValuesRead();
+            return session.startMeterSearch({"COM1", "COM2", "COM3", "COM4"});
+        });
+        QCOMPARE(outcome.status.code(), StatusCode::Ok);
+        QCOMPARE(port->opened, opened);
+        QCOMPARE(port->closes, int(opened.size()));
+    }
+
     // A read of another meter's archive, whole or cut short with records, asks before the
     // unsaved archive in memory goes: "Да" takes the fresh reading, "Нет" keeps the archive
     // as it was. The same meter's fresh archive needs no question.

@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
         if (parser.isSet(QStringLiteral("link")))
             return fail(QStringLiteral("--link только для псевдотерминала"));
         NetworkMeter server(std::move(meter), pace);
+        // Told on stderr, as a converter's log tells it: how many connections each request took.
+        server.setConnectionHandler(
+            [](int number) { std::fprintf(stderr, "Подключение %d\n", number); });
         if (!server.start(*address, error))
             return fail(error);
         std::printf("%s\n", qPrintable(server.url()));

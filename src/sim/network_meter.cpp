@@ -102,6 +102,9 @@ void NetworkMeter::serve() {
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
+        ++connections_;
+        if (onConnection_)
+            onConnection_(connections_);
         // Each echo and each 'R' goes out at once, as on a serial line.
         const int on = 1;
         ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

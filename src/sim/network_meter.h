@@ -30,6 +30,12 @@ public:
     // Called on the serving thread right after the fault plan's hang-up closed the connection;
     // the listening ends with it.
     void setHangUpHandler(std::function<void()> handler) { onHangUp_ = std::move(handler); }
+    // Called on the serving thread as each connection is accepted, before it is served, with its
+    // number from 1 on: what a real converter's log would show of how often it is connected to.
+    // Set before start().
+    void setConnectionHandler(std::function<void(int number)> handler) {
+        onConnection_ = std::move(handler);
+    }
 
 private:
     void serve();
@@ -42,6 +48,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread thread_;
     std::function<void()> onHangUp_;
+    std::function<void(int)> onConnection_;
+    int connections_ = 0;
 };
 
 } // namespace kelvo

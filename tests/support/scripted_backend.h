@@ -23,8 +23,16 @@ public:
     int reads = 0;
     long long virtualMs = 0;
     bool opens = true;
-    // The port names opened, in order.
+    // The port names opened, in order, and how often a port was closed.
     QStringList opened;
+    int closes = 0;
+    // Each change of DTR and RTS on the open port, and how many bytes had been written by then.
+    struct LineChange {
+        bool raised = false;
+        std::size_t afterBytes = 0;
+        bool operator==(const LineChange&) const = default;
+    };
+    std::vector<LineChange> lineChanges;
     // Called on the request's thread as a port opens; a test may hold the request here.
     std::function<void(const QString&)> onOpen;
     // The device went away: reads and writes fail at once from now on.
@@ -46,7 +54,8 @@ public:
         result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::Missing;
         return result;
     }
-    void close() override {}
+    void close() override { ++closes; }
+    void setLines(bool raised) override { lineChanges.push_back({raised, written.size()}); }
     bool write(std::uint8_t byte) override {
         if (gone)
             return false;

@@ -34,6 +34,13 @@ public:
     }
     // The pseudo-terminal's path, or the URL a listening simulator serves.
     QString path() const { return path_; }
+    // Ends the simulator as Ctrl+C would and gives all it wrote on stderr (a listening one tells
+    // each connection it accepted).
+    QString stop() {
+        process_.terminate();
+        process_.waitForFinished(30000);
+        return QString::fromUtf8(process_.readAllStandardError());
+    }
     // Ends the simulator at once, as a pulled plug or a crashed converter would.
     void kill() {
         process_.kill();

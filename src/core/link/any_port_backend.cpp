@@ -39,6 +39,10 @@ void AnyPortBackend::close() {
     active_->close();
 }
 
+void AnyPortBackend::setLines(bool raised) {
+    active_->setLines(raised);
+}
+
 bool AnyPortBackend::write(std::uint8_t byte) {
     return active_->write(byte);
 }

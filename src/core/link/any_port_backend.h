@@ -19,6 +19,7 @@ public:
 
     PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
     void close() override;
+    void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
     void discardInput() override;

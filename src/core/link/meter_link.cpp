@@ -45,6 +45,13 @@ void MeterLink::closePort() {
     backend_->close();
 }
 
+Status MeterLink::cycleLines() {
+    backend_->setLines(false);
+    waitMs(kLinesDownMs);
+    backend_->setLines(true);
+    return interruption();
+}
+
 void MeterLink::writeByte(std::uint8_t byte) {
     if (portLost_)
         return;

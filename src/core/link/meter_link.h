@@ -18,6 +18,9 @@ constexpr int kMinByteTimeoutMs = 50;
 constexpr int kMaxByteTimeoutMs = 5000;
 constexpr int kConfirmTries = 30;
 constexpr int kEchoSettleMs = 20;
+// How long DTR and RTS stay down when a request drops them between two of its steps: a moment
+// the meter's interface notices, as it noticed the port being closed and opened again.
+constexpr int kLinesDownMs = 20;
 
 // The serial link to one meter: single bytes, confirmed command bytes, waits, the byte
 // counters and the link quality. Runs on the thread of the request; its signals reach the
@@ -33,6 +36,10 @@ public:
     // A cancel while a network port connects ends it as Cancelled.
     Status openPort(const QString& portName);
     void closePort();
+    // Drops DTR and RTS for kLinesDownMs and raises them again on the open port: the meter sees
+    // the port closed and opened again, while the connection to it stays. Ok, or the
+    // interruption that ends the request (a cancel during the wait, a lost port).
+    Status cycleLines();
     void writeByte(std::uint8_t byte);
     // The next byte, or NoAnswer after the time limit, Cancelled, or PortLost naming the port.
     Result<std::uint8_t> readByte();

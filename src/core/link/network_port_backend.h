@@ -31,6 +31,9 @@ public:
 
     PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
     void close() override;
+    // The converter drives its lines as its own settings say: nothing of them passes the
+    // connection.
+    void setLines(bool /*raised*/) override {}
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
     void discardInput() override;

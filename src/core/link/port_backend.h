@@ -46,6 +46,9 @@ public:
     virtual PortOpenResult open(const QString& portName, const CancelFlag& cancel) = 0;
     // Drops RTS and DTR and closes; harmless when nothing is open.
     virtual void close() = 0;
+    // Raises or drops RTS and DTR on the open port, as opening and closing it does; a port
+    // whose lines the program does not drive (a converter in raw mode) leaves them as they are.
+    virtual void setLines(bool raised) = 0;
     // False when the device has gone away.
     virtual bool write(std::uint8_t byte) = 0;
     // The next byte; NoAnswer when none came within `timeoutMs`, Cancelled when the request

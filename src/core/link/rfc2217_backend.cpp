@@ -145,14 +145,19 @@ void Rfc2217Backend::handle(const Event& event) {
 }
 
 void Rfc2217Backend::close() {
-    if (open_) {
-        std::vector<std::uint8_t> wire;
-        appendComPort(wire, kSetControl, {kDtrOff});
-        appendComPort(wire, kSetControl, {kRtsOff});
-        send(wire);
-        open_ = false;
-    }
+    setLines(false);
+    open_ = false;
     transport_->close();
+}
+
+void Rfc2217Backend::setLines(bool raised) {
+    if (!open_)
+        return;
+    // The converter confirms each setting; the confirmations pass unseen among the data.
+    std::vector<std::uint8_t> wire;
+    appendComPort(wire, kSetControl, {raised ? kDtrOn : kDtrOff});
+    appendComPort(wire, kSetControl, {raised ? kRtsOn : kRtsOff});
+    send(wire);
 }
 
 bool Rfc2217Backend::write(std::uint8_t byte) {

@@ -24,6 +24,7 @@ public:
     PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
     // Drops DTR and RTS on the converter's line first.
     void close() override;
+    void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
     // Also asks the converter to drop what its own receive buffer holds.

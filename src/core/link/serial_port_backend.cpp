@@ -77,10 +77,7 @@ PortOpenResult SerialPortBackend::open(const QString& portName, const CancelFlag
         close();
         return result;
     }
-    // Pseudo-terminals and some adapters have no modem lines; that is no failure.
-    port_->setRequestToSend(true);
-    port_->setDataTerminalReady(true);
-    port_->clearError();
+    setLines(true);
     result.status = PortOpenResult::Status::Opened;
     return result;
 }
@@ -89,11 +86,19 @@ void SerialPortBackend::close() {
     if (!port_)
         return;
     if (port_->isOpen()) {
-        port_->setRequestToSend(false);
-        port_->setDataTerminalReady(false);
+        setLines(false);
         port_->close();
     }
     port_.reset();
+}
+
+void SerialPortBackend::setLines(bool raised) {
+    if (!port_ || !port_->isOpen())
+        return;
+    // Pseudo-terminals and some adapters have no modem lines; that is no failure.
+    port_->setRequestToSend(raised);
+    port_->setDataTerminalReady(raised);
+    port_->clearError();
 }
 
 bool SerialPortBackend::write(std::uint8_t byte) {

@@ -4,6 +4,7 @@
 #include "common/read_time.h"
 #include "daily_ranges.h"
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "since_last_plan.h"
 #include "sort_records.h"
 
@@ -12,26 +13,20 @@ namespace {
 
 constexpr int kSettleMs = 100;
 
-// The port open for one step of the request, and closed however it ends.
-class OpenPort {
-public:
-    OpenPort(MeterLink& link, const QString& name) : link_(link), status_(link.openPort(name)) {}
-    ~OpenPort() { link_.closePort(); }
-    const Status& status() const { return status_; }
-
-private:
-    MeterLink& link_;
-    Status status_;
-};
+// The meter had the port closed and opened again after the header when each step had a
+// connection of its own, and its lines dropped and rose with it: the archive begins the same
+// way on the port kept open.
+Status restartLine(MeterLink& link) {
+    return link.cycleLines();
+}
 
 // Kinds 1, 2 and 8: the blocks of a range counted back from the archive pointer;
 // `rangeFor` gives the range from the pointer.
-Status readDailyRange(MeterLink& link, const QString& port,
-                      const std::function<DailyRange(int)>& rangeFor, ArchiveReading& out) {
+Status readDailyRange(MeterLink& link, const std::function<DailyRange(int)>& rangeFor,
+                      ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
-    const OpenPort open(link, port);
-    if (!open.status().ok())
-        return open.status();
+    if (const Status line = restartLine(link); !line.ok())
+        return line;
     Block block;
     const Status pointerRead = readBlock(link, kDailyMemory, 0, block);
     if (!pointerRead.ok())
@@ -55,14 +50,12 @@ Status readDailyRange(MeterLink& link, const QString& port,
 
 // Kinds 0 and 5: the record blocks of one memory from the first on, up to the end marker;
 // the hourly read also lists the days in the order they first appear.
-Status readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory,
-                       ArchiveReading& out) {
+Status readWholeMemory(MeterLink& link, std::uint8_t memory, ArchiveReading& out) {
     const std::uint8_t variant = out.header.variantCode;
     const bool listDays = memory == kHourlyMemory;
     link.setProgress(kRecordBlocks, 0);
-    const OpenPort open(link, port);
-    if (!open.status().ok())
-        return open.status();
+    if (const Status line = restartLine(link); !line.ok())
+        return line;
     if (!link.waitMs(kSettleMs))
         return StatusCode::Cancelled;
     Block block;
@@ -82,7 +75,7 @@ Status readWholeMemory(MeterLink& link, const QString& port, std::uint8_t memory
 
 Status readRequestedRange(MeterLink& link, const ArchiveRequest& request, ArchiveReading& out) {
     return readDailyRange(
-        link, request.portName,
+        link,
         [&request](int pointer) {
             return request.kind == kDailyCurrentMonth
                        ? currentMonthRange(pointer, request.today)
@@ -101,13 +94,13 @@ Status readSinceLast(MeterLink& link, const ArchiveRequest& request, ArchiveRead
     if (plan.wholeArchive) {
         out.notes << plan.note;
         out.rawBlocks.kind = kAllDaily;
-        return readWholeMemory(link, request.portName, kDailyMemory, out);
+        return readWholeMemory(link, kDailyMemory, out);
     }
     out.rawBlocks.kind = kDailyInterval;
     // A read that breaks off still joins what it brought: the stored days stay known.
     out.joinsStoredHistory = true;
     return readDailyRange(
-        link, request.portName,
+        link,
         [&](int pointer) {
             return intervalRange(pointer, request.today, plan.from, request.today);
         },
@@ -134,7 +127,8 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    const HeaderBlocks blocks = readHeaderBlocks(link, request.portName, request.onHeaderBlock);
+    const OpenPort port(link, request.portName);
+    const HeaderBlocks blocks = readHeaderBlocks(link, port, request.onHeaderBlock);
     out.dumpBytes = blocks.dumpBytes;
     out.status = blocks.status;
     if (!out.status.ok())
@@ -153,7 +147,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
     switch (request.kind) {
     case kAllDaily:
         out.datesReplaced = true;
-        out.status = readWholeMemory(link, request.portName, kDailyMemory, out);
+        out.status = readWholeMemory(link, kDailyMemory, out);
         break;
     case kDailyCurrentMonth:
     case kDailyInterval:
@@ -164,7 +158,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
         break;
     case kAllHourly:
         out.datesReplaced = true;
-        out.status = readWholeMemory(link, request.portName, kHourlyMemory, out);
+        out.status = readWholeMemory(link, kHourlyMemory, out);
         break;
     default:
         out.archiveRead = false;

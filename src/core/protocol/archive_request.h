@@ -58,7 +58,7 @@ struct ArchiveReading {
     bool joinsStoredHistory = false;
 };
 
-// Runs one request of the kind selector on an open-and-close basis: the header first, then the
+// Runs one request of the kind selector on one opening of its port: the header first, then the
 // archive of the kind. Kinds 3, 4 and 6 read the header only. Kind 8 reads the days since the
 // last stored day (or the whole memory, as a kind 0 archive). A cancel or
 // a lost port during the header read brings nothing back; during the archive it keeps the records

@@ -4,6 +4,7 @@
 
 #include "common/float_fields.h"
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "meter_float.h"
 #include "record_decoder.h"
 
@@ -43,13 +44,13 @@ void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
 
 } // namespace
 
-HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const DumpSink& onBlock) {
+HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpSink& onBlock) {
     const auto told = [&](const HeaderBlocks& blocks) {
         if (onBlock)
             onBlock(blocks.dumpBytes);
     };
     HeaderBlocks blocks;
-    blocks.status = link.openPort(portName);
+    blocks.status = port.status();
     link.resetCounters();
     if (!blocks.status.ok())
         return blocks;
@@ -70,8 +71,12 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const Du
         if (link.interruption().ok())
             readSensorFlags(link, blocks);
     }
-    link.closePort();
     return blocks;
+}
+
+HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const DumpSink& onBlock) {
+    const OpenPort port(link, portName);
+    return readHeaderBlocks(link, port, onBlock);
 }
 
 void decodeHeaderBlock(const Block& block, MeterHeader& header) {

@@ -13,6 +13,7 @@
 namespace kelvo {
 
 class MeterLink;
+class OpenPort;
 
 constexpr std::uint8_t kSensorFlagsCommand = '!';
 constexpr std::uint8_t kSensorFlagsSelect = 't';
@@ -36,8 +37,11 @@ struct HeaderBlocks {
 // the request's thread).
 using DumpSink = std::function<void(const DumpBytes& dump)>;
 
-// Opens the port, resets the counters, reads block 0 of both memories and the sensor flags,
-// closes the port.
+// Resets the counters and reads block 0 of both memories and the sensor flags through `port`,
+// which stays open for what the request reads next; a port that did not open reads nothing.
+HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpSink& onBlock = {});
+
+// The same for a request of the header alone: opens the port, reads, closes it.
 HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName,
                               const DumpSink& onBlock = {});
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include "common/status.h"
+
+namespace kelvo {
+
+class MeterLink;
+
+// The port of one request, open from the request's first block to its last and closed however
+// the request ends: a converter on the network sees one connection per request, and one that
+// serves a single connection at a time is never asked for a second while it lets go of the
+// first.
+class OpenPort {
+public:
+    OpenPort(MeterLink& link, const QString& portName);
+    ~OpenPort();
+    OpenPort(const OpenPort&) = delete;
+    OpenPort& operator=(const OpenPort&) = delete;
+
+    // Ok, or why the port did not open (nothing is sent then).
+    const Status& status() const { return status_; }
+
+private:
+    MeterLink& link_;
+    Status status_;
+};
+
+} // namespace kelvo
