@@ -25,7 +25,7 @@ constexpr double kLongestRetryWaitS = 86400;
 
 struct CollectSetup {
     CollectRunList list;
-    CollectEngine::Options options;
+    CollectRun::Options options;
     CollectRun::ReportPaths reports;
 };
 

@@ -5,13 +5,13 @@
 
 namespace kelvo {
 
-CollectRun::CollectRun(CollectRunList list, const CollectEngine::Options& options,
-                       ReportPaths reports, CollectEngine::BackendFactory backends,
-                       QObject* parent)
+CollectRun::CollectRun(CollectRunList list, const Options& options, ReportPaths reports,
+                       BackendFactory backends, QObject* parent)
     : QObject(parent), list_(std::move(list)), reports_(std::move(reports)),
       engine_(list_.linesToRun(), options, std::move(backends)) {
     for (int index = 0; index < int(list_.lines.size()); ++index) {
-        const bool readBefore = list_.readBefore.contains(list_.lines[std::size_t(index)].lineNumber);
+        const bool readBefore =
+            list_.readBefore.contains(list_.lines[std::size_t(index)].lineNumber);
         rowOfListIndex_.push_back(readBefore ? -1 : int(listIndexOfRow_.size()));
         if (!readBefore)
             listIndexOfRow_.push_back(index);
@@ -34,9 +34,9 @@ bool CollectRun::allRead() const {
 }
 
 void CollectRun::writeReports() {
-    written_.push_back({reports_.tsv, writeOutputFile(reports_.tsv,
-                                                      collectReportTsv(list_.path, list_.sha256(),
-                                                                       rows()))});
+    written_.push_back(
+        {reports_.tsv,
+         writeOutputFile(reports_.tsv, collectReportTsv(list_.path, list_.sha256(), rows()))});
     if (!reports_.html.isEmpty())
         written_.push_back(
             {reports_.html, writeOutputFile(reports_.html, collectReportHtml(list_.path, rows()))});

@@ -18,6 +18,8 @@ namespace kelvo {
 class CollectRun : public QObject {
     Q_OBJECT
 public:
+    using Options = CollectEngine::Options;
+    using BackendFactory = CollectEngine::BackendFactory;
     // Where the reports go: the TSV always, the HTML page when it is named.
     struct ReportPaths {
         QString tsv;
@@ -29,8 +31,8 @@ public:
         WriteResult result;
     };
 
-    CollectRun(CollectRunList list, const CollectEngine::Options& options, ReportPaths reports,
-               CollectEngine::BackendFactory backends = {}, QObject* parent = nullptr);
+    CollectRun(CollectRunList list, const Options& options, ReportPaths reports,
+               BackendFactory backends = {}, QObject* parent = nullptr);
 
     void start() { engine_.start(); }
     // Running reads end as a single read ends on "Отмена"; `finished` follows.

@@ -46,7 +46,7 @@ QSpinBox* spinBox(QWidget* parent, const QString& name, int lowest, int highest,
 } // namespace
 
 CollectWindow::CollectWindow(ArchiveSession& session, QWidget* parent,
-                             CollectEngine::BackendFactory backends)
+                             CollectRun::BackendFactory backends)
     : QWidget(parent, Qt::Window), session_(session), backends_(std::move(backends)) {
     setObjectName(QStringLiteral("collectWindow"));
     createControls();
@@ -329,7 +329,7 @@ void CollectWindow::continueRun() {
 
 void CollectWindow::beginRun(CollectRunList list) {
     const QString folder = session_.dataFolder().path();
-    CollectEngine::Options options;
+    CollectRun::Options options;
     options.jobs = jobsBox_->value();
     options.retries = retriesBox_->value();
     options.retryWaitMs = retryWaitBox_->value() * 1000;

@@ -29,7 +29,7 @@ class CollectWindow : public QWidget {
 public:
     // `backends` reaches the meters (the serial ports when empty).
     explicit CollectWindow(ArchiveSession& session, QWidget* parent = nullptr,
-                           CollectEngine::BackendFactory backends = {});
+                           CollectRun::BackendFactory backends = {});
     ~CollectWindow() override;
 
     bool isRunning() const { return run_ && run_->isRunning(); }
@@ -84,7 +84,7 @@ private:
     void showError(const QString& text);
 
     ArchiveSession& session_;
-    CollectEngine::BackendFactory backends_;
+    CollectRun::BackendFactory backends_;
     std::unique_ptr<CollectRun> run_;
     QDateTime runStarted_;
     QString listPath_;
