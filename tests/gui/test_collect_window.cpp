@@ -211,34 +211,45 @@ private slots:
         QCOMPARE(dialogs.messages.size(), std::size_t(1));
     }
 
-    // A report that cannot be gone on from is refused with the reason, and nothing is read:
-    // the table keeps what it showed.
+    // A report that cannot be gone on from, or that leaves nothing to read, is refused with
+    // the reason, and nothing is read: the table keeps what it showed. `states` are the
+    // report's words for the list's three lines.
     void continueRefusesAReportItCannotGoOnFrom_data() {
         QTest::addColumn<QByteArray>("listNow");
+        QTest::addColumn<QStringList>("states");
         QTest::addColumn<bool>("chooseTheList");
         QTest::addColumn<QString>("message");
+        const QStringList stopped{"прочитано", "прервано", "пропущено"};
         const QString changed = QStringLiteral("Список изменился после прерванного опроса");
-        QTest::newRow("a line added") << kRound + "COM2\t0\n" << false << changed;
+        QTest::newRow("a line added") << kRound + "COM2\t0\n" << stopped << false << changed;
         QTest::newRow("a line changed in place")
-            << QByteArray(kRound).replace("COM4\t5", "COM4\t0") << false << changed;
+            << QByteArray(kRound).replace("COM4\t5", "COM4\t0") << stopped << false << changed;
         QTest::newRow("the list chosen instead of the report")
-            << kRound << true << QStringLiteral("это не отчет об опросе");
+            << kRound << stopped << true << QStringLiteral("это не отчет об опросе");
+        QTest::newRow("every line read already")
+            << kRound << QStringList{"прочитано", "прочитано", "прочитано"} << false
+            << QStringLiteral("все приборы списка прочитаны");
     }
     void continueRefusesAReportItCannotGoOnFrom() {
         QFETCH(QByteArray, listNow);
+        QFETCH(QStringList, states);
         QFETCH(bool, chooseTheList);
         QFETCH(QString, message);
         Fixture f({{"COM1", meter(101)}, {"COM4", meter(104)}});
         test::ScriptedDialogs dialogs;
         const QString list = f.root.filePath("round.tsv");
         const QString report = f.root.filePath("stopped.tsv");
-        writeFile(report, "# список: " + list.toUtf8() + " sha256: " +
-                              QCryptographicHash::hash(kRound, QCryptographicHash::Sha256).toHex() +
-                              "\nстрока\tпорт\tприбор\tвид\tсостояние\tзаписей\tблоков\tпопыток\t"
-                              "секунд\tфайл\tсообщение\tпримечание\n"
-                              "2\tCOM1\t101\t0\tпрочитано\t5\t4\t1\t0.3\t\t\t\n"
-                              "3\tCOM4\t104\t0\tпрервано\t0\t0\t1\t0.1\t\t\tкрыша\n"
-                              "4\tCOM4\t104\t5\tпропущено\t0\t0\t0\t0.0\t\t\t\n");
+        QByteArray reportText =
+            "# список: " + list.toUtf8() +
+            " sha256: " + QCryptographicHash::hash(kRound, QCryptographicHash::Sha256).toHex() +
+            "\nстрока\tпорт\tприбор\tвид\tсостояние\tзаписей\tблоков\tпопыток\t"
+            "секунд\tфайл\tсообщение\tпримечание\n";
+        const QStringList rows{"2\tCOM1\t101\t0\t%1\t5\t4\t1\t0.3\t\t\t\n",
+                               "3\tCOM4\t104\t0\t%1\t0\t0\t1\t0.1\t\t\tкрыша\n",
+                               "4\tCOM4\t104\t5\t%1\t0\t0\t0\t0.0\t\t\t\n"};
+        for (int i = 0; i < 3; ++i)
+            reportText += rows[i].arg(states[i]).toUtf8();
+        writeFile(report, reportText);
         writeFile(list, listNow);
         f.window.table()->addLine(QStringLiteral("COM1"));
 
