@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Collecting many meters: the list, the engine's order and retries in-process, and
-// `kelvo-cli collect` end to end against simulators on pseudo-terminals.
+// Collecting many meters: the list, the engine's order and retries in-process, a run going on
+// from an earlier report and writing its own, and `kelvo-cli collect` end to end against
+// simulators on pseudo-terminals.
 #include <csignal>
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 
 #include "collect/collect_engine.h"
 #include "collect/collect_list.h"
+#include "collect/collect_run.h"
 #include "link/port_names.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
@@ -99,6 +101,22 @@ CollectLine line(int number, const QString& port, std::optional<int> meterNumber
     l.kind = CollectKind::AllDaily;
     l.meterNumber = meterNumber;
     return l;
+}
+
+// Runs a collection run to its end.
+void runToEnd(CollectRun& run) {
+    QSignalSpy finished(&run, &CollectRun::finished);
+    run.start();
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(60000));
+}
+
+// Meters 101.. on COM1..COM4.
+CollectEngine::BackendFactory fourMeters() {
+    std::map<QString, std::shared_ptr<SimulatedMeter>> meters;
+    for (int i = 1; i <= 4; ++i)
+        meters[QStringLiteral("COM%1").arg(i)] = meter(100 + i);
+    return [meters] { return std::make_unique<SimulatedBackend>(meters); };
 }
 
 } // namespace
@@ -434,6 +452,110 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(lines(run.err).value(0).contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(root.filePath("data")));
+    }
+
+    // `states` are the earlier report's words for lines 2..5 of the list, "" for a line it
+    // does not name: a line a run before it read, which that report went on from.
+    void resumeReadsWhatTheReportLeft_data() {
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("linesRun");
+        QTest::newRow("stopped run") << QStringList{"прочитано", "прервано", "пропущено", "ошибка"}
+                                     << QStringList{"3", "4", "5"};
+        QTest::newRow("report of a resumed run")
+            << QStringList{"", "прочитано", "ошибка", ""} << QStringList{"4"};
+        QTest::newRow("all read") << QStringList{"прочитано", "прочитано", "прочитано", "прочитано"}
+                                  << QStringList{};
+    }
+    void resumeReadsWhatTheReportLeft() {
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, linesRun);
+        QTemporaryDir root;
+        const QString listPath = root.filePath("round.tsv");
+        writeFile(listPath, "# обход\nCOM1\t0\t101\nCOM2\t0\t102\nCOM3\t0\t103\nCOM4\t0\t104\n");
+        const CollectRunListChoice whole = readCollectRunList(listPath);
+        QVERIFY2(whole.ok(), qPrintable(whole.error));
+        std::vector<CollectRow> earlierRows;
+        for (int i = 0; i < 4; ++i) {
+            if (states[i].isEmpty())
+                continue;
+            CollectRow row{whole.list.lines[std::size_t(i)], {}};
+            for (CollectState state : {CollectState::Waiting, CollectState::Read,
+                                       CollectState::Failed, CollectState::Interrupted}) {
+                if (collectStateText(state) == states[i])
+                    row.outcome.state = state;
+            }
+            row.outcome.blocks = 40 + i;
+            row.outcome.attempts = 1;
+            earlierRows.push_back(row);
+        }
+        const QString earlier = root.filePath("earlier.tsv");
+        writeFile(earlier, collectReportTsv(listPath, whole.list.sha256(), earlierRows));
+
+        const CollectRunListChoice chosen = resumeCollectRunList(readCollectReport(earlier));
+        QVERIFY2(chosen.ok(), qPrintable(chosen.error));
+        const QString data = root.filePath("data");
+        const QString report = root.filePath("resumed.tsv");
+        CollectRun run(chosen.list, {4, 0, 0, data}, {report, {}}, fourMeters());
+        runToEnd(run);
+
+        QStringList numbers;
+        for (const CollectRow& row : run.rows()) {
+            numbers << QString::number(row.line.lineNumber);
+            QCOMPARE(row.outcome.state, CollectState::Read);
+        }
+        QCOMPARE(numbers, linesRun);
+        QCOMPARE(dataFiles(data).size(), linesRun.size());
+        // Every line of the list now stands as read; those read before as their report said.
+        for (int i = 0; i < 4; ++i) {
+            const CollectOutcome& outcome = run.listOutcome(i);
+            QCOMPARE(outcome.state, CollectState::Read);
+            if (!linesRun.contains(QString::number(i + 2)))
+                QCOMPARE(outcome.blocks, states[i].isEmpty() ? 0 : 40 + i);
+        }
+        // The new report names the same list, so that a resume from it has nothing left.
+        const CollectResume after = readCollectReport(report);
+        QVERIFY2(after.error.isEmpty(), qPrintable(after.error));
+        QCOMPARE(after.listPath, listPath);
+        QCOMPARE(after.listSha256, whole.list.sha256());
+        QVERIFY(after.linesToRun.empty());
+        QCOMPARE(reportRows(report).size(), linesRun.size());
+    }
+
+    // Each report is written whatever became of the other, and a failure names its file.
+    void reportsAreWrittenEachOnItsOwn_data() {
+        QTest::addColumn<bool>("tsvWritable");
+        QTest::addColumn<bool>("htmlWritable");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("no folder for the TSV") << false << true;
+        QTest::newRow("no folder for the page") << true << false;
+    }
+    void reportsAreWrittenEachOnItsOwn() {
+        QFETCH(bool, tsvWritable);
+        QFETCH(bool, htmlWritable);
+        QTemporaryDir root;
+        const QString listPath = root.filePath("one.tsv");
+        writeFile(listPath, "COM2\t0\n");
+        const auto place = [&root](bool writable, const QString& name) {
+            return root.filePath(writable ? name : QStringLiteral("missing/") + name);
+        };
+        const CollectRun::ReportPaths paths{place(tsvWritable, "r.tsv"),
+                                            place(htmlWritable, "r.html")};
+        CollectRun run(readCollectRunList(listPath).list, {4, 0, 0, root.filePath("data")}, paths,
+                       fourMeters());
+        runToEnd(run);
+        QVERIFY(run.allRead());
+        const std::vector<CollectRun::WrittenReport>& written = run.writtenReports();
+        QCOMPARE(int(written.size()), 2);
+        QCOMPARE(written[0].path, paths.tsv);
+        QCOMPARE(written[1].path, paths.html);
+        QCOMPARE(written[0].result.ok, tsvWritable);
+        QCOMPARE(written[1].result.ok, htmlWritable);
+        QCOMPARE(QFile::exists(paths.tsv), tsvWritable);
+        QCOMPARE(QFile::exists(paths.html), htmlWritable);
+        for (const CollectRun::WrittenReport& report : written)
+            QCOMPARE(report.result.cause.isEmpty(), report.result.ok);
+        if (htmlWritable)
+            QVERIFY(readFile(paths.html).contains(run.summary().toUtf8()));
     }
 
     // The slow meter's port is a link, so that the resume can find a fast meter there.

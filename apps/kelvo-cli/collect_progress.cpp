@@ -14,11 +14,11 @@ constexpr int kBarWidth = 30;
 
 } // namespace
 
-CollectProgress::CollectProgress(const CollectEngine& engine)
-    : engine_(engine), live_(::isatty(STDERR_FILENO) == 1) {}
+CollectProgress::CollectProgress(const CollectRun& run)
+    : run_(run), live_(::isatty(STDERR_FILENO) == 1) {}
 
 void CollectProgress::lineChanged(int row) {
-    const CollectRow& r = engine_.rows()[std::size_t(row)];
+    const CollectRow& r = run_.rows()[std::size_t(row)];
     if (collectStateEnded(r.outcome.state)) {
         // On a terminal the finished line goes above the live lines, which are drawn again.
         finish();
@@ -41,7 +41,7 @@ void CollectProgress::redraw() {
     text += QStringLiteral("\r\033[J");
     int lines = 0;
     int ended = 0;
-    for (const CollectRow& r : engine_.rows()) {
+    for (const CollectRow& r : run_.rows()) {
         if (collectStateEnded(r.outcome.state))
             ++ended;
         if (r.outcome.state != CollectState::Running)
@@ -52,7 +52,7 @@ void CollectProgress::redraw() {
                     .arg(r.outcome.attempts);
         ++lines;
     }
-    const int total = int(engine_.rows().size());
+    const int total = int(run_.rows().size());
     const int filled = total > 0 ? ended * kBarWidth / total : kBarWidth;
     text +=
         QStringLiteral("[%1%2] %3 из %4\n")

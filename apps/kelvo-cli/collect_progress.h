@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "collect/collect_engine.h"
+#include "collect/collect_run.h"
 
 namespace kelvo::cli {
 
@@ -10,8 +10,8 @@ namespace kelvo::cli {
 // them, redrawn in place.
 class CollectProgress {
 public:
-    explicit CollectProgress(const CollectEngine& engine);
-    // The engine says a line moved on or ended.
+    explicit CollectProgress(const CollectRun& run);
+    // The run says a line moved on or ended.
     void lineChanged(int row);
     // Clears the live lines of a terminal before the final words.
     void finish();
@@ -19,7 +19,7 @@ public:
 private:
     void redraw();
 
-    const CollectEngine& engine_;
+    const CollectRun& run_;
     bool live_ = false;
     int drawnLines_ = 0;
 };

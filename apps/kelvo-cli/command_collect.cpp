@@ -5,18 +5,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "cli_database.h"
 #include "cli_output.h"
-#include "collect/collect_engine.h"
+#include "collect/collect_run.h"
 #include "collect_progress.h"
 #include "commands.h"
 #include "report_output.h"
 #include "storage/data_folder.h"
-#include "storage/safe_write.h"
 
 namespace kelvo::cli {
 namespace {
@@ -26,12 +24,9 @@ constexpr int kMostRetries = 100;
 constexpr double kLongestRetryWaitS = 86400;
 
 struct CollectSetup {
-    QString listPath;
-    QByteArray listBytes;
-    std::vector<CollectLine> lines;
-    CollectEngine::Options options;
-    QString reportPath;
-    QString htmlPath;
+    CollectRunList list;
+    CollectRun::Options options;
+    CollectRun::ReportPaths reports;
 };
 
 bool numberOption(const Arguments& args, const QString& name, double lowest, double highest,
@@ -61,18 +56,11 @@ bool wholeNumberOption(const Arguments& args, const QString& name, int lowest, i
     return true;
 }
 
-// The lines to run: the whole list, or with --resume those its report did not read.
-bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
-    QString error;
-    std::set<int> onlyLines;
-    const bool resume = args.has(QStringLiteral("resume"));
-    if (resume) {
-        QByteArray reportBytes;
-        if (!readCollectFile(args.value(QStringLiteral("resume")), reportBytes, error)) {
-            exitCode = usageError(QStringLiteral("--resume: %1").arg(error));
-            return false;
-        }
-        const CollectResume earlier = parseCollectReport(reportBytes);
+// The list to run: the whole of it, or with --resume what its report did not read.
+bool chooseList(const Arguments& args, CollectSetup& setup, int& exitCode) {
+    CollectRunListChoice chosen;
+    if (args.has(QStringLiteral("resume"))) {
+        const CollectResume earlier = readCollectReport(args.value(QStringLiteral("resume")));
         if (!earlier.error.isEmpty()) {
             exitCode = usageError(QStringLiteral("--resume: %1").arg(earlier.error));
             return false;
@@ -83,33 +71,20 @@ bool chooseLines(const Arguments& args, CollectSetup& setup, int& exitCode) {
                 usageError(QStringLiteral("отчет относится к списку %1").arg(earlier.listPath));
             return false;
         }
-        setup.listPath = earlier.listPath;
-        if (!readCollectFile(setup.listPath, setup.listBytes, error)) {
-            exitCode = usageError(error);
-            return false;
-        }
-        if (listSha256(setup.listBytes) != earlier.listSha256) {
-            printLine(QStringLiteral("Список изменился после прерванного опроса"));
-            exitCode = kExitUsage;
-            return false;
-        }
-        onlyLines = earlier.linesToRun;
+        chosen = resumeCollectRunList(earlier);
     } else {
-        setup.listPath = QFileInfo(args.positional.first()).absoluteFilePath();
-        if (!readCollectFile(setup.listPath, setup.listBytes, error)) {
-            exitCode = usageError(error);
-            return false;
-        }
+        chosen = readCollectRunList(QFileInfo(args.positional.first()).absoluteFilePath());
     }
-    const CollectList list = parseCollectList(setup.listBytes);
-    if (!list.ok()) {
-        exitCode = usageError(list.error);
+    if (chosen.changed) {
+        printLine(chosen.error);
+        exitCode = kExitUsage;
         return false;
     }
-    for (const CollectLine& line : list.lines) {
-        if (!resume || onlyLines.contains(line.lineNumber))
-            setup.lines.push_back(line);
+    if (!chosen.ok()) {
+        exitCode = usageError(chosen.error);
+        return false;
     }
+    setup.list = std::move(chosen.list);
     return true;
 }
 
@@ -143,28 +118,28 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     setup.options.retryWaitMs = int(retryWait * 1000.0);
     setup.options.dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
     setup.options.database = commandDatabase(args, setup.options.dataFolder);
-    setup.reportPath = args.has(QStringLiteral("report"))
-                           ? args.value(QStringLiteral("report"))
-                           : QDir(setup.options.dataFolder)
-                                 .filePath(collectReportBaseName(QDateTime::currentDateTime()) +
-                                           QStringLiteral(".tsv"));
-    setup.htmlPath = args.value(QStringLiteral("html"));
-    if (!chooseLines(args, setup, exitCode))
+    setup.reports.tsv =
+        args.has(QStringLiteral("report"))
+            ? args.value(QStringLiteral("report"))
+            : collectRunFilePath(setup.options.dataFolder, QDateTime::currentDateTime(),
+                                 QStringLiteral(".tsv"));
+    setup.reports.html = args.value(QStringLiteral("html"));
+    if (!chooseList(args, setup, exitCode))
         return false;
-    exitCode = outputPathError(setup.reportPath, setup.listPath, QStringLiteral("report"));
+    exitCode = outputPathError(setup.reports.tsv, setup.list.path, QStringLiteral("report"));
     if (exitCode == kExitOk && args.has(QStringLiteral("html")))
-        exitCode = outputPathError(setup.htmlPath, setup.listPath, QStringLiteral("html"));
+        exitCode = outputPathError(setup.reports.html, setup.list.path, QStringLiteral("html"));
     return exitCode == kExitOk;
 }
 
-// Writes one report file and names it on stderr; false with the message.
-bool writeReport(const QString& path, const QByteArray& bytes) {
-    const WriteResult written = writeOutputFile(path, bytes);
-    if (!written.ok) {
-        printLine(QStringLiteral("Не удалось записать отчет %1: %2").arg(path, written.cause));
+// Names a written report on stderr, or says why it could not be written; false then.
+bool reportWritten(const CollectRun::WrittenReport& report) {
+    if (!report.result.ok) {
+        printLine(QStringLiteral("Не удалось записать отчет %1: %2")
+                      .arg(report.path, report.result.cause));
         return false;
     }
-    printLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    printLine(QDir::toNativeSeparators(QFileInfo(report.path).absoluteFilePath()));
     return true;
 }
 
@@ -180,35 +155,29 @@ int runCollect(const QStringList& words, StopSignals& stop) {
         return kExitFailure;
     }
 
-    CollectEngine engine(setup.lines, setup.options);
-    CollectProgress progress(engine);
-    QObject::connect(&engine, &CollectEngine::lineChanged,
+    CollectRun run(std::move(setup.list), setup.options, setup.reports);
+    CollectProgress progress(run);
+    QObject::connect(&run, &CollectRun::lineChanged,
                      [&progress](int row) { progress.lineChanged(row); });
-    QObject::connect(&engine, &CollectEngine::finished, QCoreApplication::instance(),
+    QObject::connect(&run, &CollectRun::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit, Qt::QueuedConnection);
-    QTimer::singleShot(0, &engine, [&engine, &stop] {
-        engine.start();
+    QTimer::singleShot(0, &run, [&run, &stop] {
+        run.start();
         // A signal that came before the start stops the run at once.
-        stop.setHandler([&engine] {
-            QMetaObject::invokeMethod(&engine, &CollectEngine::stop, Qt::QueuedConnection);
-        });
+        stop.setHandler(
+            [&run] { QMetaObject::invokeMethod(&run, &CollectRun::stop, Qt::QueuedConnection); });
     });
     QCoreApplication::exec();
     stop.setHandler({});
     progress.finish();
 
-    const std::vector<CollectRow>& rows = engine.rows();
-    bool written = writeReport(setup.reportPath,
-                               collectReportTsv(setup.listPath, listSha256(setup.listBytes), rows));
-    if (!setup.htmlPath.isEmpty())
-        written = writeReport(setup.htmlPath, collectReportHtml(setup.listPath, rows)) && written;
-    printLine(collectSummary(rows));
-    if (engine.stopRequested())
+    bool written = true;
+    for (const CollectRun::WrittenReport& report : run.writtenReports())
+        written = reportWritten(report) && written;
+    printLine(run.summary());
+    if (run.stopRequested())
         return interrupted();
-    const bool allRead = std::all_of(rows.begin(), rows.end(), [](const CollectRow& row) {
-        return row.outcome.state == CollectState::Read;
-    });
-    return written && allRead ? kExitOk : kExitFailure;
+    return written && run.allRead() ? kExitOk : kExitFailure;
 }
 
 } // namespace kelvo::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Опрос приборов": the list as a table, a run through the collection engine with simulated
-// meters, its reports, and closing while a run goes.
+// meters, its reports, going on from an interrupted run's report, and closing while a run goes.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -42,19 +43,39 @@ QStringList columnTexts(const CollectTable* table, int column) {
     return texts;
 }
 
-// A window on a session of its own data folder whose ports reach `meters`.
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A window on a session of its own data folder whose ports reach `ports`, which a test may
+// change between runs (a meter plugged in).
 struct Fixture {
     QTemporaryDir root;
     ArchiveSession session{DataFolder(root.filePath("KELDATA"))};
+    std::shared_ptr<Meters> ports;
     CollectWindow window;
     explicit Fixture(Meters meters)
-        : window(session, nullptr,
-                 [meters] { return std::make_unique<SimulatedBackend>(meters); }) {
+        : ports(std::make_shared<Meters>(std::move(meters))),
+          window(session, nullptr,
+                 [ports = ports] { return std::make_unique<SimulatedBackend>(*ports); }) {
         // A line that a loaded machine makes late is tried again at once.
         test::child<QSpinBox>(&window, "collectRetryWait")->setValue(0);
     }
     QString data() const { return root.filePath("KELDATA"); }
 };
+
+// A night round whose last two lines share the port COM4; the first line is line 2.
+const QByteArray kRound = "# ночной обход\nCOM1\t0\t101\nCOM4\t0\t104\tкрыша\nCOM4\t5\t104\n";
+
+QStringList reportLineNumbers(const QString& path) {
+    QStringList numbers;
+    const QStringList rows = QString::fromUtf8(readFile(path)).split('\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < rows.size(); ++i)
+        numbers << rows[i].section('\t', 0, 0);
+    return numbers;
+}
 
 void runToEnd(CollectWindow& window) {
     QSignalSpy finished(&window, &CollectWindow::runFinished);
@@ -131,6 +152,119 @@ private slots:
         QVERIFY(f.window.saveList());
         QCOMPARE(readFile(saved), readFile(listPath));
         QVERIFY(!f.window.windowTitle().endsWith(" *"));
+    }
+
+    // A run stopped while COM4 had no meter goes on from its report once the meter is there:
+    // the list the report names is opened in place of an edited table, its line read before
+    // shows as read, and only the other two are read, into a report of their own that names
+    // the same list, so that it can be gone on from in turn.
+    void continueReadsWhatTheInterruptedRunLeft() {
+        Fixture f({{"COM1", meter(101)}});
+        test::ScriptedDialogs dialogs;
+        const QString list = f.root.filePath("round.tsv");
+        writeFile(list, kRound);
+        dialogs.fileNames.push_back(list);
+        f.window.openList();
+        test::child<QSpinBox>(&f.window, "collectRetryWait")->setValue(3600);
+        QSignalSpy finished(&f.window, &CollectWindow::runFinished);
+        test::child<QPushButton>(&f.window, "collectStart")->click();
+        CollectTable* table = f.window.table();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            table->item(0, CollectTable::State)->text() == QStringLiteral("прочитано") &&
+                table->item(1, CollectTable::Message)->text().contains("Аппаратная ошибка!"),
+            60000);
+        test::child<QPushButton>(&f.window, "collectStop")->click();
+        if (finished.isEmpty())
+            QVERIFY(finished.wait(60000));
+        QCOMPARE(columnTexts(table, CollectTable::State),
+                 QStringList({"прочитано", "прервано", "пропущено"}));
+        // The technician keeps the report where he likes.
+        const QString stopped = f.root.filePath("stopped.tsv");
+        QVERIFY(QFile::rename(f.window.reportPath(), stopped));
+        const QByteArray stoppedReport = readFile(stopped);
+        table->addLine(QStringLiteral("COM2"));
+
+        (*f.ports)["COM4"] = meter(104);
+        test::child<QSpinBox>(&f.window, "collectRetryWait")->setValue(0);
+        dialogs.answers.push_back(QMessageBox::Yes); // drop the edited table
+        dialogs.fileNames.push_back(stopped);
+        test::child<QPushButton>(&f.window, "collectContinue")->click();
+        QVERIFY(f.window.isRunning());
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+        QCOMPARE(dialogs.messages[0].request.text,
+                 QStringLiteral("Изменения списка не сохранены. Открыть другой список?"));
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("Опрос приборов — %1").arg(list));
+        QCOMPARE(columnTexts(table, CollectTable::Port), QStringList({"COM1", "COM4", "COM4"}));
+        QCOMPARE(table->item(0, CollectTable::State)->text(), QStringLiteral("прочитано"));
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(columnTexts(table, CollectTable::State),
+                 QStringList({"прочитано", "прочитано", "прочитано"}));
+        QCOMPARE(QDir(f.data()).entryList({"*.kvd"}, QDir::Files).size(), 3);
+        QCOMPARE(reportLineNumbers(f.window.reportPath()), QStringList({"3", "4"}));
+        QCOMPARE(readFile(f.window.reportPath()).split('\n').value(0),
+                 stoppedReport.split('\n').value(0));
+        QCOMPARE(readFile(stopped), stoppedReport);
+        QVERIFY(test::child<QLabel>(&f.window, "collectSummary")
+                    ->text()
+                    .startsWith("Прочитано 2 из 2, ошибок 0, прервано 0, пропущено 0"));
+        QCOMPARE(dialogs.messages.size(), std::size_t(1));
+    }
+
+    // A report that cannot be gone on from, or that leaves nothing to read, is refused with
+    // the reason, and nothing is read: the table keeps what it showed. `states` are the
+    // report's words for the list's three lines.
+    void continueRefusesAReportItCannotGoOnFrom_data() {
+        QTest::addColumn<QByteArray>("listNow");
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<bool>("chooseTheList");
+        QTest::addColumn<QString>("message");
+        const QStringList stopped{"прочитано", "прервано", "пропущено"};
+        const QString changed = QStringLiteral("Список изменился после прерванного опроса");
+        QTest::newRow("a line added") << kRound + "COM2\t0\n" << stopped << false << changed;
+        QTest::newRow("a line changed in place")
+            << QByteArray(kRound).replace("COM4\t5", "COM4\t0") << stopped << false << changed;
+        QTest::newRow("the list chosen instead of the report")
+            << kRound << stopped << true << QStringLiteral("это не отчет об опросе");
+        QTest::newRow("every line read already")
+            << kRound << QStringList{"прочитано", "прочитано", "прочитано"} << false
+            << QStringLiteral("все приборы списка прочитаны");
+    }
+    void continueRefusesAReportItCannotGoOnFrom() {
+        QFETCH(QByteArray, listNow);
+        QFETCH(QStringList, states);
+        QFETCH(bool, chooseTheList);
+        QFETCH(QString, message);
+        Fixture f({{"COM1", meter(101)}, {"COM4", meter(104)}});
+        test::ScriptedDialogs dialogs;
+        const QString list = f.root.filePath("round.tsv");
+        const QString report = f.root.filePath("stopped.tsv");
+        QByteArray reportText =
+            "# список: " + list.toUtf8() +
+            " sha256: " + QCryptographicHash::hash(kRound, QCryptographicHash::Sha256).toHex() +
+            "\nстрока\tпорт\tприбор\tвид\tсостояние\tзаписей\tблоков\tпопыток\t"
+            "секунд\tфайл\tсообщение\tпримечание\n";
+        const QStringList rows{"2\tCOM1\t101\t0\t%1\t5\t4\t1\t0.3\t\t\t\n",
+                               "3\tCOM4\t104\t0\t%1\t0\t0\t1\t0.1\t\t\tкрыша\n",
+                               "4\tCOM4\t104\t5\t%1\t0\t0\t0\t0.0\t\t\t\n"};
+        for (int i = 0; i < 3; ++i)
+            reportText += rows[i].arg(states[i]).toUtf8();
+        writeFile(report, reportText);
+        writeFile(list, listNow);
+        f.window.table()->addLine(QStringLiteral("COM1"));
+
+        dialogs.fileNames.push_back(chooseTheList ? list : report);
+        dialogs.answers.push_back(QMessageBox::Yes); // drop the edited table
+        test::child<QPushButton>(&f.window, "collectContinue")->click();
+        QVERIFY(!f.window.isRunning());
+        QCOMPARE(dialogs.messages.size(), std::size_t(2));
+        const MessageRequest& refusal = dialogs.messages[1].request;
+        QVERIFY2(refusal.text.contains(message), qPrintable(refusal.text));
+        QCOMPARE(refusal.caption, QStringLiteral("Опрос приборов"));
+        QCOMPARE(refusal.icon, QMessageBox::Warning);
+        QCOMPARE(columnTexts(f.window.table(), CollectTable::Port), QStringList({"COM1"}));
+        QVERIFY(f.window.windowTitle().endsWith("новый список *"));
+        QVERIFY(!QFile::exists(f.data()));
     }
 
     // A line waiting to try again keeps the run going: closing asks, "Нет" keeps it, "Да"

@@ -2,6 +2,7 @@
 #include "collect_report.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QStringList>
 
 namespace kelvo {
@@ -14,7 +15,17 @@ const QStringList kColumns{
     QStringLiteral("вид"),    QStringLiteral("состояние"), QStringLiteral("записей"),
     QStringLiteral("блоков"), QStringLiteral("попыток"),   QStringLiteral("секунд"),
     QStringLiteral("файл"),   QStringLiteral("сообщение"), QStringLiteral("примечание")};
-constexpr int kStateColumn = 4;
+// Where rowFields puts each field, for reading a report back.
+enum ReportColumn {
+    MeterColumn = 2,
+    StateColumn = 4,
+    RecordsColumn,
+    BlocksColumn,
+    AttemptsColumn,
+    SecondsColumn,
+    FileColumn,
+    MessageColumn,
+};
 
 // A field never breaks its row nor adds a column.
 QString field(QString text) {
@@ -39,6 +50,23 @@ QStringList rowFields(const CollectRow& row) {
             field(o.file),
             field(o.message),
             field(row.line.note)};
+}
+
+// How a line that a report names as read went, from its row.
+CollectOutcome readOutcome(const QStringList& fields) {
+    CollectOutcome o;
+    o.state = CollectState::Read;
+    bool isNumber = false;
+    const int meter = fields[MeterColumn].toInt(&isNumber);
+    if (isNumber)
+        o.meterNumber = meter;
+    o.records = fields[RecordsColumn].toInt();
+    o.blocks = fields[BlocksColumn].toInt();
+    o.attempts = fields[AttemptsColumn].toInt();
+    o.seconds = fields[SecondsColumn].toDouble();
+    o.file = fields[FileColumn];
+    o.message = fields[MessageColumn];
+    return o;
 }
 
 QString html(const QString& text) {
@@ -75,8 +103,9 @@ QByteArray collectReportTsv(const QString& listPath, const QString& listSha256,
     return text.toUtf8();
 }
 
-QString collectReportBaseName(const QDateTime& started) {
-    return started.toString(QStringLiteral("'collect-'yyyyMMdd-HHmmss"));
+QString collectRunFilePath(const QString& folder, const QDateTime& started, const QString& ending) {
+    return QDir(folder).filePath(started.toString(QStringLiteral("'collect-'yyyyMMdd-HHmmss")) +
+                                 ending);
 }
 
 QString collectSummary(const std::vector<CollectRow>& rows) {
@@ -140,10 +169,20 @@ CollectResume parseCollectReport(const QByteArray& text) {
             resume.error = QStringLiteral("строка %1 отчета не по форме").arg(i + 1);
             return resume;
         }
-        if (fields[kStateColumn] != collectStateText(CollectState::Read))
+        if (fields[StateColumn] != collectStateText(CollectState::Read))
             resume.linesToRun.insert(lineNumber);
+        else
+            resume.read[lineNumber] = readOutcome(fields);
     }
     return resume;
+}
+
+CollectResume readCollectReport(const QString& path) {
+    QByteArray bytes;
+    CollectResume resume;
+    if (!readCollectFile(path, bytes, resume.error))
+        return resume;
+    return parseCollectReport(bytes);
 }
 
 QString listSha256(const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -57,13 +58,17 @@ struct CollectResume {
     QString listPath;
     QString listSha256;
     std::set<int> linesToRun; // the line numbers whose state was not "прочитано"
-    QString error;            // why the report cannot be resumed from; empty when it can
+    // How the lines it read went, by line number, so that they can be shown as read.
+    std::map<int, CollectOutcome> read;
+    QString error; // why the report cannot be resumed from; empty when it can
 };
 CollectResume parseCollectReport(const QByteArray& text);
+// The report file at `path`; a file that cannot be read gets its error as a bad report does.
+CollectResume readCollectReport(const QString& path);
 
-// "collect-ГГГГММДД-ЧЧММСС": the name of a run's report without its extension. No colons, so
-// that it is a file name everywhere.
-QString collectReportBaseName(const QDateTime& started);
+// A file of the run begun at `started` in `folder`: "collect-ГГГГММДД-ЧЧММСС" and `ending`
+// (".tsv", ".html", "-list.tsv"). No colons, so that it is a file name everywhere.
+QString collectRunFilePath(const QString& folder, const QDateTime& started, const QString& ending);
 
 // The SHA-256 of a list's bytes in lower-case hexadecimal.
 QString listSha256(const QByteArray& bytes);

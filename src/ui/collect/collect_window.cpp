@@ -33,6 +33,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Опрос приборов");
 const QString kListFilter = QStringLiteral("Списки приборов (*.tsv);;Все файлы (*)");
+const QString kReportFilter = QStringLiteral("Отчеты опроса (*.tsv);;Все файлы (*)");
 
 QSpinBox* spinBox(QWidget* parent, const QString& name, int lowest, int highest, int value) {
     auto* box = new QSpinBox(parent);
@@ -45,7 +46,7 @@ QSpinBox* spinBox(QWidget* parent, const QString& name, int lowest, int highest,
 } // namespace
 
 CollectWindow::CollectWindow(ArchiveSession& session, QWidget* parent,
-                             CollectEngine::BackendFactory backends)
+                             CollectRun::BackendFactory backends)
     : QWidget(parent, Qt::Window), session_(session), backends_(std::move(backends)) {
     setObjectName(QStringLiteral("collectWindow"));
     createControls();
@@ -57,8 +58,8 @@ CollectWindow::CollectWindow(ArchiveSession& session, QWidget* parent,
 CollectWindow::~CollectWindow() {
     // The reads run on worker threads that report to the engine: they end before it goes.
     if (isRunning()) {
-        engine_->stop();
-        while (engine_->isRunning())
+        run_->stop();
+        while (run_->isRunning())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -90,6 +91,10 @@ void CollectWindow::createControls() {
     startButton_->setObjectName(QStringLiteral("collectStart"));
     startButton_->setShortcut(Qt::Key_F5);
     startButton_->setToolTip(QStringLiteral("Начать опрос (F5)"));
+    continueButton_ = new QPushButton(QStringLiteral("Продолжить"), this);
+    continueButton_->setObjectName(QStringLiteral("collectContinue"));
+    continueButton_->setToolTip(QStringLiteral(
+        "Продолжить прерванный опрос: прочитать приборы, не прочитанные по его отчету"));
     stopButton_ = new QPushButton(QStringLiteral("Остановить"), this);
     stopButton_->setObjectName(QStringLiteral("collectStop"));
     stopButton_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
@@ -119,6 +124,7 @@ void CollectWindow::createControls() {
     runRow->addWidget(retryWaitBox_);
     runRow->addStretch(1);
     runRow->addWidget(startButton_);
+    runRow->addWidget(continueButton_);
     runRow->addWidget(stopButton_);
     auto* endRow = new QHBoxLayout;
     endRow->addWidget(summaryLabel_, 1);
@@ -134,6 +140,7 @@ void CollectWindow::createControls() {
     connect(saveButton_, &QPushButton::clicked, this, [this] { saveList(); });
     connect(removeButton_, &QPushButton::clicked, table_, &CollectTable::removeSelectedLines);
     connect(startButton_, &QPushButton::clicked, this, &CollectWindow::start);
+    connect(continueButton_, &QPushButton::clicked, this, &CollectWindow::continueRun);
     connect(stopButton_, &QPushButton::clicked, this, &CollectWindow::stop);
     connect(openReportButton_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(htmlPath_)); });
@@ -182,13 +189,25 @@ void CollectWindow::showError(const QString& text) {
     showMessage(this, text, kCaption, QMessageBox::Warning);
 }
 
+bool CollectWindow::mayReplaceList() {
+    return !listEdited_ || table_->rowCount() == 0 ||
+           showMessage(this,
+                       QStringLiteral("Изменения списка не сохранены. Открыть другой список?"),
+                       kCaption, QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void CollectWindow::showList(const std::vector<CollectLine>& lines, const QString& path) {
+    table_->setLines(lines);
+    listPath_ = QFileInfo(path).absoluteFilePath();
+    listEdited_ = false;
+    summaryLabel_->clear();
+    openReportButton_->hide();
+    showListName();
+}
+
 void CollectWindow::openList() {
-    if (isRunning())
-        return;
-    if (listEdited_ && table_->rowCount() > 0 &&
-        showMessage(this, QStringLiteral("Изменения списка не сохранены. Открыть другой список?"),
-                    kCaption, QMessageBox::Question,
-                    QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (isRunning() || !mayReplaceList())
         return;
     const QString path =
         dialogs().openFileName({this, QStringLiteral("Открыть список приборов"),
@@ -206,12 +225,7 @@ void CollectWindow::openList() {
         showError(QStringLiteral("Список %1 не прочитан: %2").arg(path, list.error));
         return;
     }
-    table_->setLines(list.lines);
-    listPath_ = QFileInfo(path).absoluteFilePath();
-    listEdited_ = false;
-    summaryLabel_->clear();
-    openReportButton_->hide();
-    showListName();
+    showList(list.lines, path);
 }
 
 bool CollectWindow::saveList() {
@@ -233,40 +247,43 @@ bool CollectWindow::saveList() {
     return true;
 }
 
-bool CollectWindow::prepareRunList(QString& path, QByteArray& bytes,
-                                   std::vector<CollectLine>& lines) {
-    QString error;
-    const bool openedUnchanged = !listPath_.isEmpty() && !listEdited_;
-    if (openedUnchanged) {
-        path = listPath_;
-        if (!readCollectFile(path, bytes, error)) {
-            showError(error);
-            return false;
-        }
-    } else {
-        // The report names its list, and a resume needs it as it was: an edited table is
-        // kept as a list of its own beside the run's reports.
-        bytes = collectListText(table_->lines());
-        path = QDir(session_.dataFolder().path())
-                   .filePath(collectReportBaseName(runStarted_) + QStringLiteral("-list.tsv"));
-    }
-    const CollectList list = parseCollectList(bytes);
-    if (!list.ok()) {
-        showError(list.error);
+bool CollectWindow::makeRunFolder() {
+    const QString folder = session_.dataFolder().path();
+    if (const Status made = makeDataFolder(folder); !made.ok()) {
+        showError(made.cause());
         return false;
     }
-    if (list.lines.empty()) {
+    return true;
+}
+
+bool CollectWindow::prepareRunList(CollectRunList& list) {
+    const bool openedUnchanged = !listPath_.isEmpty() && !listEdited_;
+    // The report names its list, and a resume needs it as it was: an edited table is kept as a
+    // list of its own beside the run's reports.
+    CollectRunListChoice chosen =
+        openedUnchanged
+            ? readCollectRunList(listPath_)
+            : collectRunList(collectRunFilePath(session_.dataFolder().path(), runStarted_,
+                                                QStringLiteral("-list.tsv")),
+                             collectListText(table_->lines()));
+    if (!chosen.ok()) {
+        showError(chosen.error);
+        return false;
+    }
+    if (chosen.list.lines.empty()) {
         showError(QStringLiteral("В списке нет приборов."));
         return false;
     }
     if (!openedUnchanged) {
-        const WriteResult written = writeFileSafely(path, bytes, WriteMode::CreateNew);
+        const WriteResult written =
+            writeFileSafely(chosen.list.path, chosen.list.bytes, WriteMode::CreateNew);
         if (!written.ok) {
-            showError(QStringLiteral("Не удалось записать список %1: %2").arg(path, written.cause));
+            showError(QStringLiteral("Не удалось записать список %1: %2")
+                          .arg(chosen.list.path, written.cause));
             return false;
         }
     }
-    lines = list.lines;
+    list = std::move(chosen.list);
     return true;
 }
 
@@ -274,77 +291,100 @@ void CollectWindow::start() {
     if (isRunning())
         return;
     runStarted_ = QDateTime::currentDateTime();
-    const QString folder = session_.dataFolder().path();
-    if (const Status made = makeDataFolder(folder); !made.ok()) {
-        showError(made.cause());
+    CollectRunList list;
+    if (!makeRunFolder() || !prepareRunList(list))
+        return;
+    beginRun(std::move(list));
+}
+
+void CollectWindow::continueRun() {
+    if (isRunning() || !mayReplaceList())
+        return;
+    const QString path =
+        dialogs().openFileName({this, QStringLiteral("Продолжить опрос по его отчету"),
+                                session_.dataFolder().path(), kReportFilter, QString()});
+    if (path.isEmpty())
+        return;
+    const CollectResume earlier = readCollectReport(path);
+    if (!earlier.error.isEmpty()) {
+        showError(QStringLiteral("Отчет %1 не прочитан: %2").arg(path, earlier.error));
         return;
     }
-    QString listPath;
-    QByteArray listBytes;
-    std::vector<CollectLine> lines;
-    if (!prepareRunList(listPath, listBytes, lines))
+    CollectRunListChoice chosen = resumeCollectRunList(earlier);
+    if (!chosen.ok()) {
+        showError(chosen.error);
         return;
-    // The rows shown are the lines run, in the same order.
-    table_->setLines(lines);
-    CollectEngine::Options options;
+    }
+    if (chosen.list.linesToRun().empty()) {
+        showError(QStringLiteral("По отчету %1 все приборы списка прочитаны.").arg(path));
+        return;
+    }
+    runStarted_ = QDateTime::currentDateTime();
+    if (!makeRunFolder())
+        return;
+    // The technician goes on with the list the report ran: it is the one open now.
+    showList(chosen.list.lines, chosen.list.path);
+    beginRun(std::move(chosen.list));
+}
+
+void CollectWindow::beginRun(CollectRunList list) {
+    const QString folder = session_.dataFolder().path();
+    CollectRun::Options options;
     options.jobs = jobsBox_->value();
     options.retries = retriesBox_->value();
     options.retryWaitMs = retryWaitBox_->value() * 1000;
     options.dataFolder = QFileInfo(folder).absoluteFilePath();
     options.database = session_.databaseTarget();
-    engine_ = std::make_unique<CollectEngine>(lines, options, backends_);
-    connect(engine_.get(), &CollectEngine::lineChanged, this, &CollectWindow::lineChanged);
-    connect(engine_.get(), &CollectEngine::finished, this, &CollectWindow::finishRun);
+    const CollectRun::ReportPaths reports{
+        collectRunFilePath(folder, runStarted_, QStringLiteral(".tsv")),
+        collectRunFilePath(folder, runStarted_, QStringLiteral(".html"))};
+    run_ = std::make_unique<CollectRun>(std::move(list), options, reports, backends_);
+    connect(run_.get(), &CollectRun::lineChanged, this, &CollectWindow::lineChanged);
+    connect(run_.get(), &CollectRun::finished, this, &CollectWindow::finishRun);
+    // The table shows the whole list: the lines run, in the same order, and those an earlier
+    // run read, as read.
+    table_->setLines(run_->list().lines);
     reportPath_.clear();
     htmlPath_.clear();
-    runListPath_ = listPath;
-    runListSha256_ = listSha256(listBytes);
-    progress_->setRange(0, int(lines.size()));
+    progress_->setRange(0, int(run_->rows().size()));
     progress_->setValue(0);
     summaryLabel_->clear();
     openReportButton_->hide();
     setRunning(true);
-    for (int row = 0; row < table_->rowCount(); ++row)
-        table_->showOutcome(row, engine_->rows()[std::size_t(row)].outcome, true);
-    engine_->start();
+    for (int index = 0; index < table_->rowCount(); ++index)
+        table_->showOutcome(index, run_->listOutcome(index), true);
+    run_->start();
 }
 
 void CollectWindow::stop() {
     if (isRunning())
-        engine_->stop();
+        run_->stop();
 }
 
 void CollectWindow::lineChanged(int row) {
-    const std::vector<CollectRow>& rows = engine_->rows();
-    table_->showOutcome(row, rows[std::size_t(row)].outcome, engine_->isRunning());
+    const std::vector<CollectRow>& rows = run_->rows();
+    const int index = run_->listIndexOf(row);
+    table_->showOutcome(index, run_->listOutcome(index), run_->isRunning());
     progress_->setValue(int(std::count_if(rows.begin(), rows.end(), [](const CollectRow& r) {
         return collectStateEnded(r.outcome.state);
     })));
 }
 
 void CollectWindow::finishRun() {
-    const std::vector<CollectRow>& rows = engine_->rows();
-    for (int row = 0; row < table_->rowCount(); ++row)
-        table_->showOutcome(row, rows[std::size_t(row)].outcome, false);
+    for (int index = 0; index < table_->rowCount(); ++index)
+        table_->showOutcome(index, run_->listOutcome(index), false);
     setRunning(false);
-    const QDir folder(session_.dataFolder().path());
-    const QString base = collectReportBaseName(runStarted_);
-    const QString tsv = folder.filePath(base + QStringLiteral(".tsv"));
-    const QString html = folder.filePath(base + QStringLiteral(".html"));
     QStringList failures;
-    WriteResult written = writeFileSafely(tsv, collectReportTsv(runListPath_, runListSha256_, rows),
-                                          WriteMode::Replace);
-    if (written.ok)
-        reportPath_ = tsv;
-    else
-        failures << QStringLiteral("%1: %2").arg(tsv, written.cause);
-    written = writeFileSafely(html, collectReportHtml(runListPath_, rows), WriteMode::Replace);
-    if (written.ok)
-        htmlPath_ = html;
-    else
-        failures << QStringLiteral("%1: %2").arg(html, written.cause);
+    for (const CollectRun::WrittenReport& report : run_->writtenReports()) {
+        if (!report.result.ok)
+            failures << QStringLiteral("%1: %2").arg(report.path, report.result.cause);
+        else if (report.path == run_->reportPaths().tsv)
+            reportPath_ = report.path;
+        else
+            htmlPath_ = report.path;
+    }
     summaryLabel_->setText(
-        collectSummary(rows) +
+        run_->summary() +
         (reportPath_.isEmpty()
              ? QString()
              : QStringLiteral(". Отчет: %1").arg(QDir::toNativeSeparators(reportPath_))));
@@ -365,9 +405,9 @@ void CollectWindow::finishRun() {
 
 void CollectWindow::setRunning(bool running) {
     table_->setEditable(!running);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{openButton_, saveButton_, addButton_, removeButton_,
-                                         jobsBox_, retriesBox_, retryWaitBox_, startButton_})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             openButton_, saveButton_, addButton_, removeButton_, jobsBox_, retriesBox_,
+             retryWaitBox_, startButton_, continueButton_})
         control->setEnabled(!running);
     stopButton_->setEnabled(running);
 }

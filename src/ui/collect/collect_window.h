@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include "collect/collect_engine.h"
+#include "collect/collect_run.h"
 
 class QLabel;
 class QMenu;
@@ -21,17 +21,18 @@ class ArchiveSession;
 class CollectTable;
 
 // "Опрос приборов": a list of meters to read unattended, edited as a table, loaded from and
-// saved to a list file, and run by the same collection engine as `kelvo-cli collect`, into the
-// session's data folder and database. Reads run on worker threads; the window only shows them.
+// saved to a list file, and run as `kelvo-cli collect` runs it (a CollectRun), into the
+// session's data folder and database; an interrupted run goes on from its report as
+// `kelvo-cli collect --resume` does. Reads run on worker threads; the window only shows them.
 class CollectWindow : public QWidget {
     Q_OBJECT
 public:
     // `backends` reaches the meters (the serial ports when empty).
     explicit CollectWindow(ArchiveSession& session, QWidget* parent = nullptr,
-                           CollectEngine::BackendFactory backends = {});
+                           CollectRun::BackendFactory backends = {});
     ~CollectWindow() override;
 
-    bool isRunning() const { return engine_ && engine_->isRunning(); }
+    bool isRunning() const { return run_ && run_->isRunning(); }
     // The list shown, as the engine gets it (for a test).
     CollectTable* table() const { return table_; }
 
@@ -45,6 +46,9 @@ public:
     void openList();
     bool saveList();
     void start();
+    // Asks for the report of an earlier run, opens the list it names and reads the lines it
+    // did not read.
+    void continueRun();
     void stop();
 
     // Where the last run's reports went (empty before the first run ends).
@@ -64,23 +68,28 @@ private:
     void createControls();
     QMenu* createPortMenu();
     void showListName();
-    // The list file the run names and the bytes it holds: the file opened when unchanged,
-    // else the table written beside the run's reports. False with the message shown.
-    bool prepareRunList(QString& path, QByteArray& bytes, std::vector<CollectLine>& lines);
+    // Nothing to ask when the table holds no unsaved edits; else whether to drop them.
+    bool mayReplaceList();
+    // The table shows the list of the file at `path`, as opened and unchanged.
+    void showList(const std::vector<CollectLine>& lines, const QString& path);
+    // The data folder, made for the run's saves and reports; false with the message shown.
+    bool makeRunFolder();
+    // The list the run names: the file opened when unchanged, else the table written beside
+    // the run's reports. False with the message shown.
+    bool prepareRunList(CollectRunList& list);
+    void beginRun(CollectRunList list);
     void lineChanged(int row);
     void finishRun();
     void setRunning(bool running);
     void showError(const QString& text);
 
     ArchiveSession& session_;
-    CollectEngine::BackendFactory backends_;
-    std::unique_ptr<CollectEngine> engine_;
+    CollectRun::BackendFactory backends_;
+    std::unique_ptr<CollectRun> run_;
     QDateTime runStarted_;
     QString listPath_;
     bool listEdited_ = false;
     bool closeWhenStopped_ = false;
-    QString runListPath_;
-    QString runListSha256_;
     QString reportPath_;
     QString htmlPath_;
 
@@ -94,6 +103,7 @@ private:
     QSpinBox* retriesBox_;
     QSpinBox* retryWaitBox_;
     QPushButton* startButton_;
+    QPushButton* continueButton_;
     QPushButton* stopButton_;
     QProgressBar* progress_;
     QLabel* summaryLabel_;
