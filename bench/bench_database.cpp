@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive database at scale: importing many meters' daily data files against the sqlite3
-// shell's .import of the same rows as CSV into an equal table, one meter's year through the
+// shell's .import of the same rows as CSV into equal tables, one meter's year through the
 // query function with every row present, and the resident memory during the import.
 // Run: build/bench/bench_database (KELVO_BENCH_METERS=N for fewer than 10,000 meters;
 // KELVO_BENCH_DIR=DIR to work in DIR instead of a temporary folder).
@@ -27,9 +27,9 @@ using namespace kelvo::bench;
 
 namespace {
 
-// The anchor: the sqlite3 shell imports the CSV into a table equal to daily_records: the same
-// columns, key and index.
-double anchorSeconds(const QString& folder, const QString& csvPath) {
+// The anchor: the sqlite3 shell imports the CSV into tables equal to daily_records and
+// daily_record_reads: the same columns, keys and index, and the same rows as the import writes.
+double anchorSeconds(const QString& folder, const AnchorRows& csvPaths) {
     const QString database = QDir(folder).filePath(QStringLiteral("anchor.sqlite3"));
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {database});
@@ -39,8 +39,10 @@ double anchorSeconds(const QString& folder, const QString& csvPath) {
     timer.start();
     shell.write(QByteArray("CREATE TABLE daily_records (") + kAnchorColumns +
                 ");\nCREATE INDEX daily_records_by_day ON daily_records (day);\n"
-                ".mode csv\n.import " +
-                csvPath.toUtf8() + " daily_records\n.quit\n");
+                "CREATE TABLE daily_record_reads (" +
+                kAnchorHistoryColumns + ") WITHOUT ROWID;\n.mode csv\n.import " +
+                csvPaths.records.toUtf8() + " daily_records\n.import " + csvPaths.history.toUtf8() +
+                " daily_record_reads\n.quit\n");
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
     return double(timer.nsecsElapsed()) / 1e9;
@@ -56,10 +58,11 @@ int main(int argc, char** argv) {
                                ? qEnvironmentVariable("KELVO_BENCH_DIR")
                                : temporary.path();
     QDir().mkpath(folder);
-    const QString csvPath = QDir(folder).filePath(QStringLiteral("rows.csv"));
+    const AnchorRows csvPaths{QDir(folder).filePath(QStringLiteral("rows.csv")),
+                              QDir(folder).filePath(QStringLiteral("history.csv"))};
     std::printf("%d meters x %d daily records = %lld rows\n", meters, kDays,
                 static_cast<long long>(meters) * kDays);
-    const QStringList files = writeInputs(folder, meters, csvPath);
+    const QStringList files = writeInputs(folder, meters, csvPaths);
     if (files.size() != meters) {
         std::fprintf(stderr, "could not write the inputs in %s\n", qPrintable(folder));
         return 1;
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;
     }
-    const double anchor = anchorSeconds(folder, csvPath);
+    const double anchor = anchorSeconds(folder, csvPaths);
     std::printf("import: %.1f s, %.0f records/s (goal >= 50000)\n", importSeconds,
                 rows / importSeconds);
     std::printf("sqlite3 .import of the same rows: %.1f s, %.0f records/s; ratio %.2f (goal <= "

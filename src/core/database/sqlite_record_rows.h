@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <vector>
+
+#include "common/status.h"
+#include "record_rows.h"
+
+class QSqlDatabase;
+
+namespace kelvo {
+
+// Inserts `rows` into `table` on the SQLite connection that Qt's driver holds in `db`, with
+// one statement prepared once and stepped row by row through SQLite's own interface: Qt's
+// binding of every value as a variant costs several times what SQLite's insert itself does.
+Status insertRowsIntoSqlite(const QSqlDatabase& db, const QString& table, bool hourly,
+                            RowShape shape, const std::vector<RecordRow>& rows);
+
+} // namespace kelvo
