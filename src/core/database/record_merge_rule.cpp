@@ -13,9 +13,11 @@ QStringList prefixed(const QStringList& names, const QString& prefix) {
     return result;
 }
 
-// The history rows of the touched keys with the read time of each, as "h" and "r".
+// The history rows of the touched keys with the read time of each, as "h" and "r". The
+// touched keys lead: SQLite knows nothing of a temporary table's size, would rather walk the
+// whole history in key order than sort, and takes CROSS JOIN as the order to join in.
 QString touchedHistory(const RecordTables& t) {
-    return QStringLiteral("%1 u JOIN %2 h ON %3 JOIN reads r ON r.id = h.read_id")
+    return QStringLiteral("%1 u CROSS JOIN %2 h CROSS JOIN reads r WHERE %3 AND r.id = h.read_id")
         .arg(t.touched, t.history, t.keyMatch(QStringLiteral("h"), QStringLiteral("u")));
 }
 
@@ -42,12 +44,14 @@ QString addChanges(const RecordTables& t) {
     const QStringList fields = t.fieldNames();
     QStringList current;
     QStringList previous;
+    QStringList differs;
     QStringList fieldRows;
     QString oldValue = QStringLiteral("CASE f.field");
     QString newValue = QStringLiteral("CASE f.field");
     for (qsizetype i = 0; i < columns.size(); ++i) {
         current << QStringLiteral("CAST(h.%1 AS REAL) AS %1").arg(columns[i]);
         previous << QStringLiteral("CAST(LAG(h.%1) OVER w AS REAL) AS old_%1").arg(columns[i]);
+        differs << QStringLiteral("old_%1 IS DISTINCT FROM %1").arg(columns[i]);
         fieldRows << QStringLiteral("SELECT '%1' AS field").arg(fields[i]);
         oldValue += QStringLiteral(" WHEN '%1' THEN p.old_%2").arg(fields[i], columns[i]);
         newValue += QStringLiteral(" WHEN '%1' THEN p.%2").arg(fields[i], columns[i]);
@@ -56,20 +60,22 @@ QString addChanges(const RecordTables& t) {
     newValue += QStringLiteral(" END");
     const QString hour =
         t.hourly ? QStringLiteral("p.hour") : QStringLiteral("CAST(NULL AS SMALLINT)");
+    // Most reads of a key repeat the one before: those pairs go before they are taken apart
+    // field by field.
     const QString pairs =
-        QStringLiteral("SELECT %1, h.read_id, LAG(h.read_id) OVER w AS old_read_id, %2, %3 FROM "
-                       "%4 WINDOW w AS (%5)")
+        QStringLiteral("SELECT * FROM (SELECT %1, h.read_id, LAG(h.read_id) OVER w AS "
+                       "old_read_id, %2, %3 FROM %4 WINDOW w AS (%5)) q WHERE old_read_id IS NOT "
+                       "NULL AND (%6)")
             .arg(prefixed(t.keyList().split(QStringLiteral(", ")), QStringLiteral("h."))
                      .join(QStringLiteral(", ")),
                  current.join(QStringLiteral(", ")), previous.join(QStringLiteral(", ")),
-                 touchedHistory(t), readOrder(t, QString()));
+                 touchedHistory(t), readOrder(t, QString()), differs.join(QStringLiteral(" OR ")));
     return QStringLiteral(
                "INSERT INTO record_changes (meter, day, hour, field, old_value, new_value, "
                "old_read_id, new_read_id) SELECT meter, day, hour, field, old_value, new_value, "
                "old_read_id, new_read_id FROM (SELECT p.meter, p.day, %1 AS hour, f.field, %2 AS "
                "old_value, %3 AS new_value, p.old_read_id, p.read_id AS new_read_id FROM (%4) p "
-               "CROSS JOIN (%5) f WHERE p.old_read_id IS NOT NULL) c WHERE old_value IS DISTINCT "
-               "FROM new_value")
+               "CROSS JOIN (%5) f) c WHERE old_value IS DISTINCT FROM new_value")
         .arg(hour, oldValue, newValue, pairs, fieldRows.join(QStringLiteral(" UNION ALL ")));
 }
 
