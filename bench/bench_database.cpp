@@ -21,6 +21,7 @@
 #include "database/stored_archive.h"
 #include "database_bench_inputs.h"
 #include "process_memory.h"
+#include "processor_time.h"
 
 using namespace kelvo;
 using namespace kelvo::bench;
@@ -72,20 +73,27 @@ int main(int argc, char** argv) {
     const DatabaseTarget target{false, QDir(folder).filePath(QStringLiteral("archive.sqlite3"))};
     resetPeakMemory();
     QElapsedTimer timer;
+    const double processorBefore = processorSeconds();
     timer.start();
     const ImportSummary summary = importDataFiles(target, files, DataFolder(folder));
     const double importSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const double importProcessor = processorSeconds() - processorBefore;
     const double peakMiB = statusMiB("VmHWM");
     if (!summary.status.ok() || summary.added != meters) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;
     }
+    const double shellBefore = processorSeconds(RUSAGE_CHILDREN);
     const double anchor = anchorSeconds(folder, csvPaths);
+    const double shellProcessor = processorSeconds(RUSAGE_CHILDREN) - shellBefore;
     std::printf("import: %.1f s, %.0f records/s (goal >= 50000)\n", importSeconds,
                 rows / importSeconds);
     std::printf("sqlite3 .import of the same rows: %.1f s, %.0f records/s; ratio %.2f (goal <= "
                 "2)\n",
                 anchor, rows / anchor, importSeconds / anchor);
+    // Wall times swell with whatever else the machine runs; processor times show the work.
+    std::printf("processor time: import %.1f s, sqlite3 %.1f s; ratio %.2f\n", importProcessor,
+                shellProcessor, importProcessor / shellProcessor);
     std::printf("resident memory during the import: peak %.0f MiB (goal <= 200)\n", peakMiB);
 
     const auto opened = ArchiveDatabase::open(target);

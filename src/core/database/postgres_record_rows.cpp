@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "postgres_record_rows.h"
+#include "record_row_writers.h"
 
 #include <array>
 #include <charconv>

@@ -2,9 +2,8 @@
 #include "record_rows.h"
 
 #include "archive_database.h"
-#include "postgres_record_rows.h"
+#include "record_row_writers.h"
 #include "record_tables.h"
-#include "sqlite_record_rows.h"
 
 namespace kelvo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sqlite_record_rows.h"
+#include "record_row_writers.h"
 
 #include <cmath>
 
@@ -25,17 +25,19 @@ Status failure(sqlite3* connection) {
     return {StatusCode::StorageFailed, QString::fromUtf8(sqlite3_errmsg(connection))};
 }
 
+// The text of a day, which SQLite reads where it lies until the statement's next step.
+using DayText = char[10];
+
 // Binds the fields of one row in order, as Qt's driver would have stored them: days as
 // yyyy-mm-dd text, values as doubles, "not a number" as NULL.
 class Binder {
 public:
-    explicit Binder(sqlite3_stmt* statement) : statement_(statement) {}
+    Binder(sqlite3_stmt* statement, DayText& day) : statement_(statement), day_(day) {}
 
     void integer(qint64 value) { check(sqlite3_bind_int64(statement_, ++position_, value)); }
     void day(const QDate& date) {
-        char text[10];
-        const int size = writeIsoDay(date, text);
-        check(sqlite3_bind_text(statement_, ++position_, text, size, SQLITE_TRANSIENT));
+        const int size = writeIsoDay(date, day_);
+        check(sqlite3_bind_text(statement_, ++position_, day_, size, SQLITE_STATIC));
     }
     void value(float value) {
         check(std::isnan(value) ? sqlite3_bind_null(statement_, ++position_)
@@ -47,6 +49,7 @@ private:
     void check(int code) { ok_ = ok_ && code == SQLITE_OK; }
 
     sqlite3_stmt* statement_;
+    DayText& day_;
     int position_ = 0;
     bool ok_ = true;
 };
@@ -71,8 +74,9 @@ Status insertRowsIntoSqlite(const QSqlDatabase& db, const QString& table, bool h
         SQLITE_OK)
         return failure(connection);
     Status status;
+    DayText day{};
     for (const RecordRow& row : rows) {
-        Binder binder(statement);
+        Binder binder(statement, day);
         putRow(row, hourly, shape, binder);
         if (!binder.ok() || sqlite3_step(statement) != SQLITE_DONE) {
             status = failure(connection);
