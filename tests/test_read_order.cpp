@@ -199,11 +199,12 @@ class ReadOrderTest : public QObject {
     DatabaseEngines engines_;
 
 private slots:
-    // Each case: the reads, and the changes every way of bringing them in must keep, as
-    // "change METER DAY HOUR FIELD OLD NEW OLD-READ NEW-READ".
+    // Each case: the reads, the changes every way of bringing them in must keep, as
+    // "change METER DAY HOUR FIELD OLD NEW OLD-READ NEW-READ", and how many keys they hold.
     void sameTablesWhateverTheOrderPathAndEngine_data() {
         QTest::addColumn<QList<ReadFile>>("reads");
         QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("keys");
         QTest::newRow("a value that goes back")
             << QList<ReadFile>{{"a.kvd",
                                 1002,
@@ -224,7 +225,8 @@ private slots:
                                 {day("15.10.2025", 3898.6f), day("16.10.2025", 3905.f),
                                  day("17.10.2025", 3910.2f), day("18.10.2025", 3915.f)}}}
             << QStringList{"change 1002 2025-10-15 - heat1 3898.6 3903.6 a.kvd b.kvd",
-                           "change 1002 2025-10-15 - heat1 3903.6 3898.6 b.kvd c.kvd"};
+                           "change 1002 2025-10-15 - heat1 3903.6 3898.6 b.kvd c.kvd"}
+            << 5;
         QTest::newRow("an hour twice in one read, a value missing")
             << QList<ReadFile>{{"p.kvd",
                                 7,
@@ -247,7 +249,8 @@ private slots:
                                  hour("05.03.2007", 0, 13.f, 2.f)}}}
             << QStringList{"change 7 2007-03-04 23 heat2 1 - p.kvd q.kvd",
                            "change 7 2007-03-04 23 heat1 11 12 q.kvd q.kvd",
-                           "change 7 2007-03-05 0 heat2 1 2 q.kvd r.kvd"};
+                           "change 7 2007-03-05 0 heat2 1 2 q.kvd r.kvd"}
+            << 3;
         QTest::newRow("the status byte, and equal read times")
             << QList<ReadFile>{{"e.kvd",
                                 9,
@@ -265,7 +268,8 @@ private slots:
                                 at("06.03.2007 09:00"),
                                 {day("01.03.2007", 6.f, 1.f, 4)}}}
             << QStringList{"change 9 2007-03-01 - statusByte 0 4 e.kvd f.kvd",
-                           "change 9 2007-03-01 - heat1 5 6 f.kvd g.kvd"};
+                           "change 9 2007-03-01 - heat1 5 6 f.kvd g.kvd"}
+            << 1;
         QTest::newRow("daily and hourly meters together, a read late between two")
             << QList<ReadFile>{{"k.kvd",
                                 11,
@@ -294,11 +298,26 @@ private slots:
                                 {day("02.03.2007", 2.5f), day("03.03.2007", 3.f)}}}
             << QStringList{"change 11 2007-03-02 - heat1 2 2.25 k.kvd o.kvd",
                            "change 11 2007-03-02 - heat1 2.25 2.5 o.kvd m.kvd",
-                           "change 12 2007-03-01 5 heat1 7 7.5 l.kvd n.kvd"};
+                           "change 12 2007-03-01 5 heat1 7 7.5 l.kvd n.kvd"}
+            << 5;
+        // A damaged record's hour byte may be anything; its key is still its own.
+        QTest::newRow("an hour byte beyond the day's hours")
+            << QList<ReadFile>{{"s.kvd",
+                                13,
+                                5,
+                                at("06.03.2007 09:00"),
+                                {hour("04.03.2007", 33, 1.f), hour("05.03.2007", 1, 2.f)}},
+                               {"t.kvd",
+                                13,
+                                5,
+                                at("07.03.2007 09:00"),
+                                {hour("05.03.2007", 1, 2.5f)}}}
+            << QStringList{"change 13 2007-03-05 1 heat1 2 2.5 s.kvd t.kvd"} << 2;
     }
     void sameTablesWhateverTheOrderPathAndEngine() {
         QFETCH(QList<ReadFile>, reads);
         QFETCH(QStringList, changes);
+        QFETCH(int, keys);
         QTemporaryDir dir;
         QStringList files;
         for (const ReadFile& read : reads) {
@@ -334,6 +353,10 @@ private slots:
                     if (reference.isEmpty()) {
                         reference = tables;
                         referenceName = name;
+                        QCOMPARE(
+                            tables.filter(QRegularExpression(QStringLiteral("^(daily|hourly) \\d")))
+                                .size(),
+                            keys);
                         QCOMPARE(tables.filter(QRegularExpression(QStringLiteral("^change "))),
                                  [&] {
                                      QStringList sorted = changes;

@@ -18,20 +18,30 @@
 namespace kelvo {
 namespace {
 
-// A record's key as one number: the meter, the day and the hour (0 for a daily record).
-qint64 recordKey(int meter, const QDate& day, int hour) {
-    return (qint64(meter) << 32) | (qint64(day.toJulianDay() & 0x7FFFFFF) << 5) | qint64(hour);
-}
+// A record's key: the meter, the day and the hour (0 for a daily record).
+struct RecordKey {
+    int meter = 0;
+    qint64 day = 0; // the Julian day
+    int hour = 0;
+    bool operator==(const RecordKey&) const = default;
+};
 
-qint64 keyOf(const RecordRow& row, bool hourly) {
-    return recordKey(row.meter, row.day, hourly ? row.third : 0);
+struct RecordKeyHash {
+    std::size_t operator()(const RecordKey& key) const {
+        return std::hash<qint64>()((qint64(key.meter) << 32) ^ (key.day << 8) ^ key.hour);
+    }
+};
+
+using RecordKeys = std::unordered_set<RecordKey, RecordKeyHash>;
+
+RecordKey keyOf(const RecordRow& row, bool hourly) {
+    return {row.meter, row.day.toJulianDay(), hourly ? row.third : 0};
 }
 
 // The keys the record table holds in the spans of days of the gathered meters: one look-up by
 // the key's index per meter, all in one query.
 bool storedKeys(ArchiveDatabase& database, bool hourly,
-                const QHash<int, QPair<QDate, QDate>>& spans, std::unordered_set<qint64>& keys,
-                QString& cause) {
+                const QHash<int, QPair<QDate, QDate>>& spans, RecordKeys& keys, QString& cause) {
     const RecordTables& t = recordTables(hourly);
     const QString& day = database.dialect().dateLiteral;
     QStringList values;
@@ -50,8 +60,8 @@ bool storedKeys(ArchiveDatabase& database, bool hourly,
         return false;
     }
     while (query.next())
-        keys.insert(recordKey(query.value(0).toInt(), query.value(1).toDate(),
-                              hourly ? query.value(2).toInt() : 0));
+        keys.insert({query.value(0).toInt(), query.value(1).toDate().toJulianDay(),
+                     hourly ? query.value(2).toInt() : 0});
     return true;
 }
 
@@ -97,10 +107,10 @@ Status RecordBatch::flushKind(ArchiveDatabase& database, bool hourly) {
         return {};
     const RecordTables& t = recordTables(hourly);
     QString cause;
-    std::unordered_set<qint64> stored;
+    RecordKeys stored;
     if (!storedKeys(database, hourly, gathered_[hourly ? 1 : 0].spans, stored, cause))
         return {StatusCode::StorageFailed, cause};
-    std::unordered_map<qint64, int> reads;
+    std::unordered_map<RecordKey, int, RecordKeyHash> reads;
     reads.reserve(rows.size());
     for (const RecordRow& row : rows)
         ++reads[keyOf(row, hourly)];
@@ -108,7 +118,7 @@ Status RecordBatch::flushKind(ArchiveDatabase& database, bool hourly) {
     std::vector<RecordRow> touched;
     fresh.reserve(rows.size());
     for (const RecordRow& row : rows) {
-        const qint64 key = keyOf(row, hourly);
+        const RecordKey key = keyOf(row, hourly);
         int& count = reads[key];
         if (count == 1 && !stored.contains(key)) {
             fresh.push_back(row);
