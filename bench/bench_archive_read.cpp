@@ -2,7 +2,6 @@
 // the end of a request whose port hangs up, and the record sort against a plain copy.
 // Run: build/bench/bench_archive_read [hours]
 #include <pthread.h>
-#include <sys/resource.h>
 #include <time.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 
 #include "link/meter_link.h"
 #include "link/serial_port_backend.h"
+#include "processor_time.h"
 #include "protocol/archive_request.h"
 #include "protocol/sort_records.h"
 #include "sim/pty_meter.h"
@@ -30,10 +30,7 @@ constexpr double kBlockFloorMs = 4 * kConfirmedMs + 66 * kLineByteMs;
 constexpr double kHeaderFloorMs = 2 * kBlockFloorMs + kConfirmedMs + 4 * kLineByteMs;
 
 double processCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    return bench::processorSeconds() * 1000.0;
 }
 
 struct Simulator {

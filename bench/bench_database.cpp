@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive database at scale: importing many meters' daily data files against the sqlite3
-// shell's .import of the same rows as CSV into an equal table, one meter's year through the
+// shell's .import of the same rows as CSV into equal tables, one meter's year through the
 // query function with every row present, and the resident memory during the import.
 // Run: build/bench/bench_database (KELVO_BENCH_METERS=N for fewer than 10,000 meters;
 // KELVO_BENCH_DIR=DIR to work in DIR instead of a temporary folder).
@@ -21,15 +21,16 @@
 #include "database/stored_archive.h"
 #include "database_bench_inputs.h"
 #include "process_memory.h"
+#include "processor_time.h"
 
 using namespace kelvo;
 using namespace kelvo::bench;
 
 namespace {
 
-// The anchor: the sqlite3 shell imports the CSV into a table equal to daily_records: the same
-// columns, key and index.
-double anchorSeconds(const QString& folder, const QString& csvPath) {
+// The anchor: the sqlite3 shell imports the CSV into tables equal to daily_records and
+// daily_record_reads: the same columns, keys and index, and the same rows as the import writes.
+double anchorSeconds(const QString& folder, const AnchorRows& csvPaths) {
     const QString database = QDir(folder).filePath(QStringLiteral("anchor.sqlite3"));
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {database});
@@ -39,8 +40,10 @@ double anchorSeconds(const QString& folder, const QString& csvPath) {
     timer.start();
     shell.write(QByteArray("CREATE TABLE daily_records (") + kAnchorColumns +
                 ");\nCREATE INDEX daily_records_by_day ON daily_records (day);\n"
-                ".mode csv\n.import " +
-                csvPath.toUtf8() + " daily_records\n.quit\n");
+                "CREATE TABLE daily_record_reads (" +
+                kAnchorHistoryColumns + ") WITHOUT ROWID;\n.mode csv\n.import " +
+                csvPaths.records.toUtf8() + " daily_records\n.import " + csvPaths.history.toUtf8() +
+                " daily_record_reads\n.quit\n");
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
     return double(timer.nsecsElapsed()) / 1e9;
@@ -56,10 +59,11 @@ int main(int argc, char** argv) {
                                ? qEnvironmentVariable("KELVO_BENCH_DIR")
                                : temporary.path();
     QDir().mkpath(folder);
-    const QString csvPath = QDir(folder).filePath(QStringLiteral("rows.csv"));
+    const AnchorRows csvPaths{QDir(folder).filePath(QStringLiteral("rows.csv")),
+                              QDir(folder).filePath(QStringLiteral("history.csv"))};
     std::printf("%d meters x %d daily records = %lld rows\n", meters, kDays,
                 static_cast<long long>(meters) * kDays);
-    const QStringList files = writeInputs(folder, meters, csvPath);
+    const QStringList files = writeInputs(folder, meters, csvPaths);
     if (files.size() != meters) {
         std::fprintf(stderr, "could not write the inputs in %s\n", qPrintable(folder));
         return 1;
@@ -69,20 +73,27 @@ int main(int argc, char** argv) {
     const DatabaseTarget target{false, QDir(folder).filePath(QStringLiteral("archive.sqlite3"))};
     resetPeakMemory();
     QElapsedTimer timer;
+    const double processorBefore = processorSeconds();
     timer.start();
     const ImportSummary summary = importDataFiles(target, files, DataFolder(folder));
     const double importSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const double importProcessor = processorSeconds() - processorBefore;
     const double peakMiB = statusMiB("VmHWM");
     if (!summary.status.ok() || summary.added != meters) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(summary.status.cause()));
         return 1;
     }
-    const double anchor = anchorSeconds(folder, csvPath);
+    const double shellBefore = processorSeconds(RUSAGE_CHILDREN);
+    const double anchor = anchorSeconds(folder, csvPaths);
+    const double shellProcessor = processorSeconds(RUSAGE_CHILDREN) - shellBefore;
     std::printf("import: %.1f s, %.0f records/s (goal >= 50000)\n", importSeconds,
                 rows / importSeconds);
     std::printf("sqlite3 .import of the same rows: %.1f s, %.0f records/s; ratio %.2f (goal <= "
                 "2)\n",
                 anchor, rows / anchor, importSeconds / anchor);
+    // Wall times swell with whatever else the machine runs; processor times show the work.
+    std::printf("processor time: import %.1f s, sqlite3 %.1f s; ratio %.2f\n", importProcessor,
+                shellProcessor, importProcessor / shellProcessor);
     std::printf("resident memory during the import: peak %.0f MiB (goal <= 200)\n", peakMiB);
 
     const auto opened = ArchiveDatabase::open(target);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive database on PostgreSQL at scale: importing the same generated meters as the
-// SQLite benchmark against psql's \copy of the same rows as CSV into an equal table with the
-// same key, and one meter's year through the query function with every row present.
+// SQLite benchmark against psql's \copy of the same rows as CSV into equal tables with the
+// same keys, and one meter's year through the query function with every row present.
 // The server is one of the benchmark's own (as the tests start theirs), on a Unix socket.
 // Run: build/bench/bench_database_postgres (KELVO_BENCH_METERS=N for fewer than 10,000 meters).
 #include <cstdio>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,17 +41,20 @@ bool runPsql(const test::PostgresServer& server, const QString& command, QString
 }
 
 // The anchor: psql's \copy of the CSV into a table `name` equal to daily_records, with its key
-// and its index by day, and, with `referenced`, its reference to the reads (which PostgreSQL
-// checks row by row, where SQLite checks none); -1 when it fails.
-double anchorSeconds(const test::PostgresServer& server, const QString& csvPath, int meters,
+// and its index by day, and of the history CSV into a table `name`_reads equal to
+// daily_record_reads, with its key; with `referenced`, both with their reference to the reads
+// (which PostgreSQL checks row by row, where SQLite checks none); -1 when it fails.
+double anchorSeconds(const test::PostgresServer& server, const AnchorRows& csvPaths, int meters,
                      const QString& name, bool referenced) {
     QString error;
     // The CSV gives each meter's rows the meter's number as the read.
-    QString create = QStringLiteral("CREATE TABLE %1 (%2%3); CREATE INDEX %1_by_day ON %1 (day)")
-                         .arg(name, QLatin1String(kAnchorColumns),
-                              referenced ? QStringLiteral(", FOREIGN KEY (read_id) REFERENCES "
-                                                          "anchor_reads (id)")
-                                         : QString());
+    const QString reference =
+        referenced ? QStringLiteral(", FOREIGN KEY (read_id) REFERENCES anchor_reads (id)")
+                   : QString();
+    QString create = QStringLiteral("CREATE TABLE %1 (%2%3); CREATE INDEX %1_by_day ON %1 (day); "
+                                    "CREATE TABLE %1_reads (%4%3)")
+                         .arg(name, QLatin1String(kAnchorColumns), reference,
+                              QLatin1String(kAnchorHistoryColumns));
     if (referenced)
         create.prepend(QStringLiteral("CREATE TABLE anchor_reads (id INTEGER PRIMARY KEY); INSERT "
                                       "INTO anchor_reads SELECT generate_series(1, %1); ")
@@ -61,10 +65,15 @@ double anchorSeconds(const test::PostgresServer& server, const QString& csvPath,
     }
     QElapsedTimer timer;
     timer.start();
-    if (!runPsql(server, QStringLiteral("\\copy %1 FROM '%2' WITH (FORMAT csv)").arg(name, csvPath),
-                 error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return -1;
+    for (const auto& [table, csv] :
+         {std::pair{name, csvPaths.records},
+          std::pair{name + QStringLiteral("_reads"), csvPaths.history}}) {
+        if (!runPsql(server,
+                     QStringLiteral("\\copy %1 FROM '%2' WITH (FORMAT csv)").arg(table, csv),
+                     error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return -1;
+        }
     }
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -75,10 +84,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int meters = benchMeters();
     QTemporaryDir folder;
-    const QString csvPath = folder.filePath(QStringLiteral("rows.csv"));
+    const AnchorRows csvPaths{folder.filePath(QStringLiteral("rows.csv")),
+                              folder.filePath(QStringLiteral("history.csv"))};
     std::printf("%d meters x %d daily records = %lld rows\n", meters, kDays,
                 static_cast<long long>(meters) * kDays);
-    const QStringList files = writeInputs(folder.path(), meters, csvPath);
+    const QStringList files = writeInputs(folder.path(), meters, csvPaths);
     if (files.size() != meters) {
         std::fprintf(stderr, "could not write the inputs in %s\n", qPrintable(folder.path()));
         return 1;
@@ -104,14 +114,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double anchor =
-        anchorSeconds(server, csvPath, meters, QStringLiteral("anchor_daily"), true);
+        anchorSeconds(server, csvPaths, meters, QStringLiteral("anchor_daily"), true);
     const double unreferenced =
-        anchorSeconds(server, csvPath, meters, QStringLiteral("anchor_unreferenced"), false);
+        anchorSeconds(server, csvPaths, meters, QStringLiteral("anchor_unreferenced"), false);
     if (anchor < 0 || unreferenced < 0)
         return 1;
     std::printf("import: %.1f s, %.0f records/s (goal >= 50000)\n", importSeconds,
                 rows / importSeconds);
-    std::printf("psql \\copy of the same rows into an equal table (key, index by day, reference "
+    std::printf("psql \\copy of the same rows into equal tables (keys, index by day, reference "
                 "to the reads): %.1f s, %.0f records/s; ratio %.2f (goal <= 2)\n",
                 anchor, rows / anchor, importSeconds / anchor);
     std::printf("the same without the reference: %.1f s, %.0f records/s; ratio %.2f\n",

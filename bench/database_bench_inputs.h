@@ -34,6 +34,20 @@ inline const char kAnchorColumns[] =
     "volume3 REAL, volume4 REAL, ambient_temp REAL, battery_volts REAL, read_id INTEGER NOT "
     "NULL, PRIMARY KEY (meter, day)";
 
+// The columns of daily_record_reads, every read of every day, for the anchors' equal table.
+inline const char kAnchorHistoryColumns[] =
+    "meter INTEGER NOT NULL, day DATE NOT NULL, status_byte SMALLINT NOT NULL, heat1 REAL, "
+    "heat2 REAL, temp1 REAL, temp2 REAL, temp3 REAL, temp4 REAL, volume1 REAL, volume2 REAL, "
+    "volume3 REAL, volume4 REAL, ambient_temp REAL, battery_volts REAL, read_id INTEGER NOT "
+    "NULL, record_index INTEGER NOT NULL, PRIMARY KEY (meter, day, read_id, record_index)";
+
+// Where the anchors find the rows an import writes, as CSV: the record table's and the history
+// table's (the same rows with each record's place in its read).
+struct AnchorRows {
+    QString records;
+    QString history;
+};
+
 inline RecordList meterRecords(int meter) {
     RecordList records;
     for (int day = 0; day < kDays; ++day) {
@@ -53,9 +67,10 @@ inline RecordList meterRecords(int meter) {
 }
 
 // The data files, and beside them the same rows as CSV for the anchor.
-inline QStringList writeInputs(const QString& folder, int meters, const QString& csvPath) {
-    QFile csv(csvPath);
-    if (!csv.open(QIODevice::WriteOnly))
+inline QStringList writeInputs(const QString& folder, int meters, const AnchorRows& csvPaths) {
+    QFile csv(csvPaths.records);
+    QFile historyCsv(csvPaths.history);
+    if (!csv.open(QIODevice::WriteOnly) || !historyCsv.open(QIODevice::WriteOnly))
         return {};
     QStringList files;
     for (int meter = 1; meter <= meters; ++meter) {
@@ -70,18 +85,23 @@ inline QStringList writeInputs(const QString& folder, int meters, const QString&
             return {};
         files << path;
         QByteArray rows;
-        for (const auto& r : records) {
-            rows += QByteArray::number(meter) + ',' +
-                    QDate::fromString(r->dateText, QStringLiteral("dd.MM.yyyy"))
-                        .toString(Qt::ISODate)
-                        .toLatin1() +
-                    ",0";
-            for (float v : {r->heat1, r->heat2, r->temp1, r->temp2, r->temp3, r->temp4, r->volume1,
-                            r->volume2, r->volume3, r->volume4, r->ambientTemp, r->batteryVolts})
-                rows += ',' + QByteArray::number(double(v), 'g', 9);
-            rows += ',' + QByteArray::number(meter) + '\n';
+        QByteArray historyRows;
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            const ArchiveRecord& r = *records[index];
+            QByteArray row = QByteArray::number(meter) + ',' +
+                             QDate::fromString(r.dateText, QStringLiteral("dd.MM.yyyy"))
+                                 .toString(Qt::ISODate)
+                                 .toLatin1() +
+                             ",0";
+            for (float v : {r.heat1, r.heat2, r.temp1, r.temp2, r.temp3, r.temp4, r.volume1,
+                            r.volume2, r.volume3, r.volume4, r.ambientTemp, r.batteryVolts})
+                row += ',' + QByteArray::number(double(v), 'g', 9);
+            row += ',' + QByteArray::number(meter);
+            rows += row + '\n';
+            historyRows += row + ',' + QByteArray::number(qulonglong(index)) + '\n';
         }
         csv.write(rows);
+        historyCsv.write(historyRows);
     }
     return files;
 }

@@ -6,12 +6,14 @@
 #include <thread>
 #include <vector>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/date_text.h"
+#include "common/read_time.h"
 #include "database/archive_database.h"
 #include "database/archive_import.h"
 #include "database/archive_queries.h"
@@ -20,8 +22,10 @@
 #include "session/archive_session.h"
 #include "storage/data_file.h"
 #include "storage/data_file_io.h"
+#include "storage/header_image.h"
 #include "support/archive_samples.h"
 #include "support/database_engines.h"
+#include "support/stored_tables.h"
 #include "table/data_table.h"
 
 using namespace kelvo;
@@ -100,6 +104,40 @@ Result<StoredArchive> openedArchive(const DatabaseTarget& target, const StoredRe
 const QDateTime kEarlier(QDate(2007, 3, 5), QTime(9, 0));
 const QDateTime kLater(QDate(2007, 3, 6), QTime(9, 0));
 
+// The read times of reads a, b and d, which a program of the first schema stored, and of c,
+// which comes after the upgrade.
+const QDateTime kUpgradeReadTimes[] = {
+    QDateTime(QDate(2025, 10, 21), QTime(12, 0)), QDateTime(QDate(2025, 10, 26), QTime(12, 0)),
+    QDateTime(QDate(2025, 10, 30), QTime(12, 0)), QDateTime(QDate(2025, 11, 9), QTime(12, 0))};
+
+// What a program of the first schema left of meter 1002's reads a, b and d: 15.10 as d has it,
+// where b had changed heat1 from a's and d heat2 from b's; and 16.10 twice in read a, whose
+// later record won. Values not named are 0.
+QStringList firstSchemaContent() {
+    const QString zeros = QStringLiteral("0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    QStringList sql{QStringLiteral("INSERT INTO meters (number, variant, address, owner) VALUES "
+                                   "(1002, 'R2K', '', '')")};
+    const char* const names[] = {"a.kvd", "b.kvd", "d.kvd"};
+    for (int i = 0; i < 3; ++i)
+        sql << QStringLiteral("INSERT INTO reads (meter, kind, read_time, source, file_name, "
+                              "header, sha256) VALUES (1002, 0, %1, 'file', '%2', '%3', '%4')")
+                   .arg(QString::number(dateTimeToReadTime(kUpgradeReadTimes[i]), 'g', 17),
+                        QLatin1String(names[i]),
+                        QString::fromLatin1(
+                            encodeHeaderImage(sampleHeader(1002, 0, kUpgradeReadTimes[i])).toHex()),
+                        QString(64, QLatin1Char(char('a' + i))));
+    sql << QStringLiteral("INSERT INTO daily_records (meter, day, status_byte, heat1, heat2, "
+                          "temp1, temp2, temp3, temp4, volume1, volume2, volume3, volume4, "
+                          "ambient_temp, battery_volts, read_id) VALUES (1002, '2025-10-15', 0, "
+                          "3903.6, 2, %1, 3), (1002, '2025-10-16', 0, 11, 1, %1, 1)")
+               .arg(zeros)
+        << QStringLiteral("INSERT INTO record_changes (meter, day, hour, field, old_value, "
+                          "new_value, old_read_id, new_read_id) VALUES (1002, '2025-10-15', NULL, "
+                          "'heat1', 3898.6, 3903.6, 1, 2), (1002, '2025-10-15', NULL, 'heat2', 1, "
+                          "2, 2, 3), (1002, '2025-10-16', NULL, 'heat1', 10, 11, 1, 1)");
+    return sql;
+}
+
 } // namespace
 
 class ArchiveDatabaseTest : public QObject {
@@ -176,10 +214,10 @@ private slots:
         }
         QVERIFY(query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) &&
                 query.next());
-        QCOMPARE(query.value(0).toInt(), 1);
+        QCOMPARE(query.value(0).toInt(), 2);
         const QStringList tables = opened.value->connection().tables();
-        for (const char* table :
-             {"meters", "reads", "daily_records", "hourly_records", "record_changes"})
+        for (const char* table : {"meters", "reads", "daily_records", "hourly_records",
+                                  "daily_record_reads", "hourly_record_reads", "record_changes"})
             QVERIFY2(tables.contains(QLatin1String(table)), table);
     }
 
@@ -228,6 +266,53 @@ private slots:
                  QStringLiteral("База данных создана более новой версией программы (схема 7)"));
         if (!onPostgres())
             QCOMPARE(readBytes(target_.path), before);
+    }
+
+    // A database of the first schema kept each key's winning read and the values that lost to
+    // it. Upgraded in place, every read it knew of a key is back in the history (each losing
+    // read with the values it had where they differed, the rest as the read it lost to), the
+    // changes are the same, and a read that comes after the upgrade takes its place among them.
+    void firstSchemaIsUpgradedKeepingItsReads() {
+        {
+            const auto opened = ArchiveDatabase::open(target_, 1);
+            QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+            QSqlQuery query(opened.value->connection());
+            for (const QString& sql : firstSchemaContent())
+                QVERIFY2(query.exec(sql), qPrintable(sql + QLatin1Char('\n') + queryCause(query)));
+        }
+        const auto opened = ArchiveDatabase::open(target_);
+        QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+        {
+            QSqlQuery version(opened.value->connection());
+            QVERIFY(version.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) &&
+                    version.next());
+            QCOMPARE(version.value(0).toInt(), 2);
+        }
+        const QStringList tables = storedTables(*opened.value);
+        const QString zeros = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0");
+        QCOMPARE(tables.filter(QStringLiteral("daily read ")),
+                 QStringList({"daily read 1002 2025-10-15 a.kvd 0 0 3898.6 1" + zeros,
+                              "daily read 1002 2025-10-15 b.kvd 0 0 3903.6 1" + zeros,
+                              "daily read 1002 2025-10-15 d.kvd 0 0 3903.6 2" + zeros,
+                              "daily read 1002 2025-10-16 a.kvd -1 0 10 1" + zeros,
+                              "daily read 1002 2025-10-16 a.kvd 0 0 11 1" + zeros}));
+        const QStringList before{"change 1002 2025-10-15 - heat1 3898.6 3903.6 a.kvd b.kvd",
+                                 "change 1002 2025-10-15 - heat2 1 2 b.kvd d.kvd",
+                                 "change 1002 2025-10-16 - heat1 10 11 a.kvd a.kvd"};
+        QCOMPARE(tables.filter(QRegularExpression(QStringLiteral("^change "))), before);
+
+        QTemporaryDir dir;
+        RecordList late;
+        late.push_back(sampleRecord(QStringLiteral("15.10.2025"), 0, 3898.6f, 0.f));
+        late.back()->heat2 = 2.f;
+        QVERIFY(importArchive(target_, dir, QStringLiteral("c.kvd"),
+                              sampleHeader(1002, 0, kUpgradeReadTimes[3]), late));
+        QStringList after = before;
+        after << "change 1002 2025-10-15 - heat1 3903.6 3898.6 d.kvd c.kvd";
+        after.sort();
+        const QStringList upgraded = storedTables(*opened.value);
+        QCOMPARE(upgraded.filter(QRegularExpression(QStringLiteral("^change "))), after);
+        QVERIFY(upgraded.contains("daily 1002 2025-10-15 0 3898.6 2" + zeros + " c.kvd"));
     }
 
     // A server that is not there fails at once with the address (never a password, which an

@@ -134,6 +134,36 @@ private slots:
                               "9:07:00"}));
     }
 
+    // Each step of a value between reads that follow each other in read time is listed, even
+    // where a late read comes between two: here the newest is imported first, the middle last.
+    void changesListEveryStepWhateverTheImportOrder() {
+        QTemporaryDir data;
+        const struct {
+            int month;
+            int day;
+            float heat1;
+        } reads[] = {{11, 9, 3898.6f}, {10, 21, 3898.6f}, {10, 26, 3903.6f}};
+        for (const auto& read : reads) {
+            RecordList records = sampleRecords(2, false, QDate(2025, 10, 15));
+            records[0]->heat1 = read.heat1;
+            const MeterHeader header =
+                sampleHeader(1002, 0, QDateTime(QDate(2025, read.month, read.day), QTime(12, 0)));
+            const QString file = writeDataFile(
+                data.path(), QStringLiteral("%1-%2.kvd").arg(read.month).arg(read.day), header,
+                records);
+            QCOMPARE(runCli({"db", "import", file, "--data-dir", data.path()}).exitCode, 0);
+        }
+        const CliRun changes =
+            runCli({"db", "changes", "--meter", "1002", "--data-dir", data.path()});
+        QCOMPARE(changes.exitCode, 0);
+        QCOMPARE(lines(changes.out),
+                 QStringList({"date\thour\tfield\toldValue\tnewValue\toldReadTime\tnewReadTime",
+                              "15.10.2025\t\theat1\t3898.6001\t3903.6001\t21.10.2025 12:00:00\t"
+                              "26.10.2025 12:00:00",
+                              "15.10.2025\t\theat1\t3903.6001\t3898.6001\t26.10.2025 12:00:00\t"
+                              "09.11.2025 12:00:00"}));
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no action") << QStringList{"db"};

@@ -118,6 +118,11 @@ ArchiveDatabase::~ArchiveDatabase() {
 }
 
 Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTarget& target) {
+    return open(target, currentSchemaVersion());
+}
+
+Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTarget& target,
+                                                               int schemaVersion) {
     const QString& path = target.path;
     const bool postgres = target.isPostgres();
     PostgresAddress address;
@@ -146,7 +151,7 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
         if (!executeWaitingForTheFile(*database, sql, target.busyWaitMs, cause))
             return {openFailed(path, cause), {}};
     }
-    switch (migrateSchema(*database, cause)) {
+    switch (migrateSchema(*database, schemaVersion, cause)) {
     case SchemaUpdate::Ready:
         break;
     case SchemaUpdate::Newer:

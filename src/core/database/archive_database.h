@@ -27,6 +27,10 @@ public:
     // database, corrupt, of a newer schema, not a regular file, out of reach, a password in
     // the URI.
     static Result<std::shared_ptr<ArchiveDatabase>> open(const DatabaseTarget& target);
+    // The same, with the schema brought up to `schemaVersion` only: the database of an older
+    // program, as tests of an upgrade need.
+    static Result<std::shared_ptr<ArchiveDatabase>> open(const DatabaseTarget& target,
+                                                         int schemaVersion);
     ~ArchiveDatabase();
     ArchiveDatabase(const ArchiveDatabase&) = delete;
     ArchiveDatabase& operator=(const ArchiveDatabase&) = delete;

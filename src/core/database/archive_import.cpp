@@ -7,7 +7,7 @@
 
 #include "archive_database.h"
 #include "archive_store.h"
-#include "postgres_bulk_merge.h"
+#include "record_batch.h"
 #include "storage/data_file_bytes.h"
 
 namespace kelvo {
@@ -52,10 +52,10 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
         return summary;
     }
     ArchiveDatabase& database = *opened.value;
-    // A server takes many records far faster as one COPY than as statements one by one.
-    BulkRecordMerge bulk;
-    const bool inBulk = database.dialect().copiesInBulk;
-    ArchiveStore store(database, inBulk ? &bulk : nullptr);
+    // The records of a transaction's files go in together: far fewer statements, and keys
+    // that several of them hold meet the merge rule once.
+    RecordBatch batch;
+    ArchiveStore store(database, &batch);
     QHash<int, Description> descriptions;
     qsizetype recordsInTransaction = 0;
     qsizetype addedInTransaction = 0;
@@ -77,11 +77,9 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             return fail(cause);
     }
     const auto commit = [&] {
-        if (inBulk) {
-            if (const Status merged = bulk.flush(database); !merged.ok()) {
-                cause = merged.cause();
-                return false;
-            }
+        if (const Status merged = batch.flush(database); !merged.ok()) {
+            cause = merged.cause();
+            return false;
         }
         return database.commit(cause);
     };

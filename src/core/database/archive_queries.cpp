@@ -7,6 +7,7 @@
 #include "archive_database.h"
 #include "common/date_text.h"
 #include "record_columns.h"
+#include "record_tables.h"
 
 namespace kelvo {
 namespace {
@@ -44,7 +45,7 @@ bool daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter
 } // namespace
 
 QString recordTable(bool hourly) {
-    return hourly ? QStringLiteral("hourly_records") : QStringLiteral("daily_records");
+    return recordTables(hourly).records;
 }
 
 QString recordRangeCondition(const StoredRecordsQuery& request) {
@@ -114,8 +115,8 @@ Result<QList<StoredMeter>> storedMeters(ArchiveDatabase& database) {
                              query.value(2).toString(), query.value(3).toString(), QDate(), QDate(),
                              query.value(4).toLongLong()});
     QString cause;
-    if (!daySpans(database, QStringLiteral("daily_records"), result.value, cause) ||
-        !daySpans(database, QStringLiteral("hourly_records"), result.value, cause))
+    if (!daySpans(database, recordTable(false), result.value, cause) ||
+        !daySpans(database, recordTable(true), result.value, cause))
         result.status = {StatusCode::StorageFailed, cause};
     return result;
 }

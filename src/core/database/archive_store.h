@@ -13,7 +13,7 @@
 namespace kelvo {
 
 class ArchiveDatabase;
-class BulkRecordMerge;
+class RecordBatch;
 
 // Where an archive came from, as `reads.source` keeps it.
 enum class ReadSource { Port, Card, File };
@@ -32,14 +32,12 @@ struct ArchiveToStore {
 };
 
 // Adds archives to the database inside the caller's write transaction, with the statements
-// prepared once for many archives. Each record goes to its key; where a key already holds
-// other values, the read with the later read time wins (on equal times, the one added later)
-// and the losing values are kept in record_changes.
-// The records go in one by one through prepared statements, or, given a bulk merge, are
-// gathered there for the caller to flush before the commit.
+// prepared once for many archives. Each record joins the reads of its key, and the merge rule
+// (record_merge_rule.h) decides what the key keeps. The records are written at once, or,
+// given a batch, gathered there for the caller to flush before the commit.
 class ArchiveStore {
 public:
-    explicit ArchiveStore(ArchiveDatabase& database, BulkRecordMerge* bulk = nullptr);
+    explicit ArchiveStore(ArchiveDatabase& database, RecordBatch* batch = nullptr);
     ~ArchiveStore();
     ArchiveStore(const ArchiveStore&) = delete;
     ArchiveStore& operator=(const ArchiveStore&) = delete;
@@ -49,12 +47,9 @@ public:
 
 private:
     struct Statements;
-    Status addRecords(const ArchiveToStore& archive, qint64 readId);
-    Status mergeRecord(const ArchiveRecord& record, bool hourly, int meter, const QString& day,
-                       qint64 readId, double readTime);
 
     ArchiveDatabase& database_;
-    BulkRecordMerge* bulk_;
+    RecordBatch* batch_;
     std::unique_ptr<Statements> statements_;
 };
 

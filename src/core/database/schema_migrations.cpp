@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "schema_migrations.h"
 
+#include <algorithm>
+
 #include <QSqlQuery>
 #include <QStringList>
 
 #include "archive_database.h"
 #include "record_columns.h"
+#include "record_history_migration.h"
 
 namespace kelvo {
 namespace {
@@ -52,7 +55,7 @@ QStringList firstSchema(const SqlDialect& dialect) {
 
 // Every migration in order; migration N brings the schema to version N.
 QList<QStringList> migrations(const SqlDialect& dialect) {
-    return {firstSchema(dialect)};
+    return {firstSchema(dialect), recordHistorySchema(dialect)};
 }
 
 // The version recorded; 0 for a new database.
@@ -81,11 +84,15 @@ int currentSchemaVersion() {
 }
 
 SchemaUpdate migrateSchema(ArchiveDatabase& database, QString& cause) {
+    return migrateSchema(database, currentSchemaVersion(), cause);
+}
+
+SchemaUpdate migrateSchema(ArchiveDatabase& database, int target, QString& cause) {
     int version = 0;
     // Most opens find the schema ready: they need no write lock.
     if (!recordedVersion(database, version, cause))
         return SchemaUpdate::Failed;
-    if (version == currentSchemaVersion())
+    if (version == target)
         return SchemaUpdate::Ready;
     if (!database.beginWrite(cause))
         return SchemaUpdate::Failed;
@@ -102,7 +109,7 @@ SchemaUpdate migrateSchema(ArchiveDatabase& database, QString& cause) {
                     .arg(version);
         return SchemaUpdate::Newer;
     }
-    for (qsizetype step = version; step < steps.size(); ++step) {
+    for (qsizetype step = version; step < std::min(steps.size(), qsizetype(target)); ++step) {
         for (const QString& sql : steps[step]) {
             if (!database.execute(sql, cause))
                 return failed(database);

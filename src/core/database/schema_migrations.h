@@ -19,5 +19,7 @@ enum class SchemaUpdate {
 // Applies the numbered migrations the database lacks, in one write transaction, and records
 // each in `schema_version`.
 SchemaUpdate migrateSchema(ArchiveDatabase& database, QString& cause);
+// The same, up to `version` only: a database of an older program, as tests of an upgrade need.
+SchemaUpdate migrateSchema(ArchiveDatabase& database, int version, QString& cause);
 
 } // namespace kelvo

@@ -16,9 +16,13 @@ struct SqlDialect {
     QStringList beginWrite;
     // The column type of a generated key.
     QString generatedKey;
-    // Whether an import sends its records in bulk (COPY through libpq) instead of through
-    // prepared statements one by one.
+    // Whether many rows go in by COPY (through libpq); else through SQLite's own interface.
     bool copiesInBulk = false;
+    // A day's literal of yyyy-mm-dd text in `%1`.
+    QString dateLiteral;
+    // After the definition of a table whose key is its whole point (a history table): SQLite
+    // keeps such a table in the key's own tree instead of a second one beside the rows.
+    QString keyedTableOptions;
     // Run once before an import of many files. On the embedded file: commits stop waiting for
     // the disk (the import syncs the files once at its end instead, see
     // ArchiveDatabase::syncToDisk), and the page cache holds the record tables' day index,
