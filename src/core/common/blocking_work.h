@@ -43,9 +43,10 @@ QFuture<T> runOn(QThreadPool& pool, std::function<T()> work, QObject* owner, Don
     }
     promise->start();
     pool.start([promise, slot, work = std::move(work), toOwner = owner != nullptr] {
-        if constexpr (std::is_void_v<T>)
+        if constexpr (std::is_void_v<T>) {
+            static_cast<void>(toOwner);
             work();
-        else if (toOwner)
+        } else if (toOwner)
             *slot = work();
         else
             promise->addResult(work());

@@ -122,7 +122,7 @@ KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
 }
 
 QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
-                               QObject* owner, std::function<void(const Status&)> done) {
+                               QObject* owner, const std::function<void(const Status&)>& done) {
     if (where.database.off || !file.status.ok()) {
         if (owner && done)
             QMetaObject::invokeMethod(

@@ -66,7 +66,7 @@ KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
 // status on `owner`'s thread (as runOn hands over), also with the database off.
 QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
                                QObject* owner = nullptr,
-                               std::function<void(const Status&)> done = {});
+                               const std::function<void(const Status&)>& done = {});
 
 // The database's words for a write that failed after its file was saved.
 QString notStoredInDatabaseMessage(const QString& cause);
