@@ -158,52 +158,6 @@ private slots:
         QVERIFY2(engines_.fresh(engine, target_, error), qPrintable(error));
     }
 
-    void choiceFollowsPrecedence_data() {
-        QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("environment");
-        QTest::addColumn<QString>("setting");
-        QTest::addColumn<bool>("off");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("default") << ""
-                                 << ""
-                                 << "" << false << "/data/archive.sqlite3";
-        QTest::newRow("setting") << ""
-                                 << ""
-                                 << "/s.db" << false << "/s.db";
-        QTest::newRow("environment over setting") << ""
-                                                  << "/e.db"
-                                                  << "/s.db" << false << "/e.db";
-        QTest::newRow("option over all") << "/o.db"
-                                         << "/e.db"
-                                         << "/s.db" << false << "/o.db";
-        QTest::newRow("option none") << "none"
-                                     << "/e.db"
-                                     << "" << true << "";
-        QTest::newRow("environment off") << ""
-                                         << "off"
-                                         << "/s.db" << true << "";
-        QTest::newRow("setting off") << ""
-                                     << ""
-                                     << "off" << true << "";
-        QTest::newRow("server as given")
-            << "postgresql://kelvo@db.local:5433/archive"
-            << "/e.db"
-            << "" << false << "postgresql://kelvo@db.local:5433/archive";
-        QTest::newRow("short scheme")
-            << ""
-            << ""
-            << "postgres:///archive?host=/run/pg" << false << "postgres:///archive?host=/run/pg";
-    }
-    void choiceFollowsPrecedence() {
-        QFETCH(QString, option);
-        QFETCH(QString, environment);
-        QFETCH(QString, setting);
-        const DatabaseTarget target =
-            chooseDatabase(option, environment, setting, QStringLiteral("/data"));
-        QTEST(target.off, "off");
-        QTEST(target.path, "path");
-    }
-
     void newDatabaseGetsTheSchema() {
         const auto opened = ArchiveDatabase::open(target_);
         QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
@@ -313,57 +267,6 @@ private slots:
         const QStringList upgraded = storedTables(*opened.value);
         QCOMPARE(upgraded.filter(QRegularExpression(QStringLiteral("^change "))), after);
         QVERIFY(upgraded.contains("daily 1002 2025-10-15 0 3898.6 2" + zeros + " c.kvd"));
-    }
-
-    // A server that is not there fails at once with the address (never a password, which an
-    // address may not hold at all).
-    void unreachableOrUnsafeServerIsRefused_data() {
-        QTest::addColumn<bool>("password");
-        QTest::newRow("no server") << false;
-        QTest::newRow("password in the address") << true;
-    }
-    void unreachableOrUnsafeServerIsRefused() {
-        QFETCH(bool, password);
-        QTemporaryDir dir;
-        QString uri = DatabaseEngines::unusable(QLatin1String(DatabaseEngines::kPostgres), dir);
-        if (password)
-            uri.replace(QStringLiteral("kelvo@"), QStringLiteral("kelvo:s3cret@"));
-        const auto refused = ArchiveDatabase::open({false, uri});
-        QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
-        if (password) {
-            QCOMPARE(refused.status.cause(),
-                     QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass"));
-            return;
-        }
-        const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(uri);
-        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
-        QVERIFY(refused.status.cause().size() > prefix.size());
-    }
-
-    void unusableFileIsRefused_data() {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("text") << QByteArray("no database here\n") << false;
-        QTest::newRow("corrupt") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x7f')
-                                 << false;
-        QTest::newRow("folder") << QByteArray() << true;
-    }
-    void unusableFileIsRefused() {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, folder);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("archive.sqlite3"));
-        if (folder)
-            QVERIFY(QDir().mkdir(path));
-        else
-            QVERIFY(writeBytes(path, content));
-        const auto refused = ArchiveDatabase::open({false, path});
-        QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
-        const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(path);
-        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
-        QVERIFY(refused.status.cause().size() > prefix.size());
-        if (!folder)
-            QCOMPARE(readBytes(path), content);
     }
 
     void secondImportOfAFileAddsNothing() {

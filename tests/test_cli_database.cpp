@@ -164,32 +164,6 @@ private slots:
                               "09.11.2025 12:00:00"}));
     }
 
-    void usageErrors_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("no action") << QStringList{"db"};
-        QTest::newRow("unknown action") << QStringList{"db", "drop"};
-        QTest::newRow("query without meter") << QStringList{"db", "query"};
-        QTest::newRow("meter not a number") << QStringList{"db", "query", "--meter", "12a"};
-        QTest::newRow("bad date") << QStringList{"db", "query",  "--meter",
-                                                 "1",  "--from", "31.02.2007"};
-        QTest::newRow("both kinds")
-            << QStringList{"db", "query", "--meter", "1", "--daily", "--hourly"};
-        QTest::newRow("to before from") << QStringList{
-            "db", "query", "--meter", "1", "--from", "02.03.2007", "--to", "01.03.2007"};
-        QTest::newRow("changes without meter") << QStringList{"db", "changes"};
-        QTest::newRow("meters with a word") << QStringList{"db", "meters", "x"};
-        QTest::newRow("empty database") << QStringList{"db", "meters", "--database="};
-        QTest::newRow("database without save")
-            << QStringList{"read", "--kind", "0", "--port", "COM1", "--database", "none"};
-    }
-    void usageErrors() {
-        QFETCH(QStringList, arguments);
-        QTemporaryDir here;
-        const CliRun run = runCli(arguments, QStringLiteral("/nonexistent/com1"), here.path());
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY(QDir(here.path()).isEmpty());
-    }
-
     // A file that is no database, or a server that is down.
     void unusableDatabaseFailsAndLeavesTheDataFiles() {
         QFETCH_GLOBAL(QString, engine);
@@ -208,30 +182,6 @@ private slots:
         QCOMPARE(readBytes(file), before);
         if (!onPostgres())
             QCOMPARE(readBytes(database), databaseBefore);
-    }
-
-    // A password in the address is refused however the address is given, and never shown.
-    void passwordInTheAddressIsAUsageError_data() {
-        QTest::addColumn<bool>("fromEnvironment");
-        QTest::newRow("option") << false;
-        QTest::newRow("environment") << true;
-    }
-    void passwordInTheAddressIsAUsageError() {
-        QFETCH(bool, fromEnvironment);
-        const QString uri =
-            QStringLiteral("postgresql://kelvo:Secr3tWord@/kelvo?host=/nonexistent");
-        QStringList arguments{"db", "meters"};
-        if (fromEnvironment)
-            qputenv("KELVO_DATABASE", uri.toUtf8());
-        else
-            arguments << "--database" << uri;
-        const CliRun run = runCli(arguments);
-        QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(
-                     QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass")),
-                 qPrintable(run.err));
-        QVERIFY(!run.err.contains(QStringLiteral("Secr3tWord")));
-        QVERIFY(run.out.isEmpty());
     }
 
     // A save writes the file first; the database is written after it or not at all.

@@ -59,7 +59,7 @@ KeptReading keepSample(const KeepingPlace& place, int meter,
 class KeepReadingTest : public QObject {
     Q_OBJECT
 
-    DatabaseEngines engines_;
+    DatabaseEngines engines_{DatabaseEngines::Server::Own};
     DatabaseTarget target_;
 
 private slots:

@@ -10,6 +10,7 @@
 
 #include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
 #include "sim/pty_meter.h"
@@ -53,7 +54,7 @@ private slots:
                 s.port->input.push_back(byte);
         };
         QSignalSpy counters(&s.link, &MeterLink::countersChanged);
-        QCOMPARE(s.link.sendConfirmed(0x1E).ok(), confirmed);
+        QCOMPARE(sendConfirmed(s.link, 0x1E).ok(), confirmed);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(s.port->written.data()),
                             qsizetype(s.port->written.size())),
                  wire);
@@ -66,7 +67,7 @@ private slots:
 
     void silentLineTakesThirtyTimeLimits() {
         ScriptedLink s;
-        s.link.sendConfirmed('X');
+        sendConfirmed(s.link, 'X');
         // 30 tries of a 150 ms time limit and the 20 ms settling wait.
         QCOMPARE(s.port->virtualMs, 30LL * 170);
     }
@@ -80,8 +81,8 @@ private slots:
             (first ? s.port->late : s.port->input).push_back(byte);
             first = false;
         };
-        QVERIFY(s.link.sendConfirmed(0xA2).ok());
-        QVERIFY(s.link.sendConfirmed(0x00).ok());
+        QVERIFY(sendConfirmed(s.link, 0xA2).ok());
+        QVERIFY(sendConfirmed(s.link, 0x00).ok());
         QCOMPARE(s.link.linkQuality(), 100);
         QVERIFY(s.port->input.empty());
     }
@@ -89,7 +90,7 @@ private slots:
     void cancelStopsConfirmedExchange() {
         ScriptedLink s;
         s.port->beforeRead = [&](int) { s.link.requestCancel(); };
-        QCOMPARE(s.link.sendConfirmed(0x1E).code(), StatusCode::Cancelled);
+        QCOMPARE(sendConfirmed(s.link, 0x1E).code(), StatusCode::Cancelled);
         QCOMPARE(s.port->reads, 1);
         QCOMPARE(s.link.readByte().status.code(), StatusCode::Cancelled);
         QVERIFY(!s.link.waitMs(20));
@@ -156,7 +157,7 @@ private slots:
         const Result<std::uint8_t> after = s.link.readByte();
         QCOMPARE(after.status.code(), StatusCode::PortLost);
         QCOMPARE(after.status.cause(), QStringLiteral("COM2"));
-        QCOMPARE(s.link.sendConfirmed('X').code(), StatusCode::PortLost);
+        QCOMPARE(sendConfirmed(s.link, 'X').code(), StatusCode::PortLost);
         QCOMPARE(s.port->reads, 1);
         QVERIFY(s.port->written.empty());
         QVERIFY(s.link.openPort(QStringLiteral("COM2")).ok());

@@ -7,12 +7,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "card/cell_blocks.h"
+#include "keeping/keep_reading.h"
+#include "link/link_messages.h"
+#include "link/meter_link.h"
 #include "protocol/archive_kind.h"
+#include "protocol/archive_request.h"
+#include "protocol/variant.h"
+#include "sim/simulated_backend.h"
 #include "storage/archive_tree.h"
 #include "storage/blocks_file.h"
 #include "storage/data_file_io.h"
+#include "storage/record_entry.h"
 #include "storage/tree_operations.h"
 #include "support/archive_samples.h"
+#include "support/meter_images.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -40,6 +49,14 @@ bool saveDailyWithBlocks(const QString& path, const RawBlockSet& set) {
     return saveArchive(path, QFileInfo(path).absolutePath(), sampleHeader(4242, kAllDaily),
                        sampleRecords(2), WriteMode::Replace, nullptr, &set)
         .ok();
+}
+
+// The records as the data file keeps them, byte for byte.
+QByteArray entries(const RecordList& records) {
+    QByteArray bytes;
+    for (const auto& record : records)
+        bytes += encodeRecordEntry(*record);
+    return bytes;
 }
 
 QString blocksOf(const QString& dataFile) {
@@ -138,29 +155,61 @@ private slots:
         QVERIFY(!QFileInfo::exists(blocks));
     }
 
-    void decodeShowsWhatTheDataFileHolds_data() {
-        QTest::addColumn<QString>("variant");
-        QTest::addColumn<QStringList>("kindArguments");
-        for (const char* variant : {"R1K", "R2K", "R3K"}) {
-            const QString v = QString::fromLatin1(variant);
-            QTest::addRow("%s kind 0", variant) << v << QStringList{"--kind", "0"};
-            QTest::addRow("%s kind 1", variant)
-                << v << QStringList{"--kind", "1", "--today", "12.12.2026"};
-            QTest::addRow("%s kind 2", variant)
-                << v << QStringList{"--kind", "2",          "--today", "12.12.2026",
-                                    "--from", "20.11.2026", "--to",    "05.12.2026"};
-            QTest::addRow("%s kind 5", variant) << v << QStringList{"--kind", "5"};
+    // Every variant and kind of read, in the process against the simulated meter: the blocks
+    // kept beside the data file decode to the very records the file holds.
+    void blocksDecodeToTheRecordsKept_data() {
+        QTest::addColumn<std::uint8_t>("variant");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        const QDate today(2026, 12, 12);
+        for (const auto& [name, code] : {std::pair{"R1K", kVariantR1K}, std::pair{"R2K", kVariantR2K},
+                                         std::pair{"R3K", kVariantR3K}}) {
+            for (const int kind : {0, 1, 5})
+                QTest::addRow("%s kind %d", name, kind) << code << kind << QDate() << QDate();
+            QTest::addRow("%s kind 2", name)
+                << code << 2 << QDate(2026, 11, 20) << QDate(2026, 12, 5);
         }
     }
+    void blocksDecodeToTheRecordsKept() {
+        QFETCH(std::uint8_t, variant);
+        QFETCH(int, kind);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        const QDate today(2026, 12, 12);
+        auto meter = std::make_shared<SimulatedMeter>(meterImages(variant, today, 40, 50, 4242));
+        MeterLink link(std::make_unique<SimulatedBackend>(meter));
+        ArchiveRequest request;
+        request.kind = kind;
+        request.portName = QStringLiteral("COM1");
+        request.today = today;
+        request.from = from;
+        request.to = to;
+        const ArchiveReading reading = runArchiveRequest(link, request, {});
+        QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
+        QTemporaryDir dir;
+        const KeptReading kept = keepReading(
+            {DataFolder(dir.path())},
+            {reading.header, reading.records, kind, &reading.rawBlocks, ReadSource::Port});
+        QVERIFY2(kept.status().ok(), qPrintable(kept.status().cause()));
+
+        const Result<StoredArchive> file = loadArchive(kept.file.path);
+        QVERIFY(file.ok());
+        const Result<RawBlockSet> blocks = loadBlocksFile(blocksOf(kept.file.path));
+        QVERIFY2(blocks.ok(), qPrintable(blocks.status.cause()));
+        const DecodedBlocks decoded = decodeKeptBlocks(blocks.value);
+        QVERIFY(file.value.records.size() > 2);
+        QCOMPARE(entries(decoded.records), entries(file.value.records));
+    }
+
+    // The command line's way to the same: `decode` prints what `show` prints.
     void decodeShowsWhatTheDataFileHolds() {
-        QFETCH(QString, variant);
-        QFETCH(QStringList, kindArguments);
         QTemporaryDir dir;
         SimProcess sim({"--today", "12.12.2026", "--days", "40", "--hours", "50", "--variant",
-                        variant, "--number", "4242"});
+                        "R2K", "--number", "4242"});
         const CliRun read =
-            runCli(QStringList{"read"} + kindArguments +
-                       QStringList{"--save", "--data-dir", dir.path(), "--port", "COM1"},
+            runCli({"read", "--kind", "2", "--today", "12.12.2026", "--from", "20.11.2026", "--to",
+                    "05.12.2026", "--save", "--data-dir", dir.path(), "--port", "COM1"},
                    sim.path());
         QCOMPARE(read.exitCode, 0);
         const QString saved = lines(read.err).last();

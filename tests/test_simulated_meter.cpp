@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 #include "link/serial_port_backend.h"
 #include "protocol/header_reader.h"
 #include "protocol/record_decoder.h"
@@ -94,7 +95,7 @@ private slots:
             auto meter = std::make_shared<SimulatedMeter>(MeterImages{}, faults);
             MeterLink link(std::make_unique<SimulatedBackend>(meter));
             QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
-            QVERIFY(link.sendConfirmed('X').ok());
+            QVERIFY(sendConfirmed(link, 'X').ok());
             QCOMPARE(link.readByte().value == 'X', !foreign);
         }
     }

@@ -1,6 +1,6 @@
 #include "simulated_meter.h"
 
-#include "link/wire_bytes.h"
+#include "protocol/confirmed_send.h"
 #include "protocol/block_transfer.h"
 
 namespace kelvo {

@@ -126,7 +126,7 @@ class DatabaseTabTest : public QObject {
 
     QTemporaryDir userSettings_;
     std::unique_ptr<WindowsInFolder> windows_;
-    DatabaseEngines engines_;
+    DatabaseEngines engines_{DatabaseEngines::Server::Own};
 
     QString dataPath(const QString& name = {}) const {
         return QDir(windows_->base.path()).filePath(QStringLiteral("KELDATA/") + name);

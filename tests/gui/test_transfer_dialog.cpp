@@ -12,6 +12,7 @@
 
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 #include "link/request_runner.h"
 #include "named_child.h"
 #include "support/gate.h"
@@ -110,13 +111,13 @@ private slots:
         // Something stale on the dialog first, so that the reset must show.
         meterEchoes(0);
         for (int i = 0; i < 3; ++i)
-            link->sendConfirmed(0x31);
+            sendConfirmed(*link, 0x31);
         QCOMPARE(sentLabel()->text(), QStringLiteral("Отправлено: 6 байт."));
 
         meterEchoes(badEchoes, silent);
         runOnWorker([this] {
             link->resetCounters();
-            link->sendConfirmed(0x41);
+            sendConfirmed(*link, 0x41);
         });
         QTRY_COMPARE_WITH_TIMEOUT(sentLabel()->text(), sent, kTimeoutMs);
         QCOMPARE(receivedLabel()->text(), received);
@@ -125,7 +126,7 @@ private slots:
 
     void resetCountersZeroesTheCountsButKeepsTheQuality() {
         meterEchoes(1);
-        link->sendConfirmed(0x41);
+        sendConfirmed(*link, 0x41);
         runOnWorker([this] { link->resetCounters(); });
         QTRY_COMPARE_WITH_TIMEOUT(sentLabel()->text(), QStringLiteral("Отправлено: 0 байт."),
                                   kTimeoutMs);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +15,15 @@ namespace kelvo::test {
 // The engines every database test runs on, as the rows of a test program's global data
 // (initTestCase_data): SQLite in a file, and PostgreSQL on a server the test starts itself.
 // A server that does not start fails the PostgreSQL rows; they are never skipped.
+//
+// The PostgreSQL rows share the server of the whole test run (KELVO_TEST_POSTGRES, its socket
+// folder, set by CTest) with a database of their own per case; a test that stops the server to
+// see an outage starts one of its own instead, as does a test run outside CTest.
 class DatabaseEngines {
 public:
+    enum class Server { Shared, Own };
+    explicit DatabaseEngines(Server server = Server::Shared) : serverKind_(server) {}
+
     static constexpr char kSqlite[] = "sqlite";
     static constexpr char kPostgres[] = "postgresql";
 
@@ -33,13 +41,19 @@ public:
             return folder_->isValid();
         }
         if (!server_) {
-            server_ = std::make_unique<PostgresServer>();
+            const QString shared = qEnvironmentVariable("KELVO_TEST_POSTGRES");
+            server_ = serverKind_ == Server::Shared && !shared.isEmpty()
+                          ? std::make_unique<PostgresServer>(shared)
+                          : std::make_unique<PostgresServer>();
             if (!server_->start(error)) {
                 error += server_->log();
                 return false;
             }
         }
-        const QString name = QStringLiteral("case%1").arg(++databases_);
+        // Test programs run side by side on a shared server: the process's number keeps their
+        // databases apart.
+        const QString name =
+            QStringLiteral("p%1_case%2").arg(QCoreApplication::applicationPid()).arg(++databases_);
         if (!server_->createDatabase(name, error))
             return false;
         target = {false, server_->uri(name)};
@@ -59,11 +73,14 @@ public:
         return path;
     }
 
-    // The server of the PostgreSQL rows, once fresh() has started it.
+    // The server of the PostgreSQL rows, once fresh() has started it; only a server of the
+    // test's own (Server::Own) may be stopped.
     PostgresServer* server() const { return server_.get(); }
+    bool ownsServer() const { return serverKind_ == Server::Own; }
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    Server serverKind_;
     std::unique_ptr<PostgresServer> server_;
     int databases_ = 0;
 };

@@ -17,9 +17,9 @@ public:
     bool begin(const QString& engine, const DatabaseTarget& target, DatabaseEngines& engines,
                QString& error) {
         if (engine == QLatin1String(DatabaseEngines::kPostgres)) {
-            server_ = engines.server();
+            server_ = engines.ownsServer() ? engines.server() : nullptr;
             if (!server_) {
-                error = QStringLiteral("no server");
+                error = QStringLiteral("no server of the test's own to stop");
                 return false;
             }
             server_->stop();

@@ -24,6 +24,9 @@ public:
     static constexpr char kDatabase[] = "kelvo_test";
 
     PostgresServer() : folder_(QDir::tempPath() + QStringLiteral("/kelvo-pg-XXXXXX")) {}
+    // The server another process started and keeps (the one of a whole test run), listening in
+    // `socketFolder`: this object neither starts nor stops it.
+    explicit PostgresServer(const QString& socketFolder) : runningAt_(socketFolder) {}
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
     ~PostgresServer() { stop(); }
@@ -31,6 +34,8 @@ public:
     // Creates the cluster, starts the server and creates the database; false with what went
     // wrong.
     bool start(QString& error) {
+        if (!runningAt_.isEmpty())
+            return true;
         if (!folder_.isValid()) {
             error = QStringLiteral("no temporary folder");
             return false;
@@ -60,7 +65,7 @@ public:
     }
 
     // Where the server's socket is: the host of a connection.
-    QString socketFolder() const { return folder_.path(); }
+    QString socketFolder() const { return runningAt_.isEmpty() ? folder_.path() : runningAt_; }
     // The database as a connection URI in the libpq form.
     QString uri(const QString& database = QLatin1String(kDatabase)) const {
         return QStringLiteral("postgresql://%1@/%2?host=%3")
@@ -145,6 +150,7 @@ private:
     }
 
     QTemporaryDir folder_;
+    QString runningAt_;
     bool asPostgres_ = false;
     bool started_ = false;
 };

@@ -49,18 +49,4 @@ CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& curren
     return contents;
 }
 
-void keepLastRecordOfEachDay(RecordList& records) {
-    // A record goes when the one after it has the same date; the last of a date always stays,
-    // so a list of none or one record is kept as it is.
-    RecordList kept;
-    kept.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const bool laterSameDay =
-            i + 1 < records.size() && records[i + 1]->dateText == records[i]->dateText;
-        if (!laterSameDay)
-            kept.push_back(std::move(records[i]));
-    }
-    records = std::move(kept);
-}
-
 } // namespace kelvo

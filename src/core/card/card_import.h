@@ -22,7 +22,4 @@ bool cellHoldsData(const CellImage& cell);
 // second heat total, the third temperature and mass, the sensor flags) stays.
 CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& current);
 
-// Of sorted records, keeps only the last record of each date: its latest hour.
-void keepLastRecordOfEachDay(RecordList& records);
-
 } // namespace kelvo

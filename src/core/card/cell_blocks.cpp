@@ -5,6 +5,7 @@
 
 #include "card_import.h"
 #include "protocol/archive_kind.h"
+#include "protocol/daily_merge.h"
 #include "protocol/sort_records.h"
 
 namespace kelvo {

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "postgres_address.h"
 
+#include <algorithm>
+
 #include <QStringList>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 namespace kelvo {
 namespace {
 
 const QString kPostgresScheme = QStringLiteral("postgresql://");
 const QString kShortScheme = QStringLiteral("postgres://");
-
-QString decoded(const QString& text) {
-    return QUrl::fromPercentEncoding(text.toUtf8());
-}
 
 bool readPort(const QString& text, int& port) {
     bool number = false;
@@ -34,26 +34,28 @@ bool safeOptionValue(const QString& value) {
     return true;
 }
 
-// The host and port of "[HOST][:PORT]"; HOST may be an IPv6 address in brackets.
-bool readHostAndPort(const QString& text, PostgresAddress& address) {
-    QString host = text;
-    QString port;
-    if (host.startsWith(QLatin1Char('['))) {
-        const qsizetype close = host.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return false;
-        port = host.mid(close + 1);
-        host = host.mid(1, close - 1);
-        if (!port.isEmpty() && !port.startsWith(QLatin1Char(':')))
-            return false;
-        port = port.mid(1);
-    } else if (const qsizetype colon = host.lastIndexOf(QLatin1Char(':')); colon >= 0) {
-        port = host.mid(colon + 1);
-        host = host.left(colon);
-    }
-    address.host = decoded(host);
-    return port.isEmpty() || readPort(port, address.port);
+// Whether a URI libpq could not read still carries a password, so that the refusal names the
+// password and the message never repeats it.
+bool mentionsPassword(const QString& uri) {
+    const QString rest = uri.mid(uri.indexOf(QStringLiteral("://")) + 3);
+    const QString authority = rest.left(rest.indexOf(QLatin1Char('/')));
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0 && authority.left(at).contains(QLatin1Char(':')))
+        return true;
+    const qsizetype mark = rest.indexOf(QLatin1Char('?'));
+    if (mark < 0)
+        return false;
+    const QStringList pairs = rest.mid(mark + 1).split(QLatin1Char('&'));
+    return std::any_of(pairs.begin(), pairs.end(), [](const QString& pair) {
+        return QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 0, 0).toUtf8()) ==
+               QLatin1String("password");
+    });
 }
+
+struct ConninfoOptions {
+    PQconninfoOption* options = nullptr;
+    ~ConninfoOptions() { PQconninfoFree(options); }
+};
 
 } // namespace
 
@@ -68,33 +70,22 @@ bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& err
         error = unreadable.arg(uri);
         return false;
     }
-    QString rest = uri.mid(uri.indexOf(QStringLiteral("://")) + 3);
-    QString query;
-    if (const qsizetype mark = rest.indexOf(QLatin1Char('?')); mark >= 0) {
-        query = rest.mid(mark + 1);
-        rest = rest.left(mark);
+    char* parseError = nullptr;
+    ConninfoOptions parsed{PQconninfoParse(uri.toUtf8().constData(), &parseError)};
+    PQfreemem(parseError);
+    if (!parsed.options) {
+        error = mentionsPassword(uri) ? kPasswordInUri : unreadable.arg(uri);
+        return false;
     }
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    QString authority = slash >= 0 ? rest.left(slash) : rest;
-    address.database = slash >= 0 ? decoded(rest.mid(slash + 1)) : QString();
-    if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) {
-        const QString user = authority.left(at);
-        if (user.contains(QLatin1Char(':'))) {
-            error = kPasswordInUri;
-            return false;
-        }
-        address.user = decoded(user);
-        authority = authority.mid(at + 1);
-    }
-    // Every parameter is looked at before anything is reported, so that a password further
-    // on is refused as such and never shown in another message.
-    QStringList options;
-    bool readable = readHostAndPort(authority, address);
+    bool readable = true;
     bool timeoutGiven = false;
-    for (const QString& pair : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        const QString key = decoded(pair.left(equals));
-        const QString value = equals >= 0 ? decoded(pair.mid(equals + 1)) : QString();
+    // The options in the order the URI gives them: libpq lists them in its own order.
+    QList<std::pair<qsizetype, QString>> options;
+    for (const PQconninfoOption* option = parsed.options; option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        const QString key = QString::fromUtf8(option->keyword);
+        const QString value = QString::fromUtf8(option->val);
         if (key == QLatin1String("password")) {
             error = kPasswordInUri;
             return false;
@@ -107,20 +98,24 @@ bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& err
             address.user = value;
         else if (key == QLatin1String("dbname"))
             address.database = value;
-        else if (equals < 0 || key.isEmpty() || !safeOptionValue(key) || !safeOptionValue(value))
+        else if (!safeOptionValue(value))
             readable = false;
         else {
             timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
-            options << key + QLatin1Char('=') + value;
+            options.append({uri.indexOf(key + QLatin1Char('=')), key + QLatin1Char('=') + value});
         }
     }
     if (!readable || address.database.isEmpty() || address.database.contains(QLatin1Char('/'))) {
         error = unreadable.arg(uri);
         return false;
     }
+    std::sort(options.begin(), options.end());
+    QStringList words;
     if (!timeoutGiven)
-        options.prepend(QStringLiteral("connect_timeout=%1").arg(kPostgresConnectSeconds));
-    address.options = options.join(QLatin1Char(';'));
+        words << QStringLiteral("connect_timeout=%1").arg(kPostgresConnectSeconds);
+    for (const auto& option : options)
+        words << option.second;
+    address.options = words.join(QLatin1Char(';'));
     return true;
 }
 

@@ -24,7 +24,7 @@ inline const QString kPasswordInUri =
 // Whether `text` names a PostgreSQL database: a "postgresql://" or "postgres://" URI.
 bool isPostgresUri(const QString& text);
 
-// Reads a connection URI in the libpq form,
+// Reads a connection URI in the libpq form (through libpq itself),
 // postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR&port=...&PARAM=VALUE...].
 // False with the reason, which never repeats a password: a password in the URI is refused
 // (kPasswordInUri; passwords belong in ~/.pgpass), as is a URI that cannot be read.

@@ -72,28 +72,9 @@ Result<std::uint8_t> MeterLink::readByte() {
     return byte;
 }
 
-Status MeterLink::sendConfirmed(std::uint8_t byte) {
-    int tries = 0;
-    bool confirmed = false;
-    for (; tries < kConfirmTries && interruption().ok(); ++tries) {
-        // An echo that came after the time limit must not pass for the answer to this try.
-        backend_->discardInput();
-        writeByte(byte);
-        const Result<std::uint8_t> echo = readByte();
-        if (!waitMs(kEchoSettleMs))
-            break;
-        if (echo.ok() && echo.value == byte) {
-            writeByte(kAcknowledge);
-            confirmed = true;
-            break;
-        }
-        writeByte(kRepeat);
-    }
-    if (Status stop = interruption(); !stop.ok())
-        return stop;
-    linkQuality_ = 100 - 10 * tries;
+void MeterLink::setLinkQuality(int quality) {
+    linkQuality_ = quality;
     reportCounters();
-    return confirmed ? Status() : Status(StatusCode::NoAnswer);
 }
 
 bool MeterLink::waitMs(int ms) {

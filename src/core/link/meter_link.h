@@ -9,20 +9,17 @@
 #include "cancel_flag.h"
 #include "common/status.h"
 #include "port_backend.h"
-#include "wire_bytes.h"
 
 namespace kelvo {
 
 // The range of a byte time-out the user may set instead of the port's own.
 constexpr int kMinByteTimeoutMs = 50;
 constexpr int kMaxByteTimeoutMs = 5000;
-constexpr int kConfirmTries = 30;
-constexpr int kEchoSettleMs = 20;
 // How long DTR and RTS stay down when a request drops them between two of its steps: a moment
 // the meter's interface notices, as it noticed the port being closed and opened again.
 constexpr int kLinesDownMs = 20;
 
-// The serial link to one meter: single bytes, confirmed command bytes, waits, the byte
+// The serial link to one meter: single bytes, waits, the byte
 // counters and the link quality. Runs on the thread of the request; its signals reach the
 // transfer dialog (queued) or the command line (direct).
 class MeterLink : public QObject {
@@ -43,9 +40,9 @@ public:
     void writeByte(std::uint8_t byte);
     // The next byte, or NoAnswer after the time limit, Cancelled, or PortLost naming the port.
     Result<std::uint8_t> readByte();
-    // The meter echoes the byte; 'R' acknowledges a right echo, 'P' asks for another try.
-    // NoAnswer when no try brought the right echo, or the interruption that ended the tries.
-    Status sendConfirmed(std::uint8_t byte);
+    // How well the last command got through, 0 to 100, as the protocol judges it; shown with the
+    // counters.
+    void setLinkQuality(int quality);
     // False when the wait was cut short by a cancel.
     bool waitMs(int ms);
     void discardInput();

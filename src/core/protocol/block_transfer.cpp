@@ -1,6 +1,7 @@
 #include "block_transfer.h"
 
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 
 namespace kelvo {
 
@@ -24,12 +25,12 @@ Try requestBlockOnce(MeterLink& link, std::uint8_t memory, std::uint16_t address
     buffer.fill(0);
     // Whatever a former exchange left on the line would be taken for this block's bytes.
     link.discardInput();
-    const Status opening = link.sendConfirmed(kOpeningByte);
+    const Status opening = sendConfirmed(link, kOpeningByte);
     if (!opening.ok())
         return interrupted(opening) ? Try::Interrupted : Try::NoOpening;
     // A failed selector or address byte shows up as a wrong checksum.
     for (std::uint8_t byte : {memory, std::uint8_t(address >> 8), std::uint8_t(address & 0xFF)}) {
-        if (interrupted(link.sendConfirmed(byte)))
+        if (interrupted(sendConfirmed(link, byte)))
             return Try::Interrupted;
     }
     for (int i = 0; i < kBlockSize; ++i) {

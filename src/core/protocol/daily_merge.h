@@ -18,6 +18,9 @@ struct DailyMerge {
 // later one is taken. A read record with no valid date is kept, after the dated ones.
 DailyMerge mergeDailyRecords(RecordList stored, RecordList read);
 
+// Of sorted records, keeps only the last record of each date: its latest hour.
+void keepLastRecordOfEachDay(RecordList& records);
+
 // The note for a date whose stored record differed from the meter's.
 QString changedRecordNote(const QString& dateText);
 

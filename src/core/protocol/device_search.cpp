@@ -1,6 +1,7 @@
 #include "device_search.h"
 
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 
 namespace kelvo {
 
@@ -23,7 +24,7 @@ SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
         }
         bool found = false;
         if (link.waitMs(kSearchSettleMs)) {
-            link.sendConfirmed(kIdentifyByte);
+            sendConfirmed(link, kIdentifyByte);
             const Result<std::uint8_t> answer = link.readByte();
             found = answer.ok() && answer.value == kIdentifyByte;
         }

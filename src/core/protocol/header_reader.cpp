@@ -4,6 +4,7 @@
 
 #include "common/float_fields.h"
 #include "link/meter_link.h"
+#include "protocol/confirmed_send.h"
 #include "link/open_port.h"
 #include "meter_float.h"
 #include "record_decoder.h"
@@ -28,7 +29,7 @@ constexpr int kNumberHigh = 60;
 constexpr int kVariantByte = 62;
 
 void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
-    link.sendConfirmed(kSensorFlagsCommand);
+    sendConfirmed(link, kSensorFlagsCommand);
     const Result<std::uint8_t> echo = link.readByte();
     if (!echo.ok() || echo.value != kSensorFlagsCommand)
         return;

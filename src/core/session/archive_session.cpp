@@ -8,6 +8,7 @@
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "protocol/archive_kind.h"
+#include "protocol/daily_merge.h"
 #include "protocol/sort_records.h"
 
 namespace kelvo {

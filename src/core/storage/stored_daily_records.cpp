@@ -6,7 +6,6 @@
 #include <QDir>
 
 #include "archive_tree.h"
-#include "card/card_import.h"
 #include "common/date_text.h"
 #include "data_file_io.h"
 #include "protocol/archive_kind.h"
