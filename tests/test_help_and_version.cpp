@@ -172,7 +172,7 @@ private slots:
         help.start(qEnvironmentVariable("KELVO_CLI"), {QStringLiteral("--help")});
         QVERIFY(help.waitForFinished(60000));
         const QString usage = QString::fromUtf8(help.readAllStandardOutput());
-        QVERIFY(usage.startsWith(QLatin1String("Использование:\n")));
+        QVERIFY(usage.startsWith(QStringLiteral("Использование:\n")));
 
         // No settings of the user's: their note would come before the message.
         QTemporaryDir config;
