@@ -70,6 +70,8 @@ bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, 
     QStringList hidden{QStringLiteral("kelvo-cli")};
     for (const QString& word : words)
         hidden << hiddenFromParser(word);
+    // The words passed the check above, so the parser finds nothing wrong with them; were it to,
+    // its own message still beats taking the words for right.
     if (!parser.parse(hidden)) {
         error = parser.errorText();
         return false;
