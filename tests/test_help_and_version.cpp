@@ -2,6 +2,7 @@
 // --help and --version of the three programs, as GNU tools answer them: on stdout, exit 0,
 // with no display; a usage error still goes to stderr with exit 2.
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/program_version.h"
@@ -93,6 +94,100 @@ private slots:
             QCOMPARE(stderrText, QString());
         else
             QVERIFY2(stderrText.contains(errPart), qPrintable(stderrText));
+    }
+
+    // A wrong command line: exit 2, nothing on stdout, and on stderr exactly the message and
+    // the usage. Scripts read these words, so how the words are read stays as it always was.
+    void wrongUsageKeepsItsMessage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << "неизвестная команда frobnicate";
+        QTest::newRow("unknown option") << QStringList{"dump", "--bogus", "--port", "COM1"}
+                                        << "параметр --bogus не подходит для этой команды";
+        QTest::newRow("unknown option with a value")
+            << QStringList{"tree", "--bogus=1"} << "параметр --bogus не подходит для этой команды";
+        QTest::newRow("option of another action")
+            << QStringList{"card", "scan", "--daily"}
+            << "параметр --daily не подходит для этой команды";
+        QTest::newRow("--version after a command")
+            << QStringList{"tree", "--version"}
+            << "параметр --version не подходит для этой команды";
+        QTest::newRow("--help with a value")
+            << QStringList{"tree", "--help=1"} << "параметр --help не подходит для этой команды";
+        QTest::newRow("-- is no end of the options")
+            << QStringList{"show", "--", "a.kvd"} << "параметр -- не подходит для этой команды";
+        QTest::newRow("missing value")
+            << QStringList{"dump", "--port"} << "для параметра --port нужно значение";
+        QTest::newRow("an option is no value")
+            << QStringList{"dump", "--port", "--byte-timeout", "100"}
+            << "для параметра --port нужно значение";
+        QTest::newRow("first wrong word counts")
+            << QStringList{"dump", "--port", "--bogus"} << "для параметра --port нужно значение";
+        QTest::newRow("flag with a value") << QStringList{"show", "--header=yes", "a.kvd"}
+                                           << "параметр --header не принимает значения";
+        QTest::newRow("extra positional")
+            << QStringList{"check", "a.kvd", "b.kvd"} << "лишний аргумент b.kvd";
+        QTest::newRow("no file") << QStringList{"check"} << "не указан файл";
+        QTest::newRow("single dash word is positional")
+            << QStringList{"tree", "-v"} << "лишний аргумент -v";
+        QTest::newRow("single dash word is no long option")
+            << QStringList{"show", "-header", "a.kvd"} << "лишний аргумент a.kvd";
+        QTest::newRow("lone dash is positional") << QStringList{"tree", "-"} << "лишний аргумент -";
+        QTest::newRow("negative number is positional")
+            << QStringList{"describe", "-5"} << "номер прибора -5 задан неверно";
+        QTest::newRow("dash value") << QStringList{"read", "--kind", "-1", "--port", "COM1"}
+                                    << "нужен параметр --kind от 0 до 6";
+        QTest::newRow("bad number") << QStringList{"chart", "a.kvd", "--quantity", "9"}
+                                    << "нужен параметр --quantity от 0 до 4";
+        QTest::newRow("inline value") << QStringList{"dump", "--port=COM1", "--byte-timeout=10"}
+                                      << "--byte-timeout: нужно число миллисекунд от 50 до 5000";
+        QTest::newRow("last of an option given twice")
+            << QStringList{"dump", "--port",         "COM1", "--byte-timeout",
+                           "100",  "--byte-timeout", "10"}
+            << "--byte-timeout: нужно число миллисекунд от 50 до 5000";
+        QTest::newRow("option after a positional") << QStringList{"describe", "12", "--address"}
+                                                   << "для параметра --address нужно значение";
+        QTest::newRow("no card action") << QStringList{"card"} << "не указано действие с картой";
+        QTest::newRow("unknown card action")
+            << QStringList{"card", "fly"} << "неизвестное действие с картой fly";
+        QTest::newRow("no database action")
+            << QStringList{"db"} << "не указано действие с базой данных";
+        QTest::newRow("unknown database action")
+            << QStringList{"db", "fly", "--bogus"} << "неизвестное действие с базой данных fly";
+        QTest::newRow("--meter chooses the database report")
+            << QStringList{"report", "--meter=5", "--current"}
+            << "параметр --current не подходит для этой команды";
+        QTest::newRow("the file report takes no --hourly")
+            << QStringList{"report", "a.kvd", "--hourly"}
+            << "параметр --hourly не подходит для этой команды";
+    }
+
+    void wrongUsageKeepsItsMessage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+
+        QProcess help;
+        help.start(qEnvironmentVariable("KELVO_CLI"), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(60000));
+        const QString usage = QString::fromUtf8(help.readAllStandardOutput());
+        QVERIFY(usage.startsWith(QStringLiteral("Использование:\n")));
+
+        // No settings of the user's: their note would come before the message.
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(qEnvironmentVariable("KELVO_CLI"), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 "kelvo-cli: " + message + "\n" + usage);
     }
 };
 

@@ -19,6 +19,7 @@ struct OptionSpec {
 };
 
 struct Arguments {
+    QString action;                 // "card read": the word that chose the command's form
     QMap<QString, QString> options; // a flag maps to an empty text
     QStringList positional;
 
@@ -26,8 +27,9 @@ struct Arguments {
     QString value(const QString& name) const { return options.value(name); }
 };
 
-// Splits the arguments after the command word ("--name value", "--name=value", flags and
-// positional words); false with a message for an option the command does not take.
+// Reads the arguments after the command word ("--name value", "--name=value", flags and
+// positional words); false with a message for the first option the command does not take or
+// gives a wrong value form.
 bool parseArguments(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& out,
                     QString& error);
 
@@ -37,11 +39,6 @@ bool dateOption(const Arguments& args, const QString& name, QDate& date, QString
 
 // The usage error of a command that takes one file and got none or more: see usageError.
 int fileArgumentError(const Arguments& args);
-
-// The words of a command that takes one file and the options `allowed`: false with the usage
-// error printed and its exit code in `exitCode`.
-bool parseFileCommand(const QStringList& words, const QList<OptionSpec>& allowed, Arguments& args,
-                      int& exitCode);
 
 // Prints "kelvo-cli: message" and the usage on stderr; returns kExitUsage.
 int usageError(const QString& message);

@@ -95,10 +95,11 @@ bool requirePort(const Arguments& args, QString& port, int& exitCode) {
 
 bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode) {
     ms = 0;
-    if (!args.has(kByteTimeoutOption.name))
+    const QString option = QStringLiteral("byte-timeout");
+    if (!args.has(option))
         return true;
     bool number = false;
-    const int value = args.value(kByteTimeoutOption.name).toInt(&number);
+    const int value = args.value(option).toInt(&number);
     if (number && value >= kMinByteTimeoutMs && value <= kMaxByteTimeoutMs) {
         ms = value;
         return true;
@@ -109,13 +110,7 @@ bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode) {
     return false;
 }
 
-bool parsePortOnly(const QStringList& words, QString& port, int& byteTimeoutMs, int& exitCode) {
-    Arguments args;
-    QString error;
-    if (!parseArguments(words, {{QStringLiteral("port")}, kByteTimeoutOption}, args, error)) {
-        exitCode = usageError(error);
-        return false;
-    }
+bool portOnlyArguments(const Arguments& args, QString& port, int& byteTimeoutMs, int& exitCode) {
     if (!args.positional.isEmpty()) {
         exitCode = usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
         return false;

@@ -46,15 +46,13 @@ bool requirePort(const Arguments& args, QString& port, int& exitCode);
 // KELVO_PORTS or the settings): false with it printed.
 bool checkPortAddresses(const QStringList& ports, int& exitCode);
 
-// The option of the commands that talk to a meter: the time limit for one byte, instead of the
-// port's own.
-inline const OptionSpec kByteTimeoutOption{QStringLiteral("byte-timeout")};
-// The value of --byte-timeout in milliseconds, 0 when it is not given: false with the usage error
+// The value of --byte-timeout (the time limit for one byte, instead of the port's own) in
+// milliseconds, 0 when it is not given: false with the usage error
 // printed when it is no number from 50 to 5000.
 bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode);
 
 // The arguments of a command that takes nothing but --port and --byte-timeout: false with the
 // usage error printed (and its exit code in `exitCode`) when they are wrong.
-bool parsePortOnly(const QStringList& words, QString& port, int& byteTimeoutMs, int& exitCode);
+bool portOnlyArguments(const Arguments& args, QString& port, int& byteTimeoutMs, int& exitCode);
 
 } // namespace kelvo::cli

@@ -18,7 +18,7 @@ QString commandUsage(const QString& command);
 QString versionLine();
 
 // Answers "--help", "-h" and "--version", and "COMMAND --help" (or "-h" right after the command
-// or the card's action; a value never starts with "--", so "--help" is never one): the text on
+// or its action; a value never starts with "--", so "--help" is never one): the text on
 // stdout and the exit code. Nothing for any other command line, which the command then takes.
 std::optional<int> answerHelpOrVersion(const QStringList& arguments);
 

@@ -122,23 +122,9 @@ bool isListed(const CardScan& scan, int chip) {
 
 } // namespace
 
-int runCard(const QStringList& words, StopSignals& stop) {
-    if (words.isEmpty())
-        return usageError(QStringLiteral("не указано действие с картой"));
-    const QString& action = words.first();
-    QList<OptionSpec> options{{kReaderOption}};
-    if (action == QLatin1String("read"))
-        options << OptionSpec{QStringLiteral("daily"), false}
-                << OptionSpec{QStringLiteral("save"), false}
-                << OptionSpec{QStringLiteral("data-dir")} << OptionSpec{kDatabaseOptionName};
-    else if (action == QLatin1String("clear-all"))
-        options << OptionSpec{QStringLiteral("yes"), false};
-    else if (action != QLatin1String("scan") && action != QLatin1String("clear"))
-        return usageError(QStringLiteral("неизвестное действие с картой %1").arg(action));
-    Arguments args;
+int runCard(const Arguments& args, StopSignals& stop) {
+    const QString& action = args.action;
     QString error;
-    if (!parseArguments(words.mid(1), options, args, error))
-        return usageError(error);
     int chip = 0;
     int exitCode = kExitOk;
     const bool takesChip = action == QLatin1String("read") || action == QLatin1String("clear");

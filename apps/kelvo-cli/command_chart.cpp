@@ -34,15 +34,9 @@ bool parseRows(const QString& text, int& first, int& last) {
 
 } // namespace
 
-int runChart(const QStringList& words, StopSignals& stop) {
-    Arguments args;
-    QString error;
-    const QList<OptionSpec> options{{QStringLiteral("quantity")}, {QStringLiteral("date")},
-                                    {QStringLiteral("rows")},     {QStringLiteral("png")},
-                                    {QStringLiteral("svg")},      {QStringLiteral("pdf")}};
-    int exitCode = kExitUsage;
-    if (!parseFileCommand(words, options, args, exitCode))
-        return exitCode;
+int runChart(const Arguments& args, StopSignals& stop) {
+    if (args.positional.size() != 1)
+        return fileArgumentError(args);
     bool ok = false;
     const int quantity = args.value(QStringLiteral("quantity")).toInt(&ok);
     if (!args.has(QStringLiteral("quantity")) || !ok || quantity < 0 || quantity >= kChartKinds)
@@ -107,6 +101,7 @@ int runChart(const QStringList& words, StopSignals& stop) {
     }
     if (!image)
         return kExitOk;
+    QString error;
     if (!writeChartImage(chart, image->format, output, error, stopRequested)) {
         if (stop.stopped())
             return interrupted();

@@ -9,11 +9,9 @@
 
 namespace kelvo::cli {
 
-int runCheck(const QStringList& words) {
-    Arguments args;
-    int exitCode = kExitUsage;
-    if (!parseFileCommand(words, {}, args, exitCode))
-        return exitCode;
+int runCheck(const Arguments& args, StopSignals& /*stop*/) {
+    if (args.positional.size() != 1)
+        return fileArgumentError(args);
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());
     // A file that cannot be read is no answer about continuity: it shares the usage code.
     if (!loaded.ok()) {

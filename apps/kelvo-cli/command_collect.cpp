@@ -88,14 +88,9 @@ bool chooseList(const Arguments& args, CollectSetup& setup, int& exitCode) {
     return true;
 }
 
-bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
-    Arguments args;
+bool parseSetup(const Arguments& args, CollectSetup& setup, int& exitCode) {
     QString error;
-    const QList<OptionSpec> options{{QStringLiteral("jobs")},       {QStringLiteral("retries")},
-                                    {QStringLiteral("retry-wait")}, {QStringLiteral("report")},
-                                    {QStringLiteral("html")},       {QStringLiteral("data-dir")},
-                                    {QStringLiteral("resume")},     {kDatabaseOptionName}};
-    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error)) {
+    if (!databaseOptionValid(args, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -145,10 +140,10 @@ bool reportWritten(const CollectRun::WrittenReport& report) {
 
 } // namespace
 
-int runCollect(const QStringList& words, StopSignals& stop) {
+int runCollect(const Arguments& args, StopSignals& stop) {
     CollectSetup setup;
     int exitCode = kExitOk;
-    if (!parseSetup(words, setup, exitCode))
+    if (!parseSetup(args, setup, exitCode))
         return exitCode;
     if (const Status made = makeDataFolder(setup.options.dataFolder); !made.ok()) {
         printLine(made.cause());

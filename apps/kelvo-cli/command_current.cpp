@@ -8,13 +8,7 @@
 
 namespace kelvo::cli {
 
-int runCurrent(const QStringList& words, StopSignals& stop) {
-    Arguments args;
-    QString error;
-    if (!parseArguments(words,
-                        {{QStringLiteral("port")}, {QStringLiteral("pdf")}, kByteTimeoutOption},
-                        args, error))
-        return usageError(error);
+int runCurrent(const Arguments& args, StopSignals& stop) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     QString port;

@@ -168,22 +168,10 @@ int runChanges(const Arguments& args) {
 
 } // namespace
 
-int runDatabase(const QStringList& words) {
-    if (words.isEmpty())
-        return usageError(QStringLiteral("не указано действие с базой данных"));
-    const QString& action = words.first();
-    QList<OptionSpec> options{{kDataDirOption}, {kDatabaseOptionName}};
-    if (action == QLatin1String("query"))
-        options << OptionSpec{kMeterOption} << OptionSpec{QStringLiteral("daily"), false}
-                << OptionSpec{QStringLiteral("hourly"), false} << OptionSpec{QStringLiteral("from")}
-                << OptionSpec{QStringLiteral("to")};
-    else if (action == QLatin1String("changes"))
-        options << OptionSpec{kMeterOption};
-    else if (action != QLatin1String("import") && action != QLatin1String("meters"))
-        return usageError(QStringLiteral("неизвестное действие с базой данных %1").arg(action));
-    Arguments args;
+int runDatabase(const Arguments& args, StopSignals& /*stop*/) {
+    const QString& action = args.action;
     QString error;
-    if (!parseArguments(words.mid(1), options, args, error) || !databaseOptionValid(args, error))
+    if (!databaseOptionValid(args, error))
         return usageError(error);
     if (action == QLatin1String("import"))
         return runImport(args);

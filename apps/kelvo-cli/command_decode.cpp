@@ -9,11 +9,9 @@
 
 namespace kelvo::cli {
 
-int runDecode(const QStringList& words) {
-    Arguments args;
-    int exitCode = kExitUsage;
-    if (!parseFileCommand(words, {}, args, exitCode))
-        return exitCode;
+int runDecode(const Arguments& args, StopSignals& /*stop*/) {
+    if (args.positional.size() != 1)
+        return fileArgumentError(args);
     const Result<RawBlockSet> loaded = loadBlocksFile(args.positional.first());
     if (!loaded.ok()) {
         printLine(loaded.status.cause());

@@ -22,13 +22,7 @@ bool isMeterNumber(const QString& text) {
 
 } // namespace
 
-int runDescribe(const QStringList& words) {
-    Arguments args;
-    QString error;
-    const QList<OptionSpec> options{
-        {QStringLiteral("address")}, {QStringLiteral("owner")}, {QStringLiteral("data-dir")}};
-    if (!parseArguments(words, options, args, error))
-        return usageError(error);
+int runDescribe(const Arguments& args, StopSignals& /*stop*/) {
     if (args.positional.size() != 1)
         return usageError(args.positional.isEmpty()
                               ? QStringLiteral("не указан номер прибора")

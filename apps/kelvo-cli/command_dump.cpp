@@ -6,11 +6,11 @@
 
 namespace kelvo::cli {
 
-int runDump(const QStringList& words, StopSignals& stop) {
+int runDump(const Arguments& args, StopSignals& stop) {
     QString port;
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!parsePortOnly(words, port, byteTimeoutMs, exitCode))
+    if (!portOnlyArguments(args, port, byteTimeoutMs, exitCode))
         return exitCode;
 
     CliLink cli(stop);

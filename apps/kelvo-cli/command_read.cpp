@@ -62,23 +62,10 @@ bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error)
 
 } // namespace
 
-int runRead(const QStringList& words, StopSignals& stop) {
-    Arguments args;
-    QString error;
-    const QList<OptionSpec> options{{QStringLiteral("kind")},
-                                    {QStringLiteral("from")},
-                                    {QStringLiteral("to")},
-                                    {QStringLiteral("today")},
-                                    {QStringLiteral("since-last"), false},
-                                    {QStringLiteral("save"), false},
-                                    {QStringLiteral("data-dir")},
-                                    {QStringLiteral("port")},
-                                    kByteTimeoutOption,
-                                    {kDatabaseOptionName}};
-    if (!parseArguments(words, options, args, error))
-        return usageError(error);
+int runRead(const Arguments& args, StopSignals& stop) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
+    QString error;
     ArchiveRequest request;
     int exitCode = kExitOk;
     if (!readRequest(args, request, error))

@@ -51,17 +51,9 @@ bool dailyDates(const Arguments& args, const StoredArchive& archive, ReportChoic
 
 } // namespace
 
-int runReport(const QStringList& words, StopSignals& stop) {
-    if (asksForDatabaseReport(words))
-        return runDatabaseReport(words, stop);
-    Arguments args;
-    QString error;
-    const QList<OptionSpec> options{
-        {QStringLiteral("from")},           {QStringLiteral("to")},       {QStringLiteral("dates")},
-        {QStringLiteral("current"), false}, {QStringLiteral("data-dir")}, {QStringLiteral("pdf")}};
-    int exitCode = kExitUsage;
-    if (!parseFileCommand(words, options, args, exitCode))
-        return exitCode;
+int runReport(const Arguments& args, StopSignals& stop) {
+    if (args.positional.size() != 1)
+        return fileArgumentError(args);
     const QString pdf = args.value(QStringLiteral("pdf"));
     if (!args.has(QStringLiteral("pdf")))
         return usageError(QStringLiteral("нужен параметр --pdf"));
@@ -86,6 +78,7 @@ int runReport(const QStringList& words, StopSignals& stop) {
         return writeCurrentReadingsReport(archive.header, pdf, stop);
 
     ReportChoice choice;
+    QString error;
     if (isHourlyKind(archive.header.archiveKind)) {
         if (rangeGiven)
             return usageError(QStringLiteral("--from и --to только для суточного архива"));

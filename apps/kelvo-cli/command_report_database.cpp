@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli report --meter: the report forms of a data file, over one meter's records in the
 // archive database.
-#include <algorithm>
-
 #include "cli_database.h"
 #include "cli_output.h"
 #include "commands.h"
@@ -34,22 +32,10 @@ bool storedReportQuery(const Arguments& args, StoredRecordsQuery& query, QString
 
 } // namespace
 
-bool asksForDatabaseReport(const QStringList& words) {
-    return std::any_of(words.begin(), words.end(), [](const QString& word) {
-        return word == QLatin1String("--meter") || word.startsWith(QLatin1String("--meter="));
-    });
-}
-
-int runDatabaseReport(const QStringList& words, StopSignals& stop) {
-    const QList<OptionSpec> options{{kMeterOption},         {QStringLiteral("from")},
-                                    {QStringLiteral("to")}, {QStringLiteral("hourly"), false},
-                                    {kDatabaseOptionName},  {QStringLiteral("data-dir")},
-                                    {QStringLiteral("pdf")}};
-    Arguments args;
+int runDatabaseReport(const Arguments& args, StopSignals& stop) {
     QString error;
     StoredRecordsQuery query;
-    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error) ||
-        !storedReportQuery(args, query, error))
+    if (!databaseOptionValid(args, error) || !storedReportQuery(args, query, error))
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));

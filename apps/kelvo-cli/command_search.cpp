@@ -8,11 +8,7 @@
 
 namespace kelvo::cli {
 
-int runSearch(const QStringList& words, StopSignals& stop) {
-    Arguments args;
-    QString error;
-    if (!parseArguments(words, {kByteTimeoutOption}, args, error))
-        return usageError(error);
+int runSearch(const Arguments& args, StopSignals& stop) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     int exitCode = kExitOk;

@@ -8,11 +8,9 @@
 
 namespace kelvo::cli {
 
-int runShow(const QStringList& words) {
-    Arguments args;
-    int exitCode = kExitUsage;
-    if (!parseFileCommand(words, {{QStringLiteral("header"), false}}, args, exitCode))
-        return exitCode;
+int runShow(const Arguments& args, StopSignals& /*stop*/) {
+    if (args.positional.size() != 1)
+        return fileArgumentError(args);
     if (args.has(QStringLiteral("header"))) {
         const Result<MeterHeader> loaded = loadArchiveHeader(args.positional.first());
         if (!loaded.ok()) {

@@ -13,11 +13,7 @@
 
 namespace kelvo::cli {
 
-int runTree(const QStringList& words) {
-    Arguments args;
-    QString error;
-    if (!parseArguments(words, {{QStringLiteral("data-dir")}}, args, error))
-        return usageError(error);
+int runTree(const Arguments& args, StopSignals& /*stop*/) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));

@@ -5,23 +5,23 @@
 
 namespace kelvo::cli {
 
-// Each command takes the words after its name and returns the process's exit code.
-int runDump(const QStringList& words, StopSignals& stop);
-int runRead(const QStringList& words, StopSignals& stop);
-int runCurrent(const QStringList& words, StopSignals& stop);
-int runSearch(const QStringList& words, StopSignals& stop);
-int runShow(const QStringList& words);
-int runCheck(const QStringList& words);
-int runDecode(const QStringList& words);
-int runTree(const QStringList& words);
-int runDescribe(const QStringList& words);
-int runChart(const QStringList& words, StopSignals& stop);
-int runReport(const QStringList& words, StopSignals& stop);
+// Each command takes its words read against its options (see cli_commands.cpp) and returns the
+// process's exit code.
+int runDump(const Arguments& args, StopSignals& stop);
+int runRead(const Arguments& args, StopSignals& stop);
+int runCurrent(const Arguments& args, StopSignals& stop);
+int runSearch(const Arguments& args, StopSignals& stop);
+int runShow(const Arguments& args, StopSignals& stop);
+int runCheck(const Arguments& args, StopSignals& stop);
+int runDecode(const Arguments& args, StopSignals& stop);
+int runTree(const Arguments& args, StopSignals& stop);
+int runDescribe(const Arguments& args, StopSignals& stop);
+int runChart(const Arguments& args, StopSignals& stop);
+int runReport(const Arguments& args, StopSignals& stop);
 // "report --meter N ...": the report from the archive database rather than a file.
-bool asksForDatabaseReport(const QStringList& words);
-int runDatabaseReport(const QStringList& words, StopSignals& stop);
-int runCard(const QStringList& words, StopSignals& stop);
-int runDatabase(const QStringList& words);
-int runCollect(const QStringList& words, StopSignals& stop);
+int runDatabaseReport(const Arguments& args, StopSignals& stop);
+int runCard(const Arguments& args, StopSignals& stop);
+int runDatabase(const Arguments& args, StopSignals& stop);
+int runCollect(const Arguments& args, StopSignals& stop);
 
 } // namespace kelvo::cli

@@ -11,9 +11,9 @@
 #include <QCoreApplication>
 
 #include "cli_arguments.h"
+#include "cli_commands.h"
 #include "cli_output.h"
 #include "cli_usage.h"
-#include "commands.h"
 #include "link/port_names.h"
 #include "storage/user_settings.h"
 
@@ -21,47 +21,13 @@ using namespace kelvo::cli;
 
 namespace {
 
-int runCommand(const QString& command, const QStringList& words, kelvo::StopSignals& stop) {
-    if (command == QLatin1String("dump"))
-        return runDump(words, stop);
-    if (command == QLatin1String("read"))
-        return runRead(words, stop);
-    if (command == QLatin1String("current"))
-        return runCurrent(words, stop);
-    if (command == QLatin1String("search"))
-        return runSearch(words, stop);
-    if (command == QLatin1String("show"))
-        return runShow(words);
-    if (command == QLatin1String("check"))
-        return runCheck(words);
-    if (command == QLatin1String("decode"))
-        return runDecode(words);
-    if (command == QLatin1String("tree"))
-        return runTree(words);
-    if (command == QLatin1String("describe"))
-        return runDescribe(words);
-    if (command == QLatin1String("chart"))
-        return runChart(words, stop);
-    if (command == QLatin1String("report"))
-        return runReport(words, stop);
-    if (command == QLatin1String("card"))
-        return runCard(words, stop);
-    if (command == QLatin1String("db"))
-        return runDatabase(words);
-    if (command == QLatin1String("collect"))
-        return runCollect(words, stop);
-    return usageError(QStringLiteral("неизвестная команда %1").arg(command));
-}
-
 // Charts and reports are drawn; so is the current readings report that "current" may write.
 bool commandDraws(int argc, char** argv) {
-    if (argc < 2)
+    const CliCommand* command = argc < 2 ? nullptr : findCommand(QString::fromLocal8Bit(argv[1]));
+    if (!command || command->drawing == Drawing::Never)
         return false;
-    const std::string_view command = argv[1];
-    if (command == "chart" || command == "report")
+    if (command->drawing == Drawing::Always)
         return true;
-    if (command != "current")
-        return false;
     for (int i = 2; i < argc; ++i) {
         if (std::string_view(argv[i]).starts_with("--pdf"))
             return true;
@@ -118,6 +84,9 @@ int main(int argc, char** argv) {
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return usageError(QStringLiteral("не указана команда"));
-    const QString command = words.takeFirst();
-    return finishOutput(runCommand(command, words, stopSignals));
+    const QString name = words.takeFirst();
+    const CliCommand* command = findCommand(name);
+    if (!command)
+        return usageError(QStringLiteral("неизвестная команда %1").arg(name));
+    return finishOutput(runCommand(*command, words, stopSignals));
 }
