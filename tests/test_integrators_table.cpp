@@ -139,20 +139,22 @@ private slots:
         records.push_back(record("05.03.2007", 13, 3));
         for (int kind : {3, 5, 7}) {
             const DataTable table =
-                buildDataTable(records, 0xFF, kind, QStringLiteral("05.03.2007"));
+                buildDataTable(records, Variant::R1K, kind, QStringLiteral("05.03.2007"));
             QCOMPARE(table.header[0], QStringLiteral("Время"));
             QCOMPARE(table.rows.size(), 2);
             QCOMPARE(table.rows[0][0], QStringLiteral("0:00"));
             QCOMPARE(table.rows[1][0], QStringLiteral("13:00"));
         }
-        QVERIFY(buildDataTable(records, 0xFF, 5, QStringLiteral("06.03.2007")).rows.isEmpty());
+        QVERIFY(
+            buildDataTable(records, Variant::R1K, 5, QStringLiteral("06.03.2007")).rows.isEmpty());
     }
 
     void unknownVariantKeepsTheHeader() {
         RecordList records;
         records.push_back(record("01.03.2007", 0, 1));
-        const DataTable previous = buildDataTable(records, 0xAA, 0, QString());
-        const DataTable table = buildDataTable(records, 0x12, 5, QString("01.03.2007"), previous);
+        const DataTable previous = buildDataTable(records, Variant::R2K, 0, QString());
+        const DataTable table =
+            buildDataTable(records, std::nullopt, 5, QString("01.03.2007"), previous);
         QCOMPARE(table.header.size(), 11);
         QCOMPARE(table.header[0], QStringLiteral("Время"));
         QCOMPARE(table.rows.size(), 1);

@@ -71,7 +71,7 @@ void inPreview(int& pages, const QString& pdf = {}) {
     });
 }
 
-MeterHeader headerOf(Variant variant, int kind) {
+MeterHeader headerOf(std::optional<Variant> variant, int kind) {
     MeterHeader header = sampleHeader(1234, kind);
     header.variant = variant;
     return header;
@@ -194,7 +194,7 @@ private slots:
         mainWindow::printAction()->trigger();
         QVERIFY(windows_->dialogs.messages.empty());
 
-        session().replaceArchive(headerOf(0x55, 0), sampleRecords(3), {}, true);
+        session().replaceArchive(headerOf(std::nullopt, 0), sampleRecords(3), {}, true);
         whenModal<PrintRangeDialog>(
             [](PrintRangeDialog* shown) { child<QPushButton>(shown, "Button1")->click(); });
         mainWindow::printAction()->trigger();
