@@ -76,7 +76,7 @@ inline QStringList writeInputs(const QString& folder, int meters, const AnchorRo
     for (int meter = 1; meter <= meters; ++meter) {
         MeterHeader header;
         header.meterNumber = meter;
-        header.variantCode = 0xAA;
+        header.variant = Variant::R2K;
         header.readTime = dateTimeToReadTime(QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
         const RecordList records = meterRecords(meter);
         const QString path = QDir(folder).filePath(QStringLiteral("%1.kvd").arg(meter));

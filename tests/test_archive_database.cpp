@@ -408,8 +408,9 @@ private slots:
         QVERIFY(decodeDataFile(encodeDataFile(marchHeader, march), file));
         QCOMPARE(stored.value.hourlyDates, file.hourlyDates);
         const QString page = hourly ? QStringLiteral("09.03.2007") : QString();
-        const DataTable fromDatabase = buildDataTable(stored.value.records, 0xAA, kind, page);
-        const DataTable fromFile = buildDataTable(file.records, 0xAA, kind, page);
+        const DataTable fromDatabase =
+            buildDataTable(stored.value.records, Variant::R2K, kind, page);
+        const DataTable fromFile = buildDataTable(file.records, Variant::R2K, kind, page);
         QCOMPARE(fromDatabase.header, fromFile.header);
         QCOMPARE(fromDatabase.rows, fromFile.rows);
         QVERIFY(!fromDatabase.rows.isEmpty());

@@ -17,7 +17,7 @@ using Request = SimulatedMeter::BlockRequest;
 
 struct Rig {
     Rig(const QDate& today, int days, int hours = 0, FaultPlan faults = {},
-        std::uint8_t variant = 0xFF)
+        Variant variant = Variant::R1K)
         : images(test::meterImages(variant, today, days, hours, 777)), faults(faults) {}
     ArchiveReading run(ArchiveRequest request, const MeterHeader& current = {}) {
         meter = std::make_unique<SimulatedMeter>(images, faults);
@@ -344,7 +344,7 @@ private slots:
     }
 
     void headerOnlyKindsReadTheHeader() {
-        Rig rig(kToday, 40, 0, {}, 0xAA);
+        Rig rig(kToday, 40, 0, {}, Variant::R2K);
         MeterHeader current;
         current.archiveKind = 5;
         current.readTime = 1234.5;
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(r.status.code(), StatusCode::Ok);
         QVERIFY(r.headerRead && !r.archiveRead);
         QCOMPARE(rig.meter->requests().size(), std::size_t(2));
-        QCOMPARE(int(r.header.variantCode), 0xAA);
+        QCOMPARE(r.header.variant, Variant::R2K);
         QCOMPARE(r.header.meterNumber, 777);
         QCOMPARE(int(r.header.archiveKind), 5);
         QCOMPARE(r.header.readTime, 1234.5);
@@ -365,11 +365,11 @@ private slots:
     void headerOnlyCases() {
         MeterHeader archive;
         archive.meterNumber = 1;
-        archive.variantCode = 0xFF;
+        archive.variant = Variant::R1K;
         MeterHeader fresh = archive;
         QCOMPARE(classifyHeaderOnlyRead(archive, fresh, false), HeaderOnlyCase::NoArchive);
         QCOMPARE(classifyHeaderOnlyRead(archive, fresh, true), HeaderOnlyCase::SameMeter);
-        fresh.variantCode = 0xAA;
+        fresh.variant = Variant::R2K;
         QCOMPARE(classifyHeaderOnlyRead(archive, fresh, true), HeaderOnlyCase::OtherMeter);
         fresh = archive;
         fresh.meterNumber = 2;

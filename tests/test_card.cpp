@@ -365,7 +365,7 @@ private slots:
     void importTakesTheCellsHeader() {
         CellImage cell = meterCell([] {
             ImageOptions options;
-            options.variantCode = 0xAA;
+            options.variant = Variant::R2K;
             options.meterNumber = 515;
             options.hours = 30;
             return options;
@@ -385,7 +385,7 @@ private slots:
         session.importCardCell(cell, false, kReadTime);
         const MeterHeader& header = session.header();
         QCOMPARE(header.meterNumber, 515);
-        QCOMPARE(int(header.variantCode), 0xAA);
+        QCOMPARE(header.variant, Variant::R2K);
         QCOMPARE(header.pulseWeight3, 12.5f);
         QCOMPARE(header.pulseWeight4, 12.5f);
         // Bytes 28 to 31 are the fourth volume even for R2K; what the cell lacks stays.
@@ -402,13 +402,13 @@ private slots:
 
     void r2kCellDecodesR2kRecords() {
         ImageOptions options;
-        options.variantCode = 0xAA;
+        options.variant = Variant::R2K;
         options.hours = 3;
         const CellImage cell = meterCell(options);
         ArchiveRecord asR2k;
         ArchiveRecord asR1k;
-        decodeRecord(cell.data() + kHeaderBytes, 0xAA, asR2k);
-        decodeRecord(cell.data() + kHeaderBytes, 0xFF, asR1k);
+        decodeRecord(cell.data() + kHeaderBytes, Variant::R2K, asR2k);
+        decodeRecord(cell.data() + kHeaderBytes, Variant::R1K, asR1k);
         QVERIFY(asR2k.heat2 != asR1k.heat2 || asR2k.volume4 != asR1k.volume4 ||
                 asR2k.temp3 != asR1k.temp3);
         ArchiveSession session;

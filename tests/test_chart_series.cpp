@@ -11,7 +11,7 @@ using namespace kelvo::test;
 namespace {
 
 // A daily table of `variant` with five records whose values grow from row to row.
-DataTable dailyTable(std::uint8_t variant) {
+DataTable dailyTable(Variant variant) {
     RecordList records = sampleRecords(5);
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i]->volume1 = 100.0f + 10.0f * float(i * i);
@@ -47,7 +47,7 @@ private slots:
         QFETCH(int, points);
         QFETCH(QString, firstLabel);
         QFETCH(double, firstValue);
-        const DataTable table = dailyTable(0xFF);
+        const DataTable table = dailyTable(Variant::R1K);
         const ChartData chart = chartSeries(table.header, table.rows, first, 4, ChartKind::Flow);
         QCOMPARE(chart.title, QStringLiteral("Расход (m3/ч или m3/сутки)"));
         QCOMPARE(names(chart), (QStringList{"V1", "V2", "V3", "V4"}));
@@ -59,22 +59,23 @@ private slots:
     }
 
     void kindsChooseTheirColumns_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<ChartKind>("kind");
         QTest::addColumn<QStringList>("series");
         QTest::newRow("R2K temperatures: t под., t обр., t гвс., t окр.")
-            << 0xAA << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4"};
-        QTest::newRow("R1K heat total") << 0xFF << ChartKind::HeatTotal << QStringList{"Q1"};
+            << Variant::R2K << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4"};
+        QTest::newRow("R1K heat total")
+            << Variant::R1K << ChartKind::HeatTotal << QStringList{"Q1"};
         QTest::newRow("R3K volumes")
-            << 0xA8 << ChartKind::VolumeTotal << QStringList{"V1", "V2", "V3", "V4"};
+            << Variant::R3K << ChartKind::VolumeTotal << QStringList{"V1", "V2", "V3", "V4"};
         QTest::newRow("R3K temperatures: at most five")
-            << 0xA8 << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4", "t5"};
+            << Variant::R3K << ChartKind::Temperature << QStringList{"t1", "t2", "t3", "t4", "t5"};
     }
     void kindsChooseTheirColumns() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(ChartKind, kind);
         QFETCH(QStringList, series);
-        const DataTable table = dailyTable(std::uint8_t(variant));
+        const DataTable table = dailyTable(variant);
         const ChartData chart = chartSeries(table.header, table.rows, 0, 4, kind);
         QCOMPARE(names(chart), series);
         QCOMPARE(chart.series[0].points.size(), 5);
@@ -83,7 +84,7 @@ private slots:
     // The 3D toggle draws the same points as ribbons, each series at a depth of its own, and
     // back in 2D nothing of them has moved.
     void ribbonsCarryTheSamePoints() {
-        const DataTable table = dailyTable(0xFF);
+        const DataTable table = dailyTable(Variant::R1K);
         const ChartData chart = chartSeries(table.header, table.rows, 0, 4, ChartKind::Flow);
         for (int i = 0; i < chart.series.size(); ++i) {
             const QList<QList<RibbonPoint>> rows = ribbonRows(chart.series[i], i);

@@ -25,9 +25,9 @@ QString writeDataFile(const QString& folder, const QString& name, const MeterHea
     return path;
 }
 
-MeterHeader headerOf(int meter, int kind, std::uint8_t variant, int day = 5) {
+MeterHeader headerOf(int meter, int kind, Variant variant, int day = 5) {
     MeterHeader header = sampleHeader(meter, kind, QDateTime(QDate(2007, 3, day), QTime(9, 7)));
-    header.variantCode = variant;
+    header.variant = variant;
     return header;
 }
 
@@ -59,15 +59,15 @@ private slots:
 
     // The database gives back exactly what `show` prints of the file, for each variant.
     void queryPrintsWhatShowPrints_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("kind");
-        QTest::newRow("R1K daily") << int(0xFF) << 0;
-        QTest::newRow("R2K daily") << int(0xAA) << 0;
-        QTest::newRow("R3K daily") << int(0xA8) << 0;
-        QTest::newRow("R2K hourly") << int(0xAA) << 5;
+        QTest::newRow("R1K daily") << Variant::R1K << 0;
+        QTest::newRow("R2K daily") << Variant::R2K << 0;
+        QTest::newRow("R3K daily") << Variant::R3K << 0;
+        QTest::newRow("R2K hourly") << Variant::R2K << 5;
     }
     void queryPrintsWhatShowPrints() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, kind);
         QTemporaryDir data;
         const bool hourly = kind == 5;
@@ -75,7 +75,7 @@ private slots:
         records[3]->temp2 = std::numeric_limits<float>::quiet_NaN();
         records[4]->heat2 = 1.17549435e-38f;
         const QString file = writeDataFile(data.path(), QStringLiteral("a.kvd"),
-                                           headerOf(55, kind, std::uint8_t(variant)), records);
+                                           headerOf(55, kind, variant), records);
         QCOMPARE(runCli({"db", "import", "--data-dir", data.path()}).exitCode, 0);
         const CliRun shown = runCli({"show", file});
         const CliRun query = runCli({"db", "query", "--meter", "55",
@@ -93,8 +93,10 @@ private slots:
 
     void importIsIdempotentAndSkipsBadFiles() {
         QTemporaryDir data;
-        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(1, 0, 0xFF), sampleRecords(3));
-        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(2, 0, 0xAA), sampleRecords(3));
+        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(1, 0, Variant::R1K),
+                      sampleRecords(3));
+        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(2, 0, Variant::R2K),
+                      sampleRecords(3));
         QVERIFY(writeBytes(QDir(data.path()).filePath(QStringLiteral("c.kvd")), "not a data file"));
         const CliRun first = runCli({"db", "import", "--data-dir", data.path()});
         QCOMPARE(first.exitCode, 1);
@@ -117,9 +119,9 @@ private slots:
                  0);
         RecordList later = sampleRecords(2);
         later[1]->heat1 = 777.5f;
-        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(9, 0, 0xAA, 5),
+        writeDataFile(data.path(), QStringLiteral("a.kvd"), headerOf(9, 0, Variant::R2K, 5),
                       sampleRecords(2));
-        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(9, 0, 0xAA, 6), later);
+        writeDataFile(data.path(), QStringLiteral("b.kvd"), headerOf(9, 0, Variant::R2K, 6), later);
         QCOMPARE(runCli({"db", "import", "--data-dir", data.path()}).exitCode, 0);
         const CliRun meters = runCli({"db", "meters", "--data-dir", data.path()});
         QCOMPARE(meters.exitCode, 0);
@@ -169,7 +171,7 @@ private slots:
         QFETCH_GLOBAL(QString, engine);
         QTemporaryDir data;
         const QString file = writeDataFile(data.path(), QStringLiteral("a.kvd"),
-                                           headerOf(1, 0, 0xFF), sampleRecords(3));
+                                           headerOf(1, 0, Variant::R1K), sampleRecords(3));
         const QString database = DatabaseEngines::unusable(engine, data);
         const QByteArray before = readBytes(file);
         const QByteArray databaseBefore = onPostgres() ? QByteArray() : readBytes(database);
@@ -232,7 +234,7 @@ private slots:
         constexpr int kFilesEach = 25;
         for (int file = 0; file < kFilesEach; ++file)
             writeDataFile(shared, QStringLiteral("s%1.kvd").arg(file),
-                          headerOf(5000 + file, 0, 0xAA), sampleRecords(60));
+                          headerOf(5000 + file, 0, Variant::R2K), sampleRecords(60));
         const QString database = target_.path;
         std::vector<CliCall> calls;
         for (const auto& card : cards)
@@ -243,7 +245,7 @@ private slots:
             QVERIFY(QDir().mkpath(own));
             for (int file = 0; file < kFilesEach; ++file)
                 writeDataFile(own, QStringLiteral("f%1.kvd").arg(file),
-                              headerOf(1000 * (importer + 1) + file, 5, 0xFF),
+                              headerOf(1000 * (importer + 1) + file, 5, Variant::R1K),
                               sampleRecords(96, true));
             calls.push_back({{"db", "import", own, shared, "--database", database}});
         }

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "storage/data_file.h"
 #include "storage/device_description.h"
 #include "support/archive_samples.h"
 #include "support/sim_process.h"
@@ -163,6 +164,25 @@ private slots:
             QVERIFY(run.out.isEmpty());
             QCOMPARE(run.err.trimmed(), message);
         }
+    }
+
+    // The header names the variant, or gives the byte of a file that names none.
+    void showNamesTheVariantOrItsByte_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("R3K") << 0xA8 << "variantCode\tR3K";
+        QTest::newRow("no variant") << 0x05 << "variantCode\t0x05";
+    }
+    void showNamesTheVariantOrItsByte() {
+        QFETCH(int, code);
+        QFETCH(QString, line);
+        QTemporaryDir here;
+        QByteArray content = encodeDataFile(sampleHeader(), sampleRecords(1));
+        content[81] = char(code); // the header's variant byte
+        QVERIFY(writeBytes(here.filePath("v.kvd"), content));
+        const CliRun shown = runCli({"show", "--header", here.filePath("v.kvd")});
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY2(lines(shown.out).contains(line), qPrintable(shown.out));
     }
 
     void describeSavesAsTheDialogDoes() {

@@ -33,7 +33,7 @@ const QString kReportColumns = QStringLiteral(
     "примечание");
 
 std::shared_ptr<SimulatedMeter> meter(int number) {
-    return std::make_shared<SimulatedMeter>(meterImages(kVariantR1K, kToday, 5, 24, number),
+    return std::make_shared<SimulatedMeter>(meterImages(Variant::R1K, kToday, 5, 24, number),
                                             FaultPlan{});
 }
 
@@ -276,7 +276,7 @@ private slots:
     void sinceLastLineReadsOnlyWhatIsNew() {
         QTemporaryDir data;
         // A collection's today is the computer's: the meter's newest day is today too.
-        const MeterImages images = meterImages(kVariantR1K, QDate::currentDate(), 40, 0, 55);
+        const MeterImages images = meterImages(Variant::R1K, QDate::currentDate(), 40, 0, 55);
         CollectLine sinceLast = line(1, "COM1");
         sinceLast.kind = CollectKind::SinceLast;
         QList<int> blocks;

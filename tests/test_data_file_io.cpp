@@ -105,6 +105,21 @@ private slots:
         QCOMPARE(readBytes(first), encodeDataFile(header, records));
     }
 
+    // A variant byte that names no variant (an older program's file) goes back as it came.
+    void aVariantByteOfNoVariantIsKept() {
+        Folders f;
+        QByteArray bytes = encodeDataFile(sampleHeader(), sampleRecords(2));
+        bytes[81] = char(0x55); // the header's variant byte
+        const QString first = QDir(f.data).filePath("first.kvd");
+        QVERIFY(writeBytes(first, bytes));
+        const Result<StoredArchive> loaded = loadArchive(first);
+        QVERIFY(loaded.ok());
+        QVERIFY(!loaded.value.header.variant);
+        const QString second = QDir(f.data).filePath("second.kvd");
+        QVERIFY(saveArchive(second, f.data, loaded.value.header, loaded.value.records).ok());
+        QCOMPARE(readBytes(second), bytes);
+    }
+
     void backupsShareTheBaseName() {
         Folders f;
         const QString kvd = QDir(f.data).filePath("12345.kvd");
@@ -387,7 +402,7 @@ private slots:
         QTest::newRow("read on 31.12.2100")
             << encodeDataFile(sampleHeader(1, 0, lastOf2100), sampleRecords(1)) << 1;
         MeterHeader unknownVariant = sampleHeader(1, 7);
-        unknownVariant.variantCode = 0x00;
+        unknownVariant.variant.reset();
         QTest::newRow("a card cell of an unknown variant")
             << encodeDataFile(unknownVariant, sampleRecords(2, true)) << 2;
         // The meter's day is 1..31, but its month and year bytes come as they are.

@@ -24,7 +24,7 @@ Raw rawRecord(std::initializer_list<std::pair<int, std::uint8_t>> bytes) {
     return raw;
 }
 
-ArchiveRecord decoded(const Raw& raw, std::uint8_t variant) {
+ArchiveRecord decoded(const Raw& raw, std::optional<Variant> variant) {
     ArchiveRecord record;
     decodeRecord(raw.data(), variant, record);
     return record;
@@ -92,7 +92,7 @@ private slots:
                                    {29, 0x2E},
                                    {30, 0},
                                    {31, 200}});
-        const ArchiveRecord r = decoded(raw, 0xFF);
+        const ArchiveRecord r = decoded(raw, Variant::R1K);
         QCOMPARE(r.dateText, QStringLiteral("05.03.2007"));
         QCOMPARE(r.statusByte, std::uint8_t(7));
         QCOMPARE(r.heat1, 123.45f);
@@ -120,7 +120,7 @@ private slots:
                                    {11, 0x48}, // t2 41.68
                                    {12, 0x15},
                                    {13, 0xE0}}); // t3 56.00
-        const ArchiveRecord r = decoded(raw, 0xAA);
+        const ArchiveRecord r = decoded(raw, Variant::R2K);
         QCOMPARE(r.temp1, temp1);
         QCOMPARE(r.temp2, 41.68f);
         QCOMPARE(r.temp3, 56.0f);
@@ -140,7 +140,7 @@ private slots:
                                    {4, 0x76},
                                    {5, 0xE6},
                                    {6, 0x2D}});
-        const ArchiveRecord r = decoded(raw, 0xA8);
+        const ArchiveRecord r = decoded(raw, Variant::R3K);
         QCOMPARE(r.temp1, 0.0f);
         QCOMPARE(r.temp2, 0.0f);
         QCOMPARE(r.temp3, 60.0f);
@@ -154,14 +154,14 @@ private slots:
         raw[0] = 1;
         raw[1] = 1;
         raw[2] = 10;
-        const ArchiveRecord r1 = decoded(raw, 0xFF);
+        const ArchiveRecord r1 = decoded(raw, Variant::R1K);
         QCOMPARE(r1.heat1, 0.0f);
         QCOMPARE(r1.temp1, 0.0f);
         QCOMPARE(r1.volume4, 0.0f);
-        const ArchiveRecord r2 = decoded(raw, 0xAA);
+        const ArchiveRecord r2 = decoded(raw, Variant::R2K);
         QCOMPARE(r2.temp1, 0.0f); // 655.35, implausible
         QCOMPARE(r2.volume1, 0.0f);
-        const ArchiveRecord r3 = decoded(raw, 0xA8);
+        const ArchiveRecord r3 = decoded(raw, Variant::R3K);
         QCOMPARE(r3.temp3, 0.0f);
         QCOMPARE(r3.temp4, 0.0f);
         QCOMPARE(r3.ambientTemp, 152.0f);
@@ -169,7 +169,7 @@ private slots:
 
     void unknownVariantFillsNoValue() {
         const Raw raw = rawRecord({{4, 0x76}, {5, 0xE6}, {6, 0x66}, {7, 0x2D}, {30, 113}});
-        const ArchiveRecord r = decoded(raw, 0x12);
+        const ArchiveRecord r = decoded(raw, std::nullopt);
         QCOMPARE(r.heat1, 0.0f);
         QCOMPARE(r.ambientTemp, 10.0f);
         QCOMPARE(r.dateText, QStringLiteral("05.03.2007"));
@@ -177,21 +177,21 @@ private slots:
 
     void invalidDatePassesAsText() {
         const Raw raw = rawRecord({{0, 31}, {1, 4}, {2, 7}});
-        QCOMPARE(decoded(raw, 0xFF).dateText, QStringLiteral("31.04.2007"));
+        QCOMPARE(decoded(raw, Variant::R1K).dateText, QStringLiteral("31.04.2007"));
     }
 
     void headerBlock_data() {
-        QTest::addColumn<int>("variant");
-        QTest::addColumn<int>("expectedVariant");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Variant>("expectedVariant");
         QTest::addColumn<bool>("sharedIsHeat2");
-        QTest::newRow("R1K") << 0xFF << 0xFF << false;
-        QTest::newRow("R2K") << 0xAA << 0xAA << true;
-        QTest::newRow("R3K") << 0xA8 << 0xA8 << false;
-        QTest::newRow("unknown means R1K") << 0x00 << 0xFF << false;
+        QTest::newRow("R1K") << 0xFF << Variant::R1K << false;
+        QTest::newRow("R2K") << 0xAA << Variant::R2K << true;
+        QTest::newRow("R3K") << 0xA8 << Variant::R3K << false;
+        QTest::newRow("unknown means R1K") << 0x00 << Variant::R1K << false;
     }
     void headerBlock() {
-        QFETCH(int, variant);
-        QFETCH(int, expectedVariant);
+        QFETCH(int, code);
+        QFETCH(Variant, expectedVariant);
         QFETCH(bool, sharedIsHeat2);
         Block block{};
         block[2] = 0x76;
@@ -210,13 +210,13 @@ private slots:
         block[53] = 0x27; // 10000 hours, low byte first
         block[60] = 0x04;
         block[61] = 0xD2; // number 1234, high byte first
-        block[62] = std::uint8_t(variant);
+        block[62] = std::uint8_t(code);
         MeterHeader header;
         header.heat2 = -1;
         header.volume4 = -1;
         header.sensorFlags = 5;
         decodeHeaderBlock(block, header);
-        QCOMPARE(int(header.variantCode), expectedVariant);
+        QCOMPARE(header.variant, expectedVariant);
         QCOMPARE(header.heat1, 123.45f);
         QCOMPARE(header.heat2, sharedIsHeat2 ? 200.0f : -1.0f);
         QCOMPARE(header.volume4, sharedIsHeat2 ? -1.0f : 200.0f);

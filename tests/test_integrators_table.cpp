@@ -32,7 +32,7 @@ class IntegratorsTableTest : public QObject {
 private slots:
     void r1kPanel() {
         MeterHeader h;
-        h.variantCode = 0xFF;
+        h.variant = Variant::R1K;
         h.meterNumber = 1234;
         h.operatingHours = 10000;
         h.heat1 = 123.45f;
@@ -67,7 +67,7 @@ private slots:
 
     void r2kAndR3kPanels() {
         MeterHeader h;
-        h.variantCode = 0xAA;
+        h.variant = Variant::R2K;
         h.heat2 = 5.5f;
         h.mass3 = 2;
         h.sensorFlags = 1;
@@ -81,33 +81,34 @@ private slots:
         QCOMPARE(row(panel, 11), QStringLiteral("M3 (т)=2.000"));
         QCOMPARE(row(panel, 14), QStringLiteral("k3 (л/имп.)=0.00"));
 
-        h.variantCode = 0xA8;
+        h.variant = Variant::R3K;
         h.meterNumber = 7;
         QVERIFY(integratorPanel(h, panel));
         QCOMPARE(panel.caption, QStringLiteral("KELVO-3 R3K"));
         QCOMPARE(panel.rows.size(), 2);
         QCOMPARE(row(panel, 0), QStringLiteral("No=7"));
 
-        h.variantCode = 0x12;
+        h.variant.reset();
         QVERIFY(!integratorPanel(h, panel));
     }
 
     void dailyTablePerVariant_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<QStringList>("header");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::newRow("R1K") << 0xFF << QStringList{"Дата", "Q",  "t1", "t2",     "V1",
-                                                    "V2",   "V3", "V4", "t окр.", "Бат."}
+        QTest::newRow("R1K") << Variant::R1K << QStringList{"Дата", "Q",  "t1", "t2",     "V1",
+                                                            "V2",   "V3", "V4", "t окр.", "Бат."}
                              << QStringList{"01.03.2007", "1234.50", "1236.50", "1237.50",
                                             "1240.50",    "1241.50", "1242.50", "1243.50",
                                             "-7",         "3.60"};
-        QTest::newRow("R2K") << 0xAA << QStringList{"Дата",   "Q отопл.", "t под.", "t обр.",
-                                                    "V под.", "V обр.",   "Q гвс.", "t гвс.",
-                                                    "V гвс.", "t окр.",   "Бат."}
+        QTest::newRow("R2K") << Variant::R2K
+                             << QStringList{"Дата",   "Q отопл.", "t под.", "t обр.",
+                                            "V под.", "V обр.",   "Q гвс.", "t гвс.",
+                                            "V гвс.", "t окр.",   "Бат."}
                              << QStringList{"01.03.2007", "1234.50", "1236.50", "1237.50",
                                             "1240.50",    "1241.50", "1235.50", "1238.50",
                                             "1242.50",    "-7",      "3.60"};
-        QTest::newRow("R3K") << 0xA8
+        QTest::newRow("R3K") << Variant::R3K
                              << QStringList{"Дата",    "Q1.",    "t1 под.",   "t2 обр.", "V1 под.",
                                             "V2 обр.", "Q2",     "t3 под. .", "t4 обр.", "V3 под.",
                                             "V4 обр.", "t окр.", "Бат."}
@@ -117,14 +118,14 @@ private slots:
                                             "3.60"};
     }
     void dailyTablePerVariant() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(QStringList, header);
         QFETCH(QStringList, firstRow);
         RecordList records;
         records.push_back(record("01.03.2007", 0, 1234.5f));
         records.push_back(record("02.03.2007", 0, 1300));
         records.push_back(record("03.03.2007", 0, 1400));
-        const DataTable table = buildDataTable(records, std::uint8_t(variant), 0, QString());
+        const DataTable table = buildDataTable(records, variant, 0, QString());
         QCOMPARE(table.header, header);
         QCOMPARE(table.rows.size(), 3);
         QCOMPARE(table.rows[0], firstRow);
@@ -138,20 +139,22 @@ private slots:
         records.push_back(record("05.03.2007", 13, 3));
         for (int kind : {3, 5, 7}) {
             const DataTable table =
-                buildDataTable(records, 0xFF, kind, QStringLiteral("05.03.2007"));
+                buildDataTable(records, Variant::R1K, kind, QStringLiteral("05.03.2007"));
             QCOMPARE(table.header[0], QStringLiteral("Время"));
             QCOMPARE(table.rows.size(), 2);
             QCOMPARE(table.rows[0][0], QStringLiteral("0:00"));
             QCOMPARE(table.rows[1][0], QStringLiteral("13:00"));
         }
-        QVERIFY(buildDataTable(records, 0xFF, 5, QStringLiteral("06.03.2007")).rows.isEmpty());
+        QVERIFY(
+            buildDataTable(records, Variant::R1K, 5, QStringLiteral("06.03.2007")).rows.isEmpty());
     }
 
     void unknownVariantKeepsTheHeader() {
         RecordList records;
         records.push_back(record("01.03.2007", 0, 1));
-        const DataTable previous = buildDataTable(records, 0xAA, 0, QString());
-        const DataTable table = buildDataTable(records, 0x12, 5, QString("01.03.2007"), previous);
+        const DataTable previous = buildDataTable(records, Variant::R2K, 0, QString());
+        const DataTable table =
+            buildDataTable(records, std::nullopt, 5, QString("01.03.2007"), previous);
         QCOMPARE(table.header.size(), 11);
         QCOMPARE(table.header[0], QStringLiteral("Время"));
         QCOMPARE(table.rows.size(), 1);

@@ -31,7 +31,7 @@ QList<int> printedDays(const QList<QDate>& dates, const QDate& from, const QDate
 }
 
 // The cells of a row of a table in the variant's fields, "|" between them.
-QString rowText(const ReportRow& row, std::uint8_t variant) {
+QString rowText(const ReportRow& row, Variant variant) {
     ReportTable table;
     table.fields = reportFields(variant);
     QStringList cells;
@@ -65,19 +65,19 @@ private slots:
         r.temp4 = 40;
         r.ambientTemp = -5.7f;
         r.batteryVolts = 3.6060846f;
-        QCOMPARE(rowText(hourlyRow(r, reportFields(kVariantR1K)), kVariantR1K),
+        QCOMPARE(rowText(hourlyRow(r, reportFields(Variant::R1K)), Variant::R1K),
                  QStringLiteral("7:00|1234.50 |70.25 |45.50 |10.00 |20.00 |30.00 |40.00 |-5 |"
                                 "3.61 "));
-        QCOMPARE(rowText(dailyRow(r, reportFields(kVariantR2K)), kVariantR2K),
+        QCOMPARE(rowText(dailyRow(r, reportFields(Variant::R2K)), Variant::R2K),
                  QStringLiteral("05.03.2007|1234.50 |70.25 |45.50 |10.00 |20.00 |2.25 |55.00 |"
                                 "30.00 |-5 |3.61 "));
-        QCOMPARE(rowText(dailyRow(r, reportFields(kVariantR3K)), kVariantR3K),
+        QCOMPARE(rowText(dailyRow(r, reportFields(Variant::R3K)), Variant::R3K),
                  QStringLiteral("05.03.2007|1234.50 |70.25 |45.50 |10.00 |20.00 |2.25 |55.00 |"
                                 "40.00 |30.00 |40.00 |-5 |3.61 "));
         // A value too large for twelve digits is written in exponent form and reads back.
         r.heat1 = 2.5e12f;
         ReportTable table;
-        table.fields = reportFields(kVariantR1K);
+        table.fields = reportFields(Variant::R1K);
         const QString big = table.cellText(dailyRow(r, table.fields), 1);
         QVERIFY2(big.contains(QLatin1Char('E')), qPrintable(big));
         QCOMPARE(big.trimmed().toDouble(), double(2.5e12f));
@@ -180,7 +180,7 @@ private slots:
 
     void summaryNamesSensorsThatAreNotConnected() {
         MeterHeader h = sampleHeader();
-        h.variantCode = kVariantR1K;
+        h.variant = Variant::R1K;
         h.sensorFlags = 0b010;
         SummaryMemos memos = dailySummary(h);
         QCOMPARE(memos.left.size(), 7);
@@ -190,7 +190,7 @@ private slots:
                  QStringLiteral("Температура теплоносителя канала 2(oC): Не подключен."));
         QCOMPARE(memos.right.last(), QStringLiteral("Батарея: 3.61 В. t окр. -8 oC."));
 
-        h.variantCode = kVariantR2K;
+        h.variant = Variant::R2K;
         h.sensorFlags = 0b100;
         memos = dailySummary(h);
         QCOMPARE(memos.left[0], QStringLiteral("Тепловая энергия (ГКал): 461.073"));

@@ -34,10 +34,10 @@ class ReportsTest : public QObject {
 
     QTemporaryDir folder_;
 
-    QString archiveFile(const QString& name, std::uint8_t variant, int kind,
+    QString archiveFile(const QString& name, std::optional<Variant> variant, int kind,
                         const RecordList& records, std::uint8_t sensorFlags = 0) {
         MeterHeader header = sampleHeader(1234, kind);
-        header.variantCode = variant;
+        header.variant = variant;
         header.sensorFlags = sensorFlags;
         const QString path = folder_.filePath(name);
         if (const Status saved = saveArchive(path, folder_.path(), header, records); !saved.ok())
@@ -69,7 +69,7 @@ private slots:
     }
 
     void everyFormPrints_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("current");
         QTest::addColumn<QStringList>("texts");
@@ -77,7 +77,7 @@ private slots:
         const QString period =
             QStringLiteral("Архив суточных показаний за период с 01.03.2007 по 03.03.2007");
         QTest::newRow("daily R1K")
-            << int(kVariantR1K) << 0 << false
+            << Variant::R1K << 0 << false
             << QStringList{"Суточные показания KELVO-3 (R1K)",
                            "N: 1234",
                            address,
@@ -91,7 +91,7 @@ private slots:
                            "70.25 45.75",
                            "Архив показаний KELVO-3, версия"};
         QTest::newRow("daily R2K")
-            << int(kVariantR2K) << 0 << false
+            << Variant::R2K << 0 << false
             << QStringList{"Суточные показания KELVO-3 (R2K)",
                            address,
                            period,
@@ -102,13 +102,13 @@ private slots:
                            "70.25 45.75 55.00",
                            "Архив показаний KELVO-3, версия"};
         QTest::newRow("daily R3K")
-            << int(kVariantR3K) << 0 << false
+            << Variant::R3K << 0 << false
             << QStringList{"Суточные показания KELVO-3 (R3K)", address, period,
                            "02.03.2007 101.00 70.25 45.75 1001.00 991.00 0.50 55.00 40.13 12.50 "
                            "11.50 -9 3.61",
                            "70.25 45.75 55.00 40.13"};
         QTest::newRow("hourly R1K")
-            << int(kVariantR1K) << 5 << false
+            << Variant::R1K << 5 << false
             << QStringList{"Почасовые показания KELVO-3",
                            address,
                            "Дата: 01.03.2007",
@@ -118,17 +118,17 @@ private slots:
                            "23.00 23.00 23.00 0.00 0.00",
                            "Средние значения за сутки:"};
         QTest::newRow("hourly R2K")
-            << int(kVariantR2K) << 5 << false
+            << Variant::R2K << 5 << false
             << QStringList{"Почасовые показания KELVO-3 (R2K)", "Дата: 01.03.2007",
                            "23:00 123.00 70.25 45.75 1023.00 1013.00 11.50 55.00 12.50 13 3.61",
                            "23.00 23.00 23.00 11.50 0.00", "70.25 45.75 55.00"};
         QTest::newRow("hourly R3K")
-            << int(kVariantR3K) << 5 << false
+            << Variant::R3K << 5 << false
             << QStringList{
                    "Почасовые показания KELVO-3", "Контур 1", "Дата: 01.03.2007",
                    "0:00 100.00 70.25 45.75 1000.00 990.00 0.00 55.00 40.13 12.50 11.50 -10 3.61"};
         QTest::newRow("current R1K")
-            << int(kVariantR1K) << 0 << true
+            << Variant::R1K << 0 << true
             << QStringList{"Текущие показания и интеграторы KELVO-3",
                            "1234",
                            "Дата:",
@@ -138,19 +138,19 @@ private slots:
                            "Температура окружающей среды oC -8.0",
                            "Наработка час. 4872"};
         QTest::newRow("current R2K")
-            << int(kVariantR2K) << 0 << true
+            << Variant::R2K << 0 << true
             << QStringList{"Текущие показания и интеграторы KELVO-3",
                            "Объем теплоносителя канала 2 м3 8012.200",
                            "Тепловая энергия ГВС ГКал 2.500", "Объем теплоносителя ГВС м3 2119.500",
                            "Масса теплоносителя канала 1 т 8003.950"};
     }
     void everyFormPrints() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, kind);
         QFETCH(bool, current);
         QFETCH(QStringList, texts);
         const bool hourly = kind == 5;
-        const QString file = archiveFile(QStringLiteral("form.kvd"), std::uint8_t(variant), kind,
+        const QString file = archiveFile(QStringLiteral("form.kvd"), variant, kind,
                                          sampleRecords(hourly ? 24 : 3, hourly));
         QStringList arguments{file, QStringLiteral("--data-dir"), folder_.filePath("data")};
         if (current)
@@ -162,22 +162,22 @@ private slots:
             QVERIFY2(page.contains(text), qPrintable(text + QStringLiteral("\n---\n") + page));
         if (current) {
             QVERIFY(!page.contains(QStringLiteral("Архив показаний KELVO-3, версия")));
-            QCOMPARE(page.contains(QStringLiteral("канала 3 м3")), variant == kVariantR1K);
+            QCOMPARE(page.contains(QStringLiteral("канала 3 м3")), variant == Variant::R1K);
         }
     }
 
     void longAddressAndOwnerAreNeverCut_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("kind");
         for (const auto& [name, variant] :
-             {std::pair{"R1K", kVariantR1K}, {"R2K", kVariantR2K}, {"R3K", kVariantR3K}}) {
-            QTest::addRow("daily %s", name) << int(variant) << 0;
-            QTest::addRow("hourly %s", name) << int(variant) << 5;
+             {std::pair{"R1K", Variant::R1K}, {"R2K", Variant::R2K}, {"R3K", Variant::R3K}}) {
+            QTest::addRow("daily %s", name) << variant << 0;
+            QTest::addRow("hourly %s", name) << variant << 5;
         }
     }
 
     void longAddressAndOwnerAreNeverCut() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, kind);
         // As long as the description holds: 199 and 1199 bytes, of numbered words.
         const auto words = [](const QString& stem, int bytes) {
@@ -195,8 +195,8 @@ private slots:
         QVERIFY(QDir().mkpath(data));
         QVERIFY(writeDescription(data + QStringLiteral("/1234.info"), description).ok());
         const bool hourly = kind == 5;
-        const QString file = archiveFile(QStringLiteral("long/heading.kvd"), std::uint8_t(variant),
-                                         kind, sampleRecords(hourly ? 24 : 3, hourly));
+        const QString file = archiveFile(QStringLiteral("long/heading.kvd"), variant, kind,
+                                         sampleRecords(hourly ? 24 : 3, hourly));
         const QString page =
             simplified(report({file, QStringLiteral("--data-dir"), data}).value(0));
         for (const QString& word : address + owner)
@@ -206,7 +206,7 @@ private slots:
 
     void dailyRangeAndEmptyRange() {
         const QString file =
-            archiveFile(QStringLiteral("range.kvd"), kVariantR2K, 0, sampleRecords(10));
+            archiveFile(QStringLiteral("range.kvd"), Variant::R2K, 0, sampleRecords(10));
         QString page =
             simplified(report({file, "--from", "05.03.2007", "--to", "05.03.2007"}).value(0));
         QVERIFY(page.contains(QStringLiteral("05.03.2007 104.00")));
@@ -224,7 +224,7 @@ private slots:
 
         // A file of a header and no record.
         MeterHeader header = sampleHeader(1234, 0);
-        header.variantCode = kVariantR1K;
+        header.variant = Variant::R1K;
         const QString empty = folder_.filePath("empty.kvd");
         QVERIFY(writeBytes(empty, encodeHeaderImage(header)));
         page = simplified(report({empty}).value(0));
@@ -235,25 +235,25 @@ private slots:
     // One line under the heading names the findings of the days printed, and only when there
     // are some: a daily form's period, an hourly form's day.
     void findingsUnderTheHeading_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QList<int>>("dropped");    // records left out of a full run
         QTest::addColumn<int>("reset");             // a record whose heat total falls; -1: none
         QTest::addColumn<QStringList>("pageLines"); // each page's line; "" for none
         QTest::newRow("R1K daily, whole")
-            << int(kVariantR1K) << 0 << QList<int>{} << -1 << QStringList{""};
+            << Variant::R1K << 0 << QList<int>{} << -1 << QStringList{""};
         QTest::newRow("R1K daily, a gap")
-            << int(kVariantR1K) << 0 << QList<int>{2, 3} << -1
+            << Variant::R1K << 0 << QList<int>{2, 3} << -1
             << QStringList{"за период с 01.03.2007 по 05.03.2007 Пропущено суток: 2"};
         QTest::newRow("R2K daily, a gap and a reset")
-            << int(kVariantR2K) << 0 << QList<int>{1} << 3
+            << Variant::R2K << 0 << QList<int>{1} << 3
             << QStringList{"Пропущено суток: 1; уменьшений итогов: 1"};
         QTest::newRow("R1K hourly, hours missing on the second day")
-            << int(kVariantR1K) << 5 << QList<int>{27, 28, 29} << -1
+            << Variant::R1K << 5 << QList<int>{27, 28, 29} << -1
             << QStringList{"", "Дата: 02.03.2007 Пропущено часов: 3"};
     }
     void findingsUnderTheHeading() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, kind);
         QFETCH(QList<int>, dropped);
         QFETCH(int, reset);
@@ -267,8 +267,7 @@ private slots:
             if (!dropped.contains(int(i)))
                 kept.push_back(std::move(all[i]));
         }
-        const QString file =
-            archiveFile(QStringLiteral("findings.kvd"), std::uint8_t(variant), kind, kept);
+        const QString file = archiveFile(QStringLiteral("findings.kvd"), variant, kind, kept);
         const QStringList pages = report({file});
         QCOMPARE(pages.size(), pageLines.size());
         for (int i = 0; i < pages.size(); ++i) {
@@ -284,7 +283,7 @@ private slots:
 
     void hourlyDaysInTheArchivesOrder() {
         const QString file =
-            archiveFile(QStringLiteral("days.kvd"), kVariantR1K, 5, sampleRecords(72, true));
+            archiveFile(QStringLiteral("days.kvd"), Variant::R1K, 5, sampleRecords(72, true));
         const QStringList pages = report({file, "--dates", "03.03.2007,01.03.2007"});
         QCOMPARE(pages.size(), 2);
         QVERIFY(simplified(pages[0]).contains(QStringLiteral("Дата: 01.03.2007")));
@@ -298,7 +297,7 @@ private slots:
     void reportsOverSeveralPages() {
         // R1K: the column headers and numbers head pages 2 on; every page has its footer and
         // number.
-        QString file = archiveFile(QStringLiteral("long1.kvd"), kVariantR1K, 0, sampleRecords(90));
+        QString file = archiveFile(QStringLiteral("long1.kvd"), Variant::R1K, 0, sampleRecords(90));
         QStringList pages = report({file});
         QVERIFY(pages.size() >= 2);
         for (int i = 0; i < pages.size(); ++i) {
@@ -315,7 +314,7 @@ private slots:
         QVERIFY(simplified(pages.last()).contains(QStringLiteral("89.00")));
 
         // R2K: one group goes on over the pages under one heading, totals at its end.
-        file = archiveFile(QStringLiteral("long2.kvd"), kVariantR2K, 0, sampleRecords(90));
+        file = archiveFile(QStringLiteral("long2.kvd"), Variant::R2K, 0, sampleRecords(90));
         pages = report({file});
         QVERIFY(pages.size() >= 2);
         QCOMPARE(pages.join(QString()).count(QStringLiteral("Суточные показания KELVO-3")), 1);
@@ -332,7 +331,7 @@ private slots:
         }
 
         // R3K: no footer, but every page has its number.
-        file = archiveFile(QStringLiteral("long3.kvd"), kVariantR3K, 0, sampleRecords(90));
+        file = archiveFile(QStringLiteral("long3.kvd"), Variant::R3K, 0, sampleRecords(90));
         pages = report({file});
         QVERIFY(pages.size() >= 2);
         for (int i = 0; i < pages.size(); ++i) {
@@ -345,22 +344,22 @@ private slots:
     }
 
     void summaryValuesStayOnTheirLine_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("sensorFlags");
         QTest::addColumn<QString>("line");
         QTest::newRow("R1K channel 2")
-            << int(kVariantR1K) << 0b010 << "Температура теплоносителя канала 2(oC): Не подключен.";
+            << Variant::R1K << 0b010 << "Температура теплоносителя канала 2(oC): Не подключен.";
         QTest::newRow("R2K channel 1")
-            << int(kVariantR2K) << 0b001 << "Температура теплоносителя канала 1(oC): Не подключен.";
+            << Variant::R2K << 0b001 << "Температура теплоносителя канала 1(oC): Не подключен.";
         QTest::newRow("R2K hot water")
-            << int(kVariantR2K) << 0b100 << "Температура теплоносителя ГВС(oC): Не подключен.";
+            << Variant::R2K << 0b100 << "Температура теплоносителя ГВС(oC): Не подключен.";
     }
 
     void summaryValuesStayOnTheirLine() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, sensorFlags);
         QFETCH(QString, line);
-        const QString file = archiveFile(QStringLiteral("sensors.kvd"), std::uint8_t(variant), 0,
+        const QString file = archiveFile(QStringLiteral("sensors.kvd"), variant, 0,
                                          sampleRecords(3), std::uint8_t(sensorFlags));
         const QStringList lines = report({file}).value(0).split(QLatin1Char('\n'));
         QVERIFY(std::any_of(lines.begin(), lines.end(),
@@ -376,7 +375,7 @@ private slots:
         for (std::size_t i = 0; i < records.size(); ++i)
             records[i]->temp1 = temperatures[i];
         MeterHeader header = sampleHeader(1234, 5);
-        header.variantCode = kVariantR1K;
+        header.variant = Variant::R1K;
         const AssembledReport assembled = assembleArchiveReport(
             records, header, {}, ReportChoice{{}, {}, {QStringLiteral("01.03.2007")}});
         QVERIFY2(assembled.report, qPrintable(assembled.error));
@@ -391,7 +390,7 @@ private slots:
 
     void aDayWithoutLinesPrintsEmptyTotals() {
         GroupedReportContent content;
-        content.fields = reportFields(kVariantR1K);
+        content.fields = reportFields(Variant::R1K);
         const auto row = [](const QString& hour, float heat, float temperature) {
             return ReportRow{hour, {heat, temperature, 1, 1, 1, 1, 1, 1, 3.6f}};
         };
@@ -401,7 +400,7 @@ private slots:
                                       {}},
                           ReportGroup{QStringLiteral("02.03.2007"), {}, {}}};
         const std::unique_ptr<BandReport> built =
-            buildGroupedReport(*hourlyForm(kVariantR1K), content);
+            buildGroupedReport(hourlyForm(Variant::R1K), content);
         const QString pdf = folder_.filePath("empty-day.pdf");
         const Status written = writeReportPdf(*built, pdf, QStringLiteral("t"));
         QVERIFY2(written.ok(), qPrintable(written.cause()));
@@ -471,7 +470,7 @@ private slots:
             if (part.empty())
                 continue;
             newest = sampleHeader(1234, kind, QDateTime(QDate(2008, 1, month), QTime(10, 0)));
-            newest.variantCode = kVariantR2K;
+            newest.variant = Variant::R2K;
             monthFiles << folder_.filePath(QStringLiteral("year-%1-%2.kvd").arg(kind).arg(month));
             QVERIFY(writeBytes(monthFiles.last(), encodeDataFile(newest, part)));
         }
@@ -521,7 +520,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const QString file = archiveFile("w-db.kvd", kVariantR1K, 0, sampleRecords(3));
+        const QString file = archiveFile("w-db.kvd", Variant::R1K, 0, sampleRecords(3));
         const QString database = folder_.filePath("w.sqlite3");
         QVERIFY(importDataFiles({false, database}, {file}, DataFolder()).status.ok());
         const QString out = folder_.filePath("w-db-out.pdf");
@@ -572,11 +571,11 @@ private slots:
         RecordList bad = sampleRecords(3);
         bad[1]->dateText = QStringLiteral("32.13.2007");
         const QMap<QString, QString> files{
-            {"@daily", archiveFile("w-daily.kvd", kVariantR1K, 0, sampleRecords(3))},
-            {"@hourly", archiveFile("w-hourly.kvd", kVariantR1K, 5, sampleRecords(24, true))},
-            {"@unknown", archiveFile("w-unknown.kvd", 0x55, 0, sampleRecords(3))},
-            {"@r3k", archiveFile("w-r3k.kvd", kVariantR3K, 0, sampleRecords(3))},
-            {"@baddate", archiveFile("w-bad.kvd", kVariantR2K, 0, bad)},
+            {"@daily", archiveFile("w-daily.kvd", Variant::R1K, 0, sampleRecords(3))},
+            {"@hourly", archiveFile("w-hourly.kvd", Variant::R1K, 5, sampleRecords(24, true))},
+            {"@unknown", archiveFile("w-unknown.kvd", std::nullopt, 0, sampleRecords(3))},
+            {"@r3k", archiveFile("w-r3k.kvd", Variant::R3K, 0, sampleRecords(3))},
+            {"@baddate", archiveFile("w-bad.kvd", Variant::R2K, 0, bad)},
             {"@out", folder_.filePath("w-out.pdf")}};
         QVERIFY(writeBytes(folder_.filePath("w-foreign.kvd"), QByteArray("not a data file")));
         for (QString& argument : arguments) {

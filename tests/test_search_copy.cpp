@@ -102,22 +102,22 @@ private slots:
     }
 
     void currentValues_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("row1");
         QTest::addColumn<QString>("lastWeight");
-        QTest::newRow("R1K") << 0xFF << 18 << "Тепловая энергия (Гкал)"
+        QTest::newRow("R1K") << Variant::R1K << 18 << "Тепловая энергия (Гкал)"
                              << "k4 (л/имп)";
-        QTest::newRow("R2K") << 0xAA << 17 << "Тепловая энергия 1 (Гкал)"
+        QTest::newRow("R2K") << Variant::R2K << 17 << "Тепловая энергия 1 (Гкал)"
                              << "k3 (л/имп)";
     }
     void currentValues() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, rows);
         QFETCH(QString, row1);
         QFETCH(QString, lastWeight);
         MeterHeader h;
-        h.variantCode = std::uint8_t(variant);
+        h.variant = variant;
         h.heat1 = 123.45f;
         h.temp2 = 41.5f;
         h.batteryVolts = 3.6f;
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(list[rows - 1],
                  qMakePair(QStringLiteral("Время"), QStringLiteral("12.12.2026   9:05:01")));
 
-        h.variantCode = 0xA8;
+        h.variant = Variant::R3K;
         QVERIFY(!currentValueRows(h, now, list));
         QCOMPARE(list.size(), rows); // the previous rows stay
     }
@@ -154,28 +154,27 @@ private slots:
     }
 
     void copyAll_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("cells");
-        QTest::newRow("R1K") << 0xFF << 10;
-        QTest::newRow("R2K") << 0xAA << 11;
-        QTest::newRow("R3K") << 0xA8 << 13;
+        QTest::newRow("R1K") << Variant::R1K << 10;
+        QTest::newRow("R2K") << Variant::R2K << 11;
+        QTest::newRow("R3K") << Variant::R3K << 13;
     }
     void copyAll() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, cells);
         RecordList records;
         records.push_back(sampleRecord("05.03.2007", 22, 1, 5));
         records.push_back(sampleRecord("05.03.2007", 23, 2, 5));
         records.push_back(sampleRecord("06.03.2007", 0, 3, 5));
-        const QString daily = allRecordsCopyText(records, std::uint8_t(variant), 0);
+        const QString daily = allRecordsCopyText(records, variant, 0);
         QStringList lines = daily.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 4); // three rows and the empty rest after the last line feed
         QCOMPARE(lines[0].count(QLatin1Char('\t')), cells);
         QVERIFY(lines[2].startsWith(QStringLiteral("06.03.2007\t3.00\t")));
 
         for (int kind : {3, 5, 7}) {
-            lines =
-                allRecordsCopyText(records, std::uint8_t(variant), kind).split(QLatin1Char('\n'));
+            lines = allRecordsCopyText(records, variant, kind).split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 6);
             QCOMPARE(lines[0], QStringLiteral("05.03.2007"));
             QVERIFY(lines[1].startsWith(QStringLiteral("22:00\t1.00\t")));

@@ -25,8 +25,7 @@ namespace {
 constexpr int kTimeoutMs = 60000;
 const QDate kToday = QDate::currentDate();
 
-std::shared_ptr<SimulatedMeter> simulatedMeter(std::uint8_t variant, int number, int days,
-                                               int hours) {
+std::shared_ptr<SimulatedMeter> simulatedMeter(Variant variant, int number, int days, int hours) {
     return std::make_shared<SimulatedMeter>(test::meterImages(variant, kToday, days, hours, number),
                                             FaultPlan{});
 }
@@ -65,10 +64,12 @@ private slots:
         const QString startFolder = QDir::currentPath();
         QTemporaryDir folderA;
         QTemporaryDir folderB;
-        ArchiveSession a(DataFolder(folderA.path()), std::make_unique<SimulatedBackend>(
-                                                         simulatedMeter(kVariantR1K, 1234, 40, 0)));
-        ArchiveSession b(DataFolder(folderB.path()), std::make_unique<SimulatedBackend>(
-                                                         simulatedMeter(kVariantR2K, 777, 0, 100)));
+        ArchiveSession a(
+            DataFolder(folderA.path()),
+            std::make_unique<SimulatedBackend>(simulatedMeter(Variant::R1K, 1234, 40, 0)));
+        ArchiveSession b(
+            DataFolder(folderB.path()),
+            std::make_unique<SimulatedBackend>(simulatedMeter(Variant::R2K, 777, 0, 100)));
         a.setArchiveKind(kAllDaily);
         b.setArchiveKind(kAllHourly);
         QSignalSpy finishedA(&a, &ArchiveSession::requestFinished);
@@ -121,7 +122,7 @@ private slots:
     void eachRequestOpensItsPortOnce() {
         QFETCH(QString, request);
         QFETCH(QStringList, opened);
-        SimulatedMeter meter(test::meterImages(kVariantR1K, kToday, 10, 0, 777), FaultPlan{});
+        SimulatedMeter meter(test::meterImages(Variant::R1K, kToday, 10, 0, 777), FaultPlan{});
         auto* port = new test::ScriptedBackend;
         // Only the meter's port answers.
         port->onOpen = [port, &meter](const QString& name) {
@@ -168,7 +169,7 @@ private slots:
         QFETCH(bool, cancelled);
         QFETCH(bool, consent);
         QFETCH(TakeOver, first);
-        SimulatedMeter meter(test::meterImages(kVariantR2K, kToday, 30, 0, meterNumber),
+        SimulatedMeter meter(test::meterImages(Variant::R2K, kToday, 30, 0, meterNumber),
                              FaultPlan{});
         auto* port = new test::ScriptedBackend;
         port->attach(meter);
@@ -225,7 +226,7 @@ private slots:
         QTemporaryDir folder;
         ArchiveSession session{DataFolder(folder.path())};
         giveUnsavedArchive(session);
-        CellImage cell = test::dataCell(777, kVariantR1K);
+        CellImage cell = test::dataCell(777, 0xFF);
         test::putRecord(cell, 0, QDate(2007, 2, 1), 5);
         StoredArchive file;
         file.header = test::sampleHeader(777, 5);

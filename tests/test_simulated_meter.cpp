@@ -15,11 +15,11 @@ namespace {
 
 const QDate kToday(2026, 12, 12);
 
-MeterImages images(std::uint8_t variant, int days = 40, int hours = 50) {
+MeterImages images(Variant variant, int days = 40, int hours = 50) {
     return test::meterImages(variant, kToday, days, hours, 4321, QTime(12, 30));
 }
 
-ArchiveRecord recordAt(const std::vector<std::uint8_t>& memory, int address, std::uint8_t variant) {
+ArchiveRecord recordAt(const std::vector<std::uint8_t>& memory, int address, Variant variant) {
     ArchiveRecord record;
     decodeRecord(memory.data() + address, variant, record);
     return record;
@@ -31,14 +31,14 @@ class SimulatedMeterTest : public QObject {
     Q_OBJECT
 private slots:
     void generatedArchive_data() {
-        QTest::addColumn<int>("variant");
-        QTest::newRow("R1K") << 0xFF;
-        QTest::newRow("R2K") << 0xAA;
-        QTest::newRow("R3K") << 0xA8;
+        QTest::addColumn<Variant>("variant");
+        QTest::newRow("R1K") << Variant::R1K;
+        QTest::newRow("R2K") << Variant::R2K;
+        QTest::newRow("R3K") << Variant::R3K;
     }
     void generatedArchive() {
-        QFETCH(int, variant);
-        const MeterImages m = images(std::uint8_t(variant));
+        QFETCH(Variant, variant);
+        const MeterImages m = images(variant);
         Block daily0;
         std::copy_n(m.daily.begin(), kBlockSize, daily0.begin());
         const int pointer = archivePointer(daily0);
@@ -67,7 +67,7 @@ private slots:
         std::copy_n(m.hourly.begin(), kBlockSize, header.begin());
         MeterHeader h;
         decodeHeaderBlock(header, h);
-        QCOMPARE(int(h.variantCode), variant);
+        QCOMPARE(h.variant, variant);
         QCOMPARE(h.meterNumber, 4321);
         QVERIFY(h.heat1 >= last.heat1);
         QVERIFY(h.operatingHours > 24 * 40);
@@ -103,7 +103,7 @@ private slots:
     void goesSilentAfterBlocks() {
         FaultPlan faults;
         faults.silentAfterBlocks = 2;
-        auto meter = std::make_shared<SimulatedMeter>(images(0xFF), faults);
+        auto meter = std::make_shared<SimulatedMeter>(images(Variant::R1K), faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
         Block block;
@@ -118,7 +118,7 @@ private slots:
         faults.badEchoEvery = 5;
         faults.corruptOnce = true;
         faults.sensorFlags = 2;
-        const MeterImages m = images(0xAA);
+        const MeterImages m = images(Variant::R2K);
         PtyMeter pty(std::make_unique<SimulatedMeter>(m, faults), false);
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));

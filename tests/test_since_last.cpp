@@ -44,7 +44,7 @@ struct Rig {
     // Blocks asked for after the header's two.
     int archiveBlocks() const { return int(meter->requests().size()) - 2; }
 
-    MeterImages images = test::meterImages(kVariantR1K, kToday, kMemoryDays, 0, kMeterNumber);
+    MeterImages images = test::meterImages(Variant::R1K, kToday, kMemoryDays, 0, kMeterNumber);
     std::unique_ptr<SimulatedMeter> meter;
     std::unique_ptr<MeterLink> link;
 };
@@ -83,7 +83,7 @@ void saveFile(const QString& folder, const QString& name, int kind, int meterNum
               const QDateTime& readTime, RecordList records) {
     MeterHeader header;
     header.meterNumber = meterNumber;
-    header.variantCode = kVariantR1K;
+    header.variant = Variant::R1K;
     header.archiveKind = std::uint8_t(kind);
     header.readTime = dateTimeToReadTime(readTime);
     QVERIFY(saveArchive(QDir(folder).filePath(name), folder, header, records).ok());
@@ -233,7 +233,7 @@ private slots:
 
         MeterHeader meter;
         meter.meterNumber = kMeterNumber;
-        meter.variantCode = kVariantR1K;
+        meter.variant = Variant::R1K;
         const RecordList history = gatherStoredDailyRecords(folder.path(), meter);
         QCOMPARE(dates(history),
                  (QStringList{"01.11.2026", "02.11.2026", "03.11.2026", "04.11.2026"}));

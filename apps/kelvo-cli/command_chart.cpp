@@ -74,7 +74,7 @@ int runChart(const Arguments& args, StopSignals& stop) {
     }
     const auto stopRequested = [&stop] { return stop.stopped(); };
     const DataTable table =
-        buildDataTable(archive.records, archive.header.variantCode, kind, page, {}, stopRequested);
+        buildDataTable(archive.records, archive.header.variant, kind, page, {}, stopRequested);
     if (stop.stopped())
         return interrupted();
     int first = 0;

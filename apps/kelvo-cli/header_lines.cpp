@@ -13,12 +13,12 @@
 namespace kelvo::cli {
 namespace {
 
-QString variantText(std::uint8_t code) {
-    const QString name = variantName(code);
-    if (!name.isEmpty())
-        return name;
+// The variant's name, or the byte of a header that names none.
+QString variantText(const MeterHeader& h) {
+    if (h.variant)
+        return variantName(*h.variant);
     return QStringLiteral("0x") +
-           QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+           QString::number(h.unknownVariantCode, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
 QList<QPair<QString, QString>> headerFields(const MeterHeader& h) {
@@ -26,7 +26,7 @@ QList<QPair<QString, QString>> headerFields(const MeterHeader& h) {
     const ReadTimeParts readTime = readTimeParts(h.readTime);
     return {
         {QStringLiteral("meterNumber"), QString::number(h.meterNumber)},
-        {QStringLiteral("variantCode"), variantText(h.variantCode)},
+        {QStringLiteral("variantCode"), variantText(h)},
         {QStringLiteral("operatingHours"), QString::number(h.operatingHours)},
         {QStringLiteral("heat1"), number(h.heat1)},
         {QStringLiteral("heat2"), number(h.heat2)},

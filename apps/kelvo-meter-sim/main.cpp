@@ -104,10 +104,14 @@ int main(int argc, char** argv) {
     }
 
     ImageOptions options;
-    if (parser.isSet(QStringLiteral("variant")) &&
-        !variantFromName(parser.value(QStringLiteral("variant")), options.variantCode))
-        return fail(
-            QStringLiteral("неизвестный вариант %1").arg(parser.value(QStringLiteral("variant"))));
+    if (parser.isSet(QStringLiteral("variant"))) {
+        const std::optional<Variant> variant =
+            variantFromName(parser.value(QStringLiteral("variant")));
+        if (!variant)
+            return fail(QStringLiteral("неизвестный вариант %1")
+                            .arg(parser.value(QStringLiteral("variant"))));
+        options.variant = *variant;
+    }
     if (parser.isSet(QStringLiteral("today"))) {
         options.today = parseDateText(parser.value(QStringLiteral("today")));
         if (!options.today.isValid())

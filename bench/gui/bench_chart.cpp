@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    const DataTable table = buildDataTable(dailyRecords(), 0xFF, 0, QString());
+    const DataTable table = buildDataTable(dailyRecords(), Variant::R1K, 0, QString());
     auto* grid = window.findChild<QTableWidget*>(QStringLiteral("DGrid"));
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     const RecordList records = hourlyRecords();
     MeterHeader header;
     header.archiveKind = 5;
-    header.variantCode = kVariantR1K;
+    header.variant = Variant::R1K;
     header.meterNumber = 1234;
 
     const Timing whole = pdfOf(records, header, 43);

@@ -37,7 +37,7 @@ bool writeDemoCard(const QString& folder, QString& error) {
     r1k.meterNumber = 1234;
     r1k.hours = 24 * 7;
     ImageOptions r2k;
-    r2k.variantCode = kVariantR2K;
+    r2k.variant = Variant::R2K;
     r2k.meterNumber = 515;
     r2k.hours = 24 * 5 + 6;
     return writeCardCell(folder, 2, meterCell(r1k), error) &&

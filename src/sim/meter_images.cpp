@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <QDateTime>
 #include <QFile>
@@ -51,42 +52,73 @@ void putCenti(std::uint8_t* at, double value) {
     at[1] = std::uint8_t(centi);
 }
 
-void putR3k(std::uint8_t* at, double value) {
-    encodeMeterFloat3(value / kR3kValueScale, at);
+enum class Form { Float4, Float3, R3kFloat3, Centi16 };
+
+// Where a record keeps one of the sample's values, and in which form.
+struct SampleField {
+    int offset;
+    Form form;
+    double Sample::*value;
+};
+
+constexpr SampleField kR1kRecord[] = {
+    {4, Form::Float4, &Sample::heat1},    {8, Form::Float3, &Sample::supply},
+    {11, Form::Float3, &Sample::back},    {14, Form::Float4, &Sample::volume1},
+    {18, Form::Float4, &Sample::volume2}, {22, Form::Float4, &Sample::volume3},
+    {26, Form::Float4, &Sample::volume4},
+};
+// R2K keeps its hot-water heat where the others keep the fourth volume.
+constexpr SampleField kR2kRecord[] = {
+    {4, Form::Float4, &Sample::heat1},    {8, Form::Centi16, &Sample::supply},
+    {10, Form::Centi16, &Sample::back},   {12, Form::Centi16, &Sample::hotWater},
+    {14, Form::Float4, &Sample::volume1}, {18, Form::Float4, &Sample::volume2},
+    {22, Form::Float4, &Sample::volume3}, {26, Form::Float4, &Sample::heat2},
+};
+constexpr SampleField kR3kRecord[] = {
+    {4, Form::R3kFloat3, &Sample::heat1},    {7, Form::Centi16, &Sample::supply},
+    {9, Form::Centi16, &Sample::back},       {11, Form::R3kFloat3, &Sample::volume1},
+    {14, Form::R3kFloat3, &Sample::volume2}, {17, Form::R3kFloat3, &Sample::heat2},
+    {20, Form::Centi16, &Sample::supply2},   {22, Form::Centi16, &Sample::back2},
+    {24, Form::R3kFloat3, &Sample::volume3}, {27, Form::R3kFloat3, &Sample::volume4},
+};
+
+// What a variant's images hold: its record layout, and which total its header block keeps in
+// the place the header shares between the fourth volume and the hot-water heat.
+struct ImageProfile {
+    std::span<const SampleField> record;
+    double Sample::*sharedTotal;
+};
+
+constexpr ImageProfile kProfiles[] = {
+    {kR1kRecord, &Sample::volume4},
+    {kR2kRecord, &Sample::heat2},
+    {kR3kRecord, &Sample::volume4},
+};
+
+void putValue(std::uint8_t* at, Form form, double value) {
+    switch (form) {
+    case Form::Float4:
+        encodeMeterFloat4(value, at);
+        break;
+    case Form::Float3:
+        encodeMeterFloat3(value, at);
+        break;
+    case Form::R3kFloat3:
+        encodeMeterFloat3(value / kR3kValueScale, at);
+        break;
+    case Form::Centi16:
+        putCenti(at, value);
+        break;
+    }
 }
 
-void writeRecord(std::uint8_t* raw, std::uint8_t variant, const QDateTime& when, const Sample& s) {
+void writeRecord(std::uint8_t* raw, Variant variant, const QDateTime& when, const Sample& s) {
     raw[0] = std::uint8_t(when.date().day());
     raw[1] = std::uint8_t(when.date().month());
     raw[2] = std::uint8_t(when.date().year() - 2000);
     raw[3] = std::uint8_t(when.time().hour());
-    if (variant == kVariantR3K) {
-        putR3k(raw + 4, s.heat1);
-        putCenti(raw + 7, s.supply);
-        putCenti(raw + 9, s.back);
-        putR3k(raw + 11, s.volume1);
-        putR3k(raw + 14, s.volume2);
-        putR3k(raw + 17, s.heat2);
-        putCenti(raw + 20, s.supply2);
-        putCenti(raw + 22, s.back2);
-        putR3k(raw + 24, s.volume3);
-        putR3k(raw + 27, s.volume4);
-    } else {
-        encodeMeterFloat4(s.heat1, raw + 4);
-        if (variant == kVariantR2K) {
-            putCenti(raw + 8, s.supply);
-            putCenti(raw + 10, s.back);
-            putCenti(raw + 12, s.hotWater);
-        } else {
-            encodeMeterFloat3(s.supply, raw + 8);
-            encodeMeterFloat3(s.back, raw + 11);
-        }
-        encodeMeterFloat4(s.volume1, raw + 14);
-        encodeMeterFloat4(s.volume2, raw + 18);
-        encodeMeterFloat4(s.volume3, raw + 22);
-        // R2K keeps its hot-water heat where the others keep the fourth volume.
-        encodeMeterFloat4(variant == kVariantR2K ? s.heat2 : s.volume4, raw + 26);
-    }
+    for (const SampleField& field : forVariant(kProfiles, variant).record)
+        putValue(raw + field.offset, field.form, s.*field.value);
     raw[30] = std::uint8_t(s.ambient + kAmbientOffset);
     raw[31] = std::uint8_t(std::lround(3.6 / kBatteryVoltsPerUnit));
 }
@@ -102,7 +134,7 @@ void writeHeader(std::uint8_t* block, const ImageOptions& options, double day, c
     encodeMeterFloat4(s.volume1, block + 16);
     encodeMeterFloat4(s.volume2, block + 20);
     encodeMeterFloat4(s.volume3, block + 24);
-    encodeMeterFloat4(options.variantCode == kVariantR2K ? s.heat2 : s.volume4, block + 28);
+    encodeMeterFloat4(s.*forVariant(kProfiles, options.variant).sharedTotal, block + 28);
     encodeMeterFloat4(s.volume1 * 0.978, block + 32);
     encodeMeterFloat4(s.volume2 * 0.985, block + 36);
     encodeMeterFloat4(10.0, block + 40);
@@ -113,7 +145,7 @@ void writeHeader(std::uint8_t* block, const ImageOptions& options, double day, c
     block[53] = std::uint8_t(hours >> 8);
     block[60] = std::uint8_t(options.meterNumber >> 8);
     block[61] = std::uint8_t(options.meterNumber & 0xFF);
-    block[62] = options.variantCode;
+    block[62] = variantCode(options.variant);
 }
 
 } // namespace
@@ -129,7 +161,7 @@ MeterImages generateMeterImages(const ImageOptions& options) {
     for (int i = 0; i < days; ++i) {
         const QDate date = options.today.addDays(i - (days - 1));
         const double day = installedDaysAgo - (days - 1 - i);
-        writeRecord(images.daily.data() + kBlockSize + kRecordSize * i, options.variantCode,
+        writeRecord(images.daily.data() + kBlockSize + kRecordSize * i, options.variant,
                     QDateTime(date, QTime(0, 0)), sampleAt(day, date));
     }
     const int pointer = kBlockSize + kRecordSize * days;
@@ -140,7 +172,7 @@ MeterImages generateMeterImages(const ImageOptions& options) {
     for (int i = 0; i < hours; ++i) {
         const QDateTime when = lastHour.addSecs(3600LL * (i - hours));
         const double day = installedDaysAgo - (hours - i) / 24.0;
-        writeRecord(images.hourly.data() + kBlockSize + kRecordSize * i, options.variantCode, when,
+        writeRecord(images.hourly.data() + kBlockSize + kRecordSize * i, options.variant, when,
                     sampleAt(day, when.date()));
     }
     writeHeader(images.hourly.data(), options, installedDaysAgo, options.today);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTime>
 
+#include "protocol/variant.h"
+
 namespace kelvo {
 
 constexpr int kMemorySize = 32768;
@@ -21,7 +23,7 @@ struct MeterImages {
 };
 
 struct ImageOptions {
-    std::uint8_t variantCode = 0xFF;
+    Variant variant = Variant::R1K;
     QDate today = QDate::currentDate();
     QTime now = QTime::currentTime();
     int days = 60;       // daily records, the newest dated today

@@ -28,7 +28,7 @@ using Meters = std::map<QString, std::shared_ptr<SimulatedMeter>>;
 
 std::shared_ptr<SimulatedMeter> meter(int number) {
     return std::make_shared<SimulatedMeter>(
-        test::meterImages(kVariantR1K, QDate(2026, 12, 12), 5, 24, number), FaultPlan{});
+        test::meterImages(Variant::R1K, QDate(2026, 12, 12), 5, 24, number), FaultPlan{});
 }
 
 QByteArray readFile(const QString& path) {

@@ -47,7 +47,7 @@ namespace {
 constexpr int kTimeoutMs = 60000;
 const QDate kToday = QDate::currentDate();
 
-MeterImages images(std::uint8_t variant, int days, int hours = 0, int number = 1234) {
+MeterImages images(Variant variant, int days, int hours = 0, int number = 1234) {
     return test::meterImages(variant, kToday, days, hours, number);
 }
 
@@ -132,7 +132,7 @@ private slots:
         FaultPlan faults;
         faults.badEchoEvery = 5;
         faults.corruptOnce = true;
-        PtyMeter pty(std::make_unique<SimulatedMeter>(images(0xAA, 5), faults), false);
+        PtyMeter pty(std::make_unique<SimulatedMeter>(images(Variant::R2K, 5), faults), false);
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));
         const QByteArray ports = qgetenv("KELVO_PORTS");
@@ -162,7 +162,7 @@ private slots:
     }
 
     void hourlyArchiveDayByDay() {
-        Gui gui(images(0xFF, 0, 30));
+        Gui gui(images(Variant::R1K, 0, 30));
         QVERIFY(gui.request(5));
         QCOMPARE(session().records().size(), std::size_t(30));
         QCOMPARE(mainWindow::dayCombo()->count(), 2);
@@ -197,7 +197,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, dates);
         QFETCH(bool, buttons);
-        Gui gui(images(0xFF, 1));
+        Gui gui(images(Variant::R1K, 1));
         ui.main->archiveKindChosen(kind);
         QCOMPARE(mainWindow::dayCombo()->isEnabled(), dates);
         QCOMPARE(mainWindow::previousDayAction()->isEnabled(), buttons);
@@ -207,7 +207,7 @@ private slots:
     void lineDyingMidwayShowsWhatCame() {
         FaultPlan faults;
         faults.silentAfterBlocks = 2 + 3;
-        Gui gui(images(0xA8, 40), faults);
+        Gui gui(images(Variant::R3K, 40), faults);
         QVERIFY(gui.request(0));
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(gui.dialogs.messages[0].request.text, kConnectionMessage);
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, caption);
         QFETCH(int, records);
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         gui.port->opens = opens;
         gui.port->beforeRead = [&](int) {
             if (gui.meter.blocksSent() == 2 + 3)
@@ -264,13 +264,13 @@ private slots:
     void nothingChangesBeforeTheArchive() {
         QFETCH(bool, silent);
         QFETCH(int, messages);
-        Gui gui(images(0xFF, 7));
+        Gui gui(images(Variant::R1K, 7));
         QVERIFY(gui.request(0));
         session().markSaved();
         const double readTime = session().header().readTime;
         FaultPlan faults;
         faults.silent = silent;
-        gui.meter = SimulatedMeter(images(0xAA, 3, 0, 99), faults);
+        gui.meter = SimulatedMeter(images(Variant::R2K, 3, 0, 99), faults);
         if (!silent)
             gui.cancelDuringBlock(1);
         QVERIFY(gui.request(5));
@@ -285,7 +285,7 @@ private slots:
 
     // The dump window shows the header blocks while the archive is still coming in.
     void dumpWindowFillsAsTheHeaderArrives() {
-        Gui gui(images(0xAA, 40));
+        Gui gui(images(Variant::R2K, 40));
         test::Gate seen;
         gui.port->beforeRead = [&](int) {
             // Holds the request at its first archive block until the test has looked.
@@ -302,7 +302,7 @@ private slots:
     }
 
     void cancelDuringTheArchiveKeepsWholeBlocks() {
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         gui.cancelDuringBlock(2 + 3);
         QVERIFY(gui.request(0));
         QVERIFY(gui.dialogs.messages.empty());
@@ -313,7 +313,7 @@ private slots:
     }
 
     void cancelledIntervalDialogSendsNothing() {
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         QTimer::singleShot(0, ui.dateInterval, [] {
             test::child<QPushButton>(ui.dateInterval, "Button2")->click(); // "Отмена"
         });
@@ -323,7 +323,7 @@ private slots:
     }
 
     void intervalDialogChoosesTheDays() {
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         QTimer::singleShot(0, ui.dateInterval, [] {
             test::child<QDateEdit>(ui.dateInterval, "dtFrom")->setDate(kToday.addDays(-3));
             test::child<QDateEdit>(ui.dateInterval, "dtTo")->setDate(kToday.addDays(-1));
@@ -344,7 +344,7 @@ private slots:
     }
     void headerOnlyReadOfTheSameMeter() {
         QFETCH(int, kind);
-        Gui gui(images(0xFF, 7));
+        Gui gui(images(Variant::R1K, 7));
         QVERIFY(gui.request(0));
         // Values of the archive's own that a fresh header must not overwrite.
         MeterHeader archive = session().header();
@@ -374,7 +374,7 @@ private slots:
     // saved, the next read asks only for the days since and shows the history as daily rows.
     void sinceLastRead() {
         QTemporaryDir folder;
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         session().setDataFolder(DataFolder(folder.path()));
         QVERIFY(gui.request(kDailySinceLastRead));
         const QString note =
@@ -399,7 +399,7 @@ private slots:
     }
 
     void brokenReadCountsItsRowsBeforeItsMessage() {
-        Gui gui(images(0xFF, 40));
+        Gui gui(images(Variant::R1K, 40));
         gui.port->beforeRead = [&](int) {
             if (gui.meter.blocksSent() == 2 + 3)
                 gui.port->gone = true;
@@ -422,9 +422,9 @@ private slots:
     void readOfAnotherMeter() {
         QFETCH(int, kind);
         QFETCH(bool, dropArchive);
-        Gui gui(images(0xFF, 7));
+        Gui gui(images(Variant::R1K, 7));
         QVERIFY(gui.request(0));
-        gui.useOtherMeter(images(0xAA, 3, 0, 99));
+        gui.useOtherMeter(images(Variant::R2K, 3, 0, 99));
         gui.dialogs.answers.push_back(dropArchive ? QMessageBox::Ok : QMessageBox::Cancel);
         QVERIFY(gui.request(kind));
         QCOMPARE(gui.dialogs.messages.size(), std::size_t(1));
@@ -443,14 +443,14 @@ private slots:
     // No caption or value is cut: every text fits its cell, and the current readings window
     // shows all its rows without scrolling. KELVO_SCREENSHOTS=FOLDER keeps pictures of both.
     void nothingIsCutOff_data() {
-        QTest::addColumn<int>("variant");
-        QTest::newRow("R1K") << 0xFF;
-        QTest::newRow("R2K") << 0xAA;
-        QTest::newRow("R3K") << 0xA8;
+        QTest::addColumn<Variant>("variant");
+        QTest::newRow("R1K") << Variant::R1K;
+        QTest::newRow("R2K") << Variant::R2K;
+        QTest::newRow("R3K") << Variant::R3K;
     }
     void nothingIsCutOff() {
-        QFETCH(int, variant);
-        Gui gui(images(std::uint8_t(variant), 3));
+        QFETCH(Variant, variant);
+        Gui gui(images(variant, 3));
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         QVERIFY(gui.request(3));
@@ -464,7 +464,7 @@ private slots:
         for (int kind = 0; kind < mainWindow::archiveKindCombo()->count(); ++kind)
             QVERIFY(mainWindow::archiveKindCombo()->width() >
                     kinds.horizontalAdvance(mainWindow::archiveKindCombo()->itemText(kind)));
-        if (variant == 0xA8)
+        if (variant == Variant::R3K)
             return;
         // The window is modal: it is looked at from the event loop it runs.
         bool looked = false;
@@ -491,18 +491,18 @@ private slots:
 
     // The status line tells of the readings, never of rows the request did not read.
     void currentReadings_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<bool>("window");
         QTest::addColumn<bool>("archiveFirst");
-        QTest::newRow("R1K") << 0xFF << true << false;
-        QTest::newRow("R3K") << 0xA8 << false << false;
-        QTest::newRow("R1K after its archive") << 0xFF << true << true;
+        QTest::newRow("R1K") << Variant::R1K << true << false;
+        QTest::newRow("R3K") << Variant::R3K << false << false;
+        QTest::newRow("R1K after its archive") << Variant::R1K << true << true;
     }
     void currentReadings() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(bool, window);
         QFETCH(bool, archiveFirst);
-        Gui gui(images(std::uint8_t(variant), 3));
+        Gui gui(images(variant, 3));
         if (archiveFirst)
             QVERIFY(gui.request(0));
         // The window is modal: close it from the event loop it runs.
@@ -536,22 +536,22 @@ private slots:
         if (archiveFirst)
             return;
         // With no archive in memory the fresh header is the header, read now.
-        QCOMPARE(session().header().variantCode, std::uint8_t(variant));
+        QCOMPARE(session().header().variant, variant);
         QVERIFY(readTimeToDateTime(session().header().readTime) >= before);
     }
 
     // The window of a meter without current readings says so instead of staying empty (or
     // showing the last meter's values), and has nothing to print.
     void currentReadingsWindowOfEachVariant() {
-        Gui gui(images(0xFF, 1));
-        const std::pair<std::uint8_t, QString> shown[] = {
-            {0xFF, QString()},
-            {0xA8, QStringLiteral("Для прибора R3K текущие показания не читаются")},
-            {0xAA, QString()},
+        Gui gui(images(Variant::R1K, 1));
+        const std::pair<Variant, QString> shown[] = {
+            {Variant::R1K, QString()},
+            {Variant::R3K, QStringLiteral("Для прибора R3K текущие показания не читаются")},
+            {Variant::R2K, QString()},
         };
         for (const auto& [variant, text] : shown) {
             MeterHeader header = session().header();
-            header.variantCode = variant;
+            header.variant = variant;
             session().replaceArchive(header, {}, {}, true);
             bool looked = false;
             QTimer::singleShot(0, ui.currentReadings, [&, text = text] {

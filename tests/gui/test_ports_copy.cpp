@@ -185,25 +185,25 @@ private slots:
     }
 
     void copies_data() {
-        QTest::addColumn<int>("variant");
+        QTest::addColumn<Variant>("variant");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("all");
         const QString r1 = QStringLiteral("\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t-3\t0.00\t\n");
         QTest::newRow("R1K daily")
-            << 0xFF << 0 << "05.03.2007" + QString("\t1.00") + r1 + "06.03.2007\t2.00" + r1
+            << Variant::R1K << 0 << "05.03.2007" + QString("\t1.00") + r1 + "06.03.2007\t2.00" + r1
             << "05.03.2007" + QString("\t1.00") + r1 + "06.03.2007\t2.00" + r1;
         QTest::newRow("R1K all hourly")
-            << 0xFF << 5 << "05.03.2007\n23:00\t1.00" + r1
+            << Variant::R1K << 5 << "05.03.2007\n23:00\t1.00" + r1
             << "05.03.2007\n23:00\t1.00" + r1 + "06.03.2007\n0:00\t2.00" + r1;
         const QString r3 =
             QStringLiteral("\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t-3\t0.00\t\n");
         QTest::newRow("R3K hourly for a date")
-            << 0xA8 << 6 << "23:00\t1.00" + r3
+            << Variant::R3K << 6 << "23:00\t1.00" + r3
             << "05.03.2007\n23:00\t1.00" + r3 + "06.03.2007\n0:00\t2.00" + r3;
     }
     void copies() {
-        QFETCH(int, variant);
+        QFETCH(Variant, variant);
         QFETCH(int, kind);
         QFETCH(QString, page);
         QFETCH(QString, all);
@@ -214,7 +214,7 @@ private slots:
         records.push_back(sampleRecord("05.03.2007", 23, 1, -3));
         records.push_back(sampleRecord("06.03.2007", 0, 2, -3));
         MeterHeader header;
-        header.variantCode = std::uint8_t(variant);
+        header.variant = variant;
         mainWindow::archiveKindCombo()->setCurrentIndex(kind);
         session().replaceArchive(header, std::move(records), {"05.03.2007", "06.03.2007"}, true);
         QVERIFY(mainWindow::copyPageAction()->isEnabled() &&

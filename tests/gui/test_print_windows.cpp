@@ -71,9 +71,9 @@ void inPreview(int& pages, const QString& pdf = {}) {
     });
 }
 
-MeterHeader headerOf(std::uint8_t variant, int kind) {
+MeterHeader headerOf(std::optional<Variant> variant, int kind) {
     MeterHeader header = sampleHeader(1234, kind);
-    header.variantCode = variant;
+    header.variant = variant;
     return header;
 }
 
@@ -120,7 +120,7 @@ private slots:
         DeviceDescription description;
         setDescriptionTexts(description, QStringLiteral("ул. Мира, 1"), QStringLiteral("ТСЖ"));
         QVERIFY(writeDescription(session().dataFolder().filePath("1234.info"), description).ok());
-        session().replaceArchive(headerOf(kVariantR2K, 0), sampleRecords(10), {}, true);
+        session().replaceArchive(headerOf(Variant::R2K, 0), sampleRecords(10), {}, true);
         PrintRangeDialog* dialog = ui.printRange;
 
         bool asked = false;
@@ -157,7 +157,7 @@ private slots:
     }
 
     void hourlyPrintListsTheDaysAnew() {
-        session().replaceArchive(headerOf(kVariantR3K, 5), sampleRecords(72, true),
+        session().replaceArchive(headerOf(Variant::R3K, 5), sampleRecords(72, true),
                                  {"01.03.2007", "02.03.2007", "03.03.2007"}, true);
         int pages = 0;
         whenModal<PrintRangeDialog>([&](PrintRangeDialog* shown) {
@@ -190,11 +190,11 @@ private slots:
 
     void nothingToPrintOrNoForm() {
         // An empty archive: no dialog, no message.
-        session().replaceArchive(headerOf(kVariantR1K, 0), RecordList(), {}, true);
+        session().replaceArchive(headerOf(Variant::R1K, 0), RecordList(), {}, true);
         mainWindow::printAction()->trigger();
         QVERIFY(windows_->dialogs.messages.empty());
 
-        session().replaceArchive(headerOf(0x55, 0), sampleRecords(3), {}, true);
+        session().replaceArchive(headerOf(std::nullopt, 0), sampleRecords(3), {}, true);
         whenModal<PrintRangeDialog>(
             [](PrintRangeDialog* shown) { child<QPushButton>(shown, "Button1")->click(); });
         mainWindow::printAction()->trigger();
@@ -211,7 +211,7 @@ private slots:
             inPreview(pages, pdf);
             child<QPushButton>(shown, "cValsPrint")->click();
         });
-        ui.currentReadings->showReadings(headerOf(kVariantR1K, 0));
+        ui.currentReadings->showReadings(headerOf(Variant::R1K, 0));
         QCOMPARE(pages, 1);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Текущие показания и интеграторы KELVO-3")),

@@ -33,7 +33,7 @@ inline MeterHeader sampleHeader(int meterNumber = 1234, int kind = 0,
     h.operatingHours = 4872;
     h.meterNumber = meterNumber;
     h.sensorFlags = 5;
-    h.variantCode = 0xAA;
+    h.variant = Variant::R2K;
     h.pulseWeight1 = 10.f;
     h.pulseWeight2 = 10.5f;
     h.pulseWeight3 = 1.f;

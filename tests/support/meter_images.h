@@ -11,10 +11,10 @@ namespace kelvo::test {
 
 // The memories of a simulated meter of `variant` with `days` daily and `hours` hourly records
 // up to `today` at `now`.
-inline MeterImages meterImages(std::uint8_t variant, const QDate& today, int days, int hours,
-                               int number, const QTime& now = QTime(12, 0)) {
+inline MeterImages meterImages(Variant variant, const QDate& today, int days, int hours, int number,
+                               const QTime& now = QTime(12, 0)) {
     ImageOptions options;
-    options.variantCode = variant;
+    options.variant = variant;
     options.today = today;
     options.now = now;
     options.days = days;

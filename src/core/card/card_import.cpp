@@ -42,7 +42,7 @@ CardCellContents decodeCardCell(const CellImage& cell, const MeterHeader& curren
         if (!isRecordDay(raw[0]))
             continue;
         auto record = std::make_unique<ArchiveRecord>();
-        decodeRecord(raw, contents.header.variantCode, *record);
+        decodeRecord(raw, contents.header.variant, *record);
         contents.records.push_back(std::move(record));
     }
     contents.hourlyDates = distinctRecordDates(contents.records);

@@ -38,7 +38,7 @@ QString cellItemText(const std::uint8_t* header) {
     }
     // Only the three known variants are listed; the rule that turns others into R1K does not
     // apply here.
-    const QString variant = variantName(header[kVariantByte]);
+    const QString variant = variantName(variantOfCode(header[kVariantByte]));
     if (variant.isEmpty())
         return {};
     return QStringLiteral("%1 (Версия: %2)").arg(cellMeterNumber(header)).arg(variant);
@@ -94,7 +94,7 @@ CardScan scanCard(CardDevice& device) {
         cell.itemText = cellItemText(header.data());
         if (kind == CardCellKind::Data) {
             cell.meterNumber = cellMeterNumber(header.data());
-            cell.variant = variantName(header[kVariantByte]);
+            cell.variant = variantName(variantOfCode(header[kVariantByte]));
         }
         scan.cells.push_back(cell);
     }

@@ -112,7 +112,7 @@ int chartDecimals(const ChartData& data) {
 ChartSource chartSourceOf(const MeterHeader& header, const QString& day) {
     ChartSource source;
     source.meterNumber = header.meterNumber;
-    source.variant = variantName(header.variantCode);
+    source.variant = variantName(header.variant);
     if (header.readTime > 0)
         source.readTime = dateTimeText(readTimeToDateTime(header.readTime));
     source.day = day;

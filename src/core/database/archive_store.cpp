@@ -82,7 +82,7 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
         return {};
     const MeterHeader& header = archive.header;
     s.upsertMeter.bindValue(0, header.meterNumber);
-    s.upsertMeter.bindValue(1, variantName(header.variantCode));
+    s.upsertMeter.bindValue(1, variantName(header.variant));
     s.upsertMeter.bindValue(2, archive.address);
     s.upsertMeter.bindValue(3, archive.owner);
     if (!s.upsertMeter.exec())

@@ -24,7 +24,7 @@ Status restartLine(MeterLink& link) {
 // `rangeFor` gives the range from the pointer.
 Status readDailyRange(MeterLink& link, const std::function<DailyRange(int)>& rangeFor,
                       ArchiveReading& out) {
-    const std::uint8_t variant = out.header.variantCode;
+    const std::optional<Variant> variant = out.header.variant;
     if (const Status line = restartLine(link); !line.ok())
         return line;
     Block block;
@@ -51,7 +51,7 @@ Status readDailyRange(MeterLink& link, const std::function<DailyRange(int)>& ran
 // Kinds 0 and 5: the record blocks of one memory from the first on, up to the end marker;
 // the hourly read also lists the days in the order they first appear.
 Status readWholeMemory(MeterLink& link, std::uint8_t memory, ArchiveReading& out) {
-    const std::uint8_t variant = out.header.variantCode;
+    const std::optional<Variant> variant = out.header.variant;
     const bool listDays = memory == kHourlyMemory;
     link.setProgress(kRecordBlocks, 0);
     if (const Status line = restartLine(link); !line.ok())
@@ -118,8 +118,7 @@ HeaderOnlyCase classifyHeaderOnlyRead(const MeterHeader& archive, const MeterHea
                                       bool hasRecords) {
     if (!hasRecords)
         return HeaderOnlyCase::NoArchive;
-    const bool same =
-        archive.meterNumber == fresh.meterNumber && archive.variantCode == fresh.variantCode;
+    const bool same = archive.meterNumber == fresh.meterNumber && sameVariant(archive, fresh);
     return same ? HeaderOnlyCase::SameMeter : HeaderOnlyCase::OtherMeter;
 }
 

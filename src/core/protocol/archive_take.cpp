@@ -13,7 +13,7 @@ bool isEndMarked(const Block& block) {
     return block[0] == kEndMarker || block[kRecordSize] == kEndMarker;
 }
 
-const ArchiveRecord* takeRecord(const Block& block, int offset, std::uint8_t variant,
+const ArchiveRecord* takeRecord(const Block& block, int offset, std::optional<Variant> variant,
                                 RecordList& records) {
     if (!isRecordDay(block[offset]))
         return nullptr;
@@ -39,7 +39,7 @@ std::uint8_t archiveMemory(int kind) {
 
 } // namespace
 
-bool takeArchiveBlock(const Block& block, int address, int high, std::uint8_t variant,
+bool takeArchiveBlock(const Block& block, int address, int high, std::optional<Variant> variant,
                       RecordList& records, QStringList* hourlyDates) {
     for (int offset : {0, kRecordSize}) {
         if (offset > 0 && address + offset > high)
@@ -66,7 +66,7 @@ DecodedBlocks decodeRawBlocks(const RawBlockSet& set) {
         if (ended || memory == 0 || raw.selector != memory || raw.address < kFirstRecordAddress)
             continue;
         QStringList* dates = set.kind == kAllHourly ? &out.hourlyDates : nullptr;
-        ended = takeArchiveBlock(raw.bytes, raw.address, high, out.header.variantCode, out.records,
+        ended = takeArchiveBlock(raw.bytes, raw.address, high, out.header.variant, out.records,
                                  dates) &&
                 !range;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QStringList>
 
@@ -14,7 +15,7 @@ namespace kelvo {
 // What a read takes of the archive block at `address`: each record whose day byte is valid, the
 // second one only when its address is at most `high`. `hourlyDates`, when given, gets the days
 // in the order they first appear. True when the block carries the end marker.
-bool takeArchiveBlock(const Block& block, int address, int high, std::uint8_t variant,
+bool takeArchiveBlock(const Block& block, int address, int high, std::optional<Variant> variant,
                       RecordList& records, QStringList* hourlyDates);
 
 // A read decoded again from its blocks by the rules the read itself follows.

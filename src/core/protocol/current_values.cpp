@@ -3,13 +3,12 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "meter_values.h"
-#include "variant.h"
 
 namespace kelvo {
 
 bool currentValueRows(const MeterHeader& h, const QDateTime& now,
                       QList<QPair<QString, QString>>& rows) {
-    if (h.variantCode != kVariantR1K && h.variantCode != kVariantR2K)
+    if (!h.variant || !showsMeterValues(*h.variant))
         return false;
     rows = {qMakePair(QStringLiteral("Серийный номер"), QString::number(h.meterNumber))};
     rows << meterValueRows(h, MeterValueView::CurrentReadingsWindow)
@@ -22,7 +21,7 @@ bool currentValueRows(const MeterHeader& h, const QDateTime& now,
 }
 
 QString noCurrentValuesText(const MeterHeader& header) {
-    const QString variant = variantName(header.variantCode);
+    const QString variant = variantName(header.variant);
     return variant.isEmpty()
                ? QStringLiteral("Для этого прибора текущие показания не читаются")
                : QStringLiteral("Для прибора %1 текущие показания не читаются").arg(variant);

@@ -10,7 +10,7 @@
 namespace kelvo {
 
 // The rows of the current readings window for the header's variant at the moment `now`;
-// false for R3K and unknown codes.
+// false for R3K and for a header of no variant.
 bool currentValueRows(const MeterHeader& header, const QDateTime& now,
                       QList<QPair<QString, QString>>& rows);
 

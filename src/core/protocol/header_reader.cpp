@@ -21,7 +21,10 @@ constexpr FloatField<MeterHeader> kHeaderFloats[] = {
     {40, &MeterHeader::pulseWeight1}, {44, &MeterHeader::pulseWeight2},
     {48, &MeterHeader::pulseWeight3},
 };
-constexpr int kSharedTotalOffset = 28; // R2K: hot-water heat; R1K, R3K: volume 4
+constexpr int kSharedTotalOffset = 28;
+// What the shared total is on each variant: R2K has a hot-water circuit instead of volume 4.
+constexpr float MeterHeader::*kSharedTotal[] = {&MeterHeader::volume4, &MeterHeader::heat2,
+                                                &MeterHeader::volume4};
 constexpr int kAmbientByte = 14;
 constexpr int kBatteryByte = 15;
 constexpr int kHoursLow = 52;
@@ -81,14 +84,12 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const Du
 }
 
 void decodeHeaderBlock(const Block& block, MeterHeader& header) {
-    header.variantCode = variantCodeFromHeader(block[kVariantByte]);
+    const Variant variant = variantFromHeader(block[kVariantByte]);
+    header.variant = variant;
     readFloatFields(kHeaderFloats, header,
                     [&](qsizetype at) { return float(meterFloat4(block.data() + at)); });
-    const float shared = float(meterFloat4(block.data() + kSharedTotalOffset));
-    if (header.variantCode == kVariantR2K)
-        header.heat2 = shared;
-    else
-        header.volume4 = shared;
+    header.*forVariant(kSharedTotal, variant) =
+        float(meterFloat4(block.data() + kSharedTotalOffset));
     header.ambientTemp = float(int(block[kAmbientByte]) - kAmbientOffset);
     header.batteryVolts = float(block[kBatteryByte] * kBatteryVoltsPerUnit);
     header.operatingHours = block[kHoursLow] | block[kHoursLow + 1] << 8;

@@ -4,7 +4,6 @@
 #include "common/number_text.h"
 #include "common/read_time.h"
 #include "meter_values.h"
-#include "variant.h"
 
 namespace kelvo {
 namespace {
@@ -26,22 +25,15 @@ void addTail(const MeterHeader& h, IntegratorPanel& panel) {
 
 bool integratorPanel(const MeterHeader& h, IntegratorPanel& panel) {
     panel = {};
-    switch (h.variantCode) {
-    case kVariantR3K:
-        panel.caption = QStringLiteral("KELVO-3 R3K");
-        addIdentity(h, panel);
-        return true;
-    case kVariantR1K:
-    case kVariantR2K:
-        panel.caption = h.variantCode == kVariantR1K ? QStringLiteral("KELVO-3 R1K")
-                                                     : QStringLiteral("KELVO-3 R2K");
-        addIdentity(h, panel);
+    if (!h.variant)
+        return false;
+    panel.caption = QStringLiteral("KELVO-3 ") + variantName(*h.variant);
+    addIdentity(h, panel);
+    if (showsMeterValues(*h.variant)) {
         panel.rows << meterValueRows(h, MeterValueView::IntegratorsPanel);
         addTail(h, panel);
-        return true;
-    default:
-        return false;
     }
+    return true;
 }
 
 } // namespace kelvo

@@ -14,7 +14,7 @@ struct IntegratorPanel {
     QList<QPair<QString, QString>> rows;
 };
 
-// The panel for the header's variant; false for an unknown code (the panel stays as it was).
+// The panel for the header's variant; false for a header of no variant.
 bool integratorPanel(const MeterHeader& header, IntegratorPanel& panel);
 
 } // namespace kelvo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "variant.h"
 
@@ -28,7 +29,7 @@ struct MeterHeader {
     std::int32_t operatingHours = 0;
     std::int32_t meterNumber = 0;
     std::uint8_t sensorFlags = 0;
-    std::uint8_t variantCode = 0; // no variant until a header is read or loaded
+    std::optional<Variant> variant; // none before a header is read or loaded, or if it names none
     float pulseWeight1 = 0;
     float pulseWeight2 = 0;
     float pulseWeight3 = 0;
@@ -44,6 +45,14 @@ struct MeterHeader {
     std::array<std::uint8_t, 4> reservedAfterMasses{};       // 60..63
     std::array<std::uint8_t, 2> reservedAfterVariant{};      // 82..83
     std::array<std::uint8_t, 4> reservedAfterPulseWeights{}; // 100..103
+    // The variant byte of a data file or card cell that names no variant (offset 81); it is
+    // shown and written back as it came.
+    std::uint8_t unknownVariantCode = 0;
 };
+
+// Two headers of the same variant; headers of no variant only when their bytes agree too.
+inline bool sameVariant(const MeterHeader& a, const MeterHeader& b) {
+    return a.variant == b.variant && (a.variant || a.unknownVariantCode == b.unknownVariantCode);
+}
 
 } // namespace kelvo

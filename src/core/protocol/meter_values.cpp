@@ -1,7 +1,6 @@
 #include "meter_values.h"
 
 #include "common/number_text.h"
-#include "variant.h"
 
 namespace kelvo {
 namespace {
@@ -69,16 +68,26 @@ const MeterValue kMeterValues[] = {
      [](const MeterHeader& h) { return weightText(h.pulseWeight4); }},
 };
 
+// The captions each variant shows its values under.
+constexpr const char* VariantCaptions::*kCaptionsOf[] = {&VariantCaptions::r1k,
+                                                         &VariantCaptions::r2k, nullptr};
+
 } // namespace
 
+bool showsMeterValues(Variant variant) {
+    return forVariant(kCaptionsOf, variant) != nullptr;
+}
+
 QList<QPair<QString, QString>> meterValueRows(const MeterHeader& header, MeterValueView view) {
-    const bool r2k = header.variantCode == kVariantR2K;
+    QList<QPair<QString, QString>> rows;
+    const char* VariantCaptions::*ofVariant =
+        header.variant ? forVariant(kCaptionsOf, *header.variant) : nullptr;
+    if (!ofVariant)
+        return rows;
     const VariantCaptions MeterValue::*captions =
         view == MeterValueView::IntegratorsPanel ? &MeterValue::panel : &MeterValue::window;
-    QList<QPair<QString, QString>> rows;
     for (const MeterValue& value : kMeterValues) {
-        const VariantCaptions& caption = value.*captions;
-        if (const char* text = r2k ? caption.r2k : caption.r1k)
+        if (const char* text = (value.*captions).*ofVariant)
             rows << qMakePair(QString::fromUtf8(text), value.text(header));
     }
     return rows;

@@ -11,8 +11,12 @@ namespace kelvo {
 // The two views of the meter's current values, each with captions of its own.
 enum class MeterValueView { IntegratorsPanel, CurrentReadingsWindow };
 
+// Whether a variant's header carries the values below: an R3K meter sends its number and hours
+// only.
+bool showsMeterValues(Variant variant);
+
 // The (caption, value) rows of the totals, temperatures and pulse weights that the header's
-// variant (R1K or R2K) shows in `view`.
+// variant shows in `view`; none for a variant that does not show them.
 QList<QPair<QString, QString>> meterValueRows(const MeterHeader& header, MeterValueView view);
 
 // A running total (fixed 12/3) and a pulse weight (fixed 12/2), as every header view shows them.

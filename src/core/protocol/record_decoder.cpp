@@ -1,9 +1,10 @@
 #include "record_decoder.h"
 
+#include <span>
+
 #include <QString>
 
 #include "meter_float.h"
-#include "variant.h"
 
 namespace kelvo {
 namespace {
@@ -59,17 +60,6 @@ double readValue(const std::uint8_t* raw, const FieldLayout& layout, double floa
     return 0.0;
 }
 
-template <std::size_t N>
-void applyLayout(const std::uint8_t* raw, const FieldLayout (&layout)[N], double floatScale,
-                 ArchiveRecord& record) {
-    for (const FieldLayout& field : layout) {
-        const float value = float(readValue(raw, field, floatScale));
-        record.*field.field = value;
-        if (field.copy)
-            record.*field.copy = value;
-    }
-}
-
 // R3K sensors work in pairs: one implausible member voids both.
 void zeroImplausiblePair(float& first, float& second) {
     auto implausible = [](float t) { return t > 180.0f || t < 1.0f; };
@@ -82,32 +72,51 @@ void zeroAbove180(float& t) {
         t = 0.0f;
 }
 
+void checkR2kTemperatures(ArchiveRecord& record) {
+    zeroAbove180(record.temp1);
+    zeroAbove180(record.temp2);
+    zeroAbove180(record.temp3);
+}
+
+void checkR3kTemperatures(ArchiveRecord& record) {
+    zeroImplausiblePair(record.temp1, record.temp2);
+    zeroImplausiblePair(record.temp3, record.temp4);
+}
+
+// How a variant lays out its record and which of its temperatures it cannot have measured.
+struct RecordProfile {
+    std::span<const FieldLayout> fields;
+    double floatScale;
+    void (*checkTemperatures)(ArchiveRecord& record);
+};
+
+const RecordProfile kProfiles[] = {
+    {kR1kLayout, 1.0, nullptr},
+    {kR2kLayout, 1.0, checkR2kTemperatures},
+    {kR3kLayout, kR3kValueScale, checkR3kTemperatures},
+};
+
+void applyProfile(const std::uint8_t* raw, const RecordProfile& profile, ArchiveRecord& record) {
+    for (const FieldLayout& field : profile.fields) {
+        const float value = float(readValue(raw, field, profile.floatScale));
+        record.*field.field = value;
+        if (field.copy)
+            record.*field.copy = value;
+    }
+    if (profile.checkTemperatures)
+        profile.checkTemperatures(record);
+}
+
 } // namespace
 
-void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, ArchiveRecord& record) {
+void decodeRecord(const std::uint8_t* raw, std::optional<Variant> variant, ArchiveRecord& record) {
     record.dateText = QStringLiteral("%1.%2.%3")
                           .arg(raw[0], 2, 10, QLatin1Char('0'))
                           .arg(raw[1], 2, 10, QLatin1Char('0'))
                           .arg(raw[2] + 2000, 4, 10, QLatin1Char('0'));
     record.statusByte = raw[3];
-    switch (variantCode) {
-    case kVariantR1K:
-        applyLayout(raw, kR1kLayout, 1.0, record);
-        break;
-    case kVariantR2K:
-        applyLayout(raw, kR2kLayout, 1.0, record);
-        zeroAbove180(record.temp1);
-        zeroAbove180(record.temp2);
-        zeroAbove180(record.temp3);
-        break;
-    case kVariantR3K:
-        applyLayout(raw, kR3kLayout, kR3kValueScale, record);
-        zeroImplausiblePair(record.temp1, record.temp2);
-        zeroImplausiblePair(record.temp3, record.temp4);
-        break;
-    default:
-        break;
-    }
+    if (variant)
+        applyProfile(raw, forVariant(kProfiles, *variant), record);
     record.ambientTemp = float(int(raw[30]) - kAmbientOffset);
     record.batteryVolts = float(raw[31] * kBatteryVoltsPerUnit);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "archive_record.h"
+#include "variant.h"
 
 namespace kelvo {
 
@@ -18,8 +20,8 @@ constexpr bool isRecordDay(std::uint8_t day) {
 }
 constexpr std::uint8_t kEndMarker = 0xFF;
 
-// Fills `record` from 32 raw bytes, laid out by `variantCode`. An unknown code fills the
-// date, hour, ambient temperature and battery voltage only.
-void decodeRecord(const std::uint8_t* raw, std::uint8_t variantCode, ArchiveRecord& record);
+// Fills `record` from 32 raw bytes, laid out by `variant`. With no variant (a card cell may
+// name none) only the date, hour, ambient temperature and battery voltage are filled.
+void decodeRecord(const std::uint8_t* raw, std::optional<Variant> variant, ArchiveRecord& record);
 
 } // namespace kelvo

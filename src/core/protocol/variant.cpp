@@ -2,27 +2,21 @@
 
 namespace kelvo {
 
-QString variantName(std::uint8_t code) {
-    switch (code) {
-    case kVariantR1K:
-        return QStringLiteral("R1K");
-    case kVariantR2K:
-        return QStringLiteral("R2K");
-    case kVariantR3K:
-        return QStringLiteral("R3K");
-    default:
-        return {};
-    }
+QString variantName(Variant variant) {
+    static constexpr const char* kNames[] = {"R1K", "R2K", "R3K"};
+    return QString::fromLatin1(forVariant(kNames, variant));
 }
 
-bool variantFromName(const QString& name, std::uint8_t& code) {
-    for (std::uint8_t candidate : {kVariantR1K, kVariantR2K, kVariantR3K}) {
-        if (name.compare(variantName(candidate), Qt::CaseInsensitive) == 0) {
-            code = candidate;
-            return true;
-        }
+QString variantName(std::optional<Variant> variant) {
+    return variant ? variantName(*variant) : QString();
+}
+
+std::optional<Variant> variantFromName(const QString& name) {
+    for (Variant variant : kVariants) {
+        if (name.compare(variantName(variant), Qt::CaseInsensitive) == 0)
+            return variant;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace kelvo

@@ -1,23 +1,52 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
 namespace kelvo {
 
-constexpr std::uint8_t kVariantR1K = 0xFF;
-constexpr std::uint8_t kVariantR2K = 0xAA;
-constexpr std::uint8_t kVariantR3K = 0xA8;
+// The meter's hardware variant. Each module that treats the variants differently keeps a table
+// with one row per variant, in this order, and looks its row up with `forVariant`.
+enum class Variant : std::uint8_t { R1K, R2K, R3K };
 
-// A code read from a header block: the three known codes stay, anything else means R1K.
-constexpr std::uint8_t variantCodeFromHeader(std::uint8_t code) {
-    return (code == kVariantR1K || code == kVariantR2K || code == kVariantR3K) ? code : kVariantR1K;
+constexpr std::size_t kVariantCount = 3;
+constexpr Variant kVariants[kVariantCount] = {Variant::R1K, Variant::R2K, Variant::R3K};
+
+// A module's row for `variant`; a table of another length does not compile.
+template <typename Row, std::size_t N>
+constexpr const Row& forVariant(const Row (&table)[N], Variant variant) {
+    static_assert(N == kVariantCount, "one row per variant");
+    return table[std::size_t(variant)];
 }
 
-// "R1K", "R2K", "R3K"; an empty text for an unknown code.
-QString variantName(std::uint8_t code);
-// The code of a variant name (case-insensitive); false when the name is unknown.
-bool variantFromName(const QString& name, std::uint8_t& code);
+// The byte a header block, a data file and a card cell carry for a variant.
+constexpr std::uint8_t kVariantCodes[kVariantCount] = {0xFF, 0xAA, 0xA8};
+
+constexpr std::uint8_t variantCode(Variant variant) {
+    return forVariant(kVariantCodes, variant);
+}
+
+// The variant a stored byte names; none for a byte no meter sends.
+constexpr std::optional<Variant> variantOfCode(std::uint8_t code) {
+    for (Variant variant : kVariants) {
+        if (variantCode(variant) == code)
+            return variant;
+    }
+    return std::nullopt;
+}
+
+// The variant of a meter's header block: a byte no meter sends means R1K.
+constexpr Variant variantFromHeader(std::uint8_t code) {
+    return variantOfCode(code).value_or(Variant::R1K);
+}
+
+// "R1K", "R2K", "R3K"; a null text when there is no variant.
+QString variantName(Variant variant);
+QString variantName(std::optional<Variant> variant);
+// The variant of a name (case-insensitive); none when the name is unknown.
+std::optional<Variant> variantFromName(const QString& name);
 
 } // namespace kelvo

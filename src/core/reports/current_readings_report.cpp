@@ -18,6 +18,10 @@ struct CurrentReportRow {
     QString (*text)(const MeterHeader& header);
 };
 
+// Which rows each variant prints; R3K has no current readings.
+constexpr bool CurrentReportRow::*kRowsOf[] = {&CurrentReportRow::r1k, &CurrentReportRow::r2k,
+                                               nullptr};
+
 const CurrentReportRow kRows[] = {
     {"Текущие показания:", nullptr, true, true, nullptr},
     {"Потребленная тепловая энергия", "ГКал", true, true,
@@ -95,8 +99,9 @@ void addRow(QList<ReportCell>& cells, double y, double height, const QString& pa
 
 std::unique_ptr<BandReport> buildCurrentReadingsReport(const MeterHeader& header,
                                                        const QDateTime& printedAt) {
-    const bool r1k = header.variantCode == kVariantR1K;
-    if (!r1k && header.variantCode != kVariantR2K)
+    const bool CurrentReportRow::*shown =
+        header.variant ? forVariant(kRowsOf, *header.variant) : nullptr;
+    if (!shown)
         return nullptr;
     auto report = std::make_unique<BandReport>();
     report->margins = QMarginsF(10, 10, 10, 10);
@@ -120,7 +125,7 @@ std::unique_ptr<BandReport> buildCurrentReadingsReport(const MeterHeader& header
     double y = kTableY + kHeaderRowHeight;
     const double tableWidth = kParameterWidth + kUnitWidth + kValueWidth;
     for (const CurrentReportRow& row : kRows) {
-        if (!(r1k ? row.r1k : row.r2k))
+        if (!(row.*shown))
             continue;
         if (!row.text) {
             ReportCell section = tableCell(kTableX, y, tableWidth, kRowHeight, {}, kBold, kLeft);

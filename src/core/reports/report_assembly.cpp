@@ -7,7 +7,6 @@
 #include "grouped_report.h"
 #include "protocol/archive_kind.h"
 #include "protocol/continuity_texts.h"
-#include "protocol/variant.h"
 #include "report_forms.h"
 #include "report_headings.h"
 #include "report_selection.h"
@@ -28,9 +27,9 @@ QString withFindings(const QString& text, const QString& findings) {
 }
 
 AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates,
-                            const MeterHeader& header, const ReportDescription& description,
-                            const ReportChoice& choice) {
-    const ReportFields fields = reportFields(header.variantCode);
+                            const MeterHeader& header, Variant variant,
+                            const ReportDescription& description, const ReportChoice& choice) {
+    const ReportFields fields = reportFields(variant);
     const RecordRange range = dailyRange(dates, choice.from, choice.to);
     QList<ReportRow> rows;
     for (int i = range.first; i <= range.last; ++i)
@@ -41,7 +40,9 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
                                                           dates[range.first], dates[range.last]));
 
     AssembledReport assembled;
-    if (header.variantCode == kVariantR1K) {
+    // R1K prints its days on a form of its own.
+    const GroupedFormLayout* groupedForm = dailyGroupedForm(variant);
+    if (!groupedForm) {
         DailyR1KContent content;
         content.meterNumber = meterNumberText(header.meterNumber);
         content.operatingHours = operatingHoursText(header.operatingHours);
@@ -61,14 +62,14 @@ AssembledReport dailyReport(const RecordList& records, const QList<QDate>& dates
     content.memos = dailySummary(header);
     content.fields = fields;
     content.groups = {ReportGroup{period, rows, {}}};
-    assembled.report = buildGroupedReport(*dailyGroupedForm(header.variantCode), content);
+    assembled.report = buildGroupedReport(*groupedForm, content);
     return assembled;
 }
 
 AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& dates,
-                             const MeterHeader& header, const ReportDescription& description,
-                             const ReportChoice& choice) {
-    const ReportFields fields = reportFields(header.variantCode);
+                             const MeterHeader& header, Variant variant,
+                             const ReportDescription& description, const ReportChoice& choice) {
+    const ReportFields fields = reportFields(variant);
     // The rows of each day in the archive's order, then the days in the order chosen.
     QMap<QDate, QList<ReportRow>> rowsOfDay;
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -86,7 +87,7 @@ AssembledReport hourlyReport(const RecordList& records, const QList<QDate>& date
             {}};
     }
     AssembledReport assembled;
-    assembled.report = buildGroupedReport(*hourlyForm(header.variantCode), content);
+    assembled.report = buildGroupedReport(hourlyForm(variant), content);
     return assembled;
 }
 
@@ -104,18 +105,16 @@ AssembledReport assembleArchiveReport(const RecordList& records, const MeterHead
                                       const ReportChoice& choice) {
     AssembledReport assembled;
     const bool hourly = isHourlyKind(header.archiveKind);
-    const bool hasForm = hourly ? hourlyForm(header.variantCode) != nullptr
-                                : (header.variantCode == kVariantR1K ||
-                                   dailyGroupedForm(header.variantCode) != nullptr);
-    if (!hasForm) {
+    // Every variant has its forms; a file of no variant has none.
+    if (!header.variant) {
         assembled.error = kNoReportForm;
         return assembled;
     }
     QList<QDate> dates;
     if (!recordDates(records, dates, assembled.error))
         return assembled;
-    return hourly ? hourlyReport(records, dates, header, description, choice)
-                  : dailyReport(records, dates, header, description, choice);
+    return hourly ? hourlyReport(records, dates, header, *header.variant, description, choice)
+                  : dailyReport(records, dates, header, *header.variant, description, choice);
 }
 
 } // namespace kelvo

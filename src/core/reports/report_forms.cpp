@@ -1,7 +1,5 @@
 #include "report_forms.h"
 
-#include "protocol/variant.h"
-
 namespace kelvo {
 namespace {
 
@@ -105,28 +103,17 @@ const GroupedFormLayout kHourlyR2K =
 const GroupedFormLayout kHourlyR3K =
     hourlyTwoCircuitForm("Почасовые показания KELVO-3", kColumnsR3K, kTotalsR3K);
 
+const GroupedFormLayout* const kDailyForms[] = {nullptr, &kDailyR2K, &kDailyR3K};
+const GroupedFormLayout* const kHourlyForms[] = {&kHourlyR1K, &kHourlyR2K, &kHourlyR3K};
+
 } // namespace
 
-const GroupedFormLayout* dailyGroupedForm(std::uint8_t variantCode) {
-    switch (variantCode) {
-    case kVariantR2K:
-        return &kDailyR2K;
-    case kVariantR3K:
-        return &kDailyR3K;
-    }
-    return nullptr;
+const GroupedFormLayout* dailyGroupedForm(Variant variant) {
+    return forVariant(kDailyForms, variant);
 }
 
-const GroupedFormLayout* hourlyForm(std::uint8_t variantCode) {
-    switch (variantCode) {
-    case kVariantR1K:
-        return &kHourlyR1K;
-    case kVariantR2K:
-        return &kHourlyR2K;
-    case kVariantR3K:
-        return &kHourlyR3K;
-    }
-    return nullptr;
+const GroupedFormLayout& hourlyForm(Variant variant) {
+    return *forVariant(kHourlyForms, variant);
 }
 
 ColumnLayouts columnsR1K() {

@@ -98,11 +98,10 @@ QString addressAndReadTimeText(const QString& address, const QString& owner, dou
 }
 
 SummaryMemos dailySummary(const MeterHeader& header) {
-    if (header.variantCode == kVariantR1K)
-        return summaryR1K(header);
-    if (header.variantCode == kVariantR2K)
-        return summaryR2K(header);
-    return {};
+    // R3K's header carries no values to sum up.
+    constexpr SummaryMemos (*kSummaries[])(const MeterHeader&) = {summaryR1K, summaryR2K, nullptr};
+    const auto summary = header.variant ? forVariant(kSummaries, *header.variant) : nullptr;
+    return summary ? summary(header) : SummaryMemos{};
 }
 
 QString supportLine() {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "common/number_text.h"
-#include "protocol/variant.h"
 
 namespace kelvo {
 namespace {
@@ -28,6 +27,7 @@ constexpr ReportField kFieldsR2K[] = {kHeat1, kTemp1, kTemp2,   kVolume1, kVolum
                                       kHeat2, kTemp3, kVolume3, kAmbient, kBattery};
 constexpr ReportField kFieldsR3K[] = {kHeat1, kTemp1, kTemp2,   kVolume1, kVolume2, kHeat2,
                                       kTemp3, kTemp4, kVolume3, kVolume4, kAmbient, kBattery};
+constexpr ReportFields kFields[] = {kFieldsR1K, kFieldsR2K, kFieldsR3K};
 
 QString valueText(float value, const ReportField& field) {
     return field.precision == 0 ? wholeText(value) : fixedText(value, field.precision, 2);
@@ -74,16 +74,8 @@ ColumnTotalValue columnTotal(const QList<ReportRow>& rows, ColumnTotal kind,
 
 } // namespace
 
-ReportFields reportFields(std::uint8_t variantCode) {
-    switch (variantCode) {
-    case kVariantR1K:
-        return kFieldsR1K;
-    case kVariantR2K:
-        return kFieldsR2K;
-    case kVariantR3K:
-        return kFieldsR3K;
-    }
-    return {};
+ReportFields reportFields(Variant variant) {
+    return forVariant(kFields, variant);
 }
 
 ReportRow dailyRow(const ArchiveRecord& record, ReportFields fields) {

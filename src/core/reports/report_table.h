@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "protocol/archive_record.h"
+#include "protocol/variant.h"
 
 namespace kelvo {
 
@@ -30,8 +31,8 @@ struct ReportField {
 using ReportFields = std::span<const ReportField>;
 
 // The values behind the date (and hour) of a variant's rows, in their order; daily and hourly
-// rows carry the same. Empty for an unknown variant.
-ReportFields reportFields(std::uint8_t variantCode);
+// rows carry the same.
+ReportFields reportFields(Variant variant);
 
 // One printed row: what its first column shows (the record's date text as it stands in a
 // daily report, the hour as "7:00" in an hourly one) and the record's values of the variant's

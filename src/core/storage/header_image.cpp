@@ -39,7 +39,7 @@ QByteArray encodeHeaderImage(const MeterHeader& h) {
     le::putI32(image, kOperatingHours, h.operatingHours);
     le::putI32(image, kMeterNumber, h.meterNumber);
     le::putU8(image, kSensorFlags, h.sensorFlags);
-    le::putU8(image, kVariantCode, h.variantCode);
+    le::putU8(image, kVariantCode, h.variant ? variantCode(*h.variant) : h.unknownVariantCode);
     le::putF64(image, kReadTime, h.readTime);
     le::putBytes(image, kReservedAfterKind, h.reservedAfterKind);
     le::putBytes(image, kReservedAfterTemp3, h.reservedAfterTemp3);
@@ -58,7 +58,9 @@ bool decodeHeaderImage(QByteArrayView image, MeterHeader& h) {
     h.operatingHours = le::getI32(image, kOperatingHours);
     h.meterNumber = le::getI32(image, kMeterNumber);
     h.sensorFlags = le::getU8(image, kSensorFlags);
-    h.variantCode = le::getU8(image, kVariantCode);
+    const std::uint8_t code = le::getU8(image, kVariantCode);
+    h.variant = variantOfCode(code);
+    h.unknownVariantCode = h.variant ? 0 : code;
     h.readTime = le::getF64(image, kReadTime);
     le::getBytes(image, kReservedAfterKind, h.reservedAfterKind);
     le::getBytes(image, kReservedAfterTemp3, h.reservedAfterTemp3);

@@ -17,8 +17,7 @@ namespace {
 
 bool holdsDailyHistory(const MeterHeader& header, const MeterHeader& meter) {
     const bool kind = isDailyKind(header.archiveKind) || header.archiveKind == kCardData;
-    return kind && header.meterNumber == meter.meterNumber &&
-           header.variantCode == meter.variantCode;
+    return kind && header.meterNumber == meter.meterNumber && sameVariant(header, meter);
 }
 
 // The records of one file as daily records, in date order.

@@ -1,10 +1,10 @@
 #include "data_table.h"
 
 #include <cmath>
+#include <span>
 
 #include "common/number_text.h"
 #include "protocol/archive_kind.h"
-#include "protocol/variant.h"
 
 namespace kelvo {
 namespace {
@@ -37,21 +37,10 @@ const Column kR3kColumns[] = {
     {"t окр.", &ArchiveRecord::ambientTemp}, {"Бат.", &ArchiveRecord::batteryVolts},
 };
 
-template <std::size_t N> QList<Column> columnList(const Column (&columns)[N]) {
-    return QList<Column>(std::begin(columns), std::end(columns));
-}
+constexpr std::span<const Column> kColumns[] = {kR1kColumns, kR2kColumns, kR3kColumns};
 
-QList<Column> columnsOf(std::uint8_t variantCode) {
-    switch (variantCode) {
-    case kVariantR1K:
-        return columnList(kR1kColumns);
-    case kVariantR2K:
-        return columnList(kR2kColumns);
-    case kVariantR3K:
-        return columnList(kR3kColumns);
-    default:
-        return {};
-    }
+std::span<const Column> columnsOf(std::optional<Variant> variant) {
+    return variant ? forVariant(kColumns, *variant) : std::span<const Column>();
 }
 
 QString hourText(std::uint8_t hour) {
@@ -68,14 +57,14 @@ QString ambientCellText(float value) {
     return wholeText(value);
 }
 
-DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,
+DataTable buildDataTable(const RecordList& records, std::optional<Variant> variant, int kind,
                          const QString& pageDate, const DataTable& previous,
                          const std::function<bool()>& stopRequested) {
     constexpr qsizetype kStopCheckEvery = 4096;
     const bool hourly = isHourlyKind(kind);
-    const QList<Column> columns = columnsOf(variantCode);
+    const std::span<const Column> columns = columnsOf(variant);
     DataTable table;
-    if (columns.isEmpty()) {
+    if (columns.empty()) {
         table.header = previous.header;
     } else {
         table.header << QString();
@@ -92,7 +81,7 @@ DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, in
         if (hourly && record->dateText != pageDate)
             continue;
         QStringList row;
-        if (columns.isEmpty()) {
+        if (columns.empty()) {
             for (qsizetype i = 0; i < table.header.size(); ++i)
                 row << QString();
         } else {

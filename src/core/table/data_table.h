@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QStringList>
 
 #include "protocol/archive_record.h"
+#include "protocol/variant.h"
 
 namespace kelvo {
 
@@ -20,9 +22,10 @@ inline const QStringList kInitialTableHeader{"Дата/час", "Q",  "t1", "t2"
                                              "V2",       "V3", "V4", "t окр.", "Бат."};
 
 // Lays the records out for the variant and kind: daily kinds show every record by date, hourly
-// kinds the records of `pageDate` by hour. An unknown variant keeps `previous`'s header and
-// gives empty rows. `stopRequested`, asked every few thousand records, may cut the table short.
-DataTable buildDataTable(const RecordList& records, std::uint8_t variantCode, int kind,
+// kinds the records of `pageDate` by hour. With no variant the table keeps `previous`'s header
+// and gives empty rows. `stopRequested`, asked every few thousand records, may cut the table
+// short.
+DataTable buildDataTable(const RecordList& records, std::optional<Variant> variant, int kind,
                          const QString& pageDate, const DataTable& previous = {},
                          const std::function<bool()>& stopRequested = {});
 

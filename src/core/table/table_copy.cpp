@@ -30,10 +30,10 @@ QString selectedRowsCopyText(const QList<QStringList>& rows, int first, int last
     return text;
 }
 
-QString allRecordsCopyText(const RecordList& records, std::uint8_t variantCode, int kind) {
+QString allRecordsCopyText(const RecordList& records, std::optional<Variant> variant, int kind) {
     QString text;
     if (!isHourlyKind(kind)) {
-        appendRows(text, buildDataTable(records, variantCode, kind, QString()).rows);
+        appendRows(text, buildDataTable(records, variant, kind, QString()).rows);
         return text;
     }
     QStringList days;
@@ -43,7 +43,7 @@ QString allRecordsCopyText(const RecordList& records, std::uint8_t variantCode, 
     }
     for (const QString& day : days) {
         text += day + QLatin1Char('\n');
-        appendRows(text, buildDataTable(records, variantCode, kind, day).rows);
+        appendRows(text, buildDataTable(records, variant, kind, day).rows);
     }
     return text;
 }

@@ -20,6 +20,6 @@ QString selectedRowsCopyText(const QList<QStringList>& rows, int first, int last
 
 // Every record in the same cell format: a daily archive as one page; an hourly layout day
 // after day in the order of the records, each day led by its date line.
-QString allRecordsCopyText(const RecordList& records, std::uint8_t variantCode, int kind);
+QString allRecordsCopyText(const RecordList& records, std::optional<Variant> variant, int kind);
 
 } // namespace kelvo

@@ -83,7 +83,7 @@ void MainWindow::fillDataTable() {
     windows_.archiveTable->setChartSource(
         chartSourceOf(session_.header(),
                       isHourlyKind(session_.archiveKind()) ? session_.chosenDay() : QString()));
-    windows_.archiveTable->showTable(buildDataTable(records, session_.header().variantCode,
+    windows_.archiveTable->showTable(buildDataTable(records, session_.header().variant,
                                                     session_.archiveKind(), session_.chosenDay(),
                                                     windows_.archiveTable->table()));
     copyPageAction_->setEnabled(!records.empty());
@@ -128,8 +128,8 @@ void MainWindow::copyPage() {
 }
 
 void MainWindow::copyAllRecords() {
-    QApplication::clipboard()->setText(allRecordsCopyText(
-        session_.records(), session_.header().variantCode, session_.archiveKind()));
+    QApplication::clipboard()->setText(
+        allRecordsCopyText(session_.records(), session_.header().variant, session_.archiveKind()));
     showMessage(this, kCopiedMessage, QString());
 }
 

@@ -187,7 +187,7 @@ void MainWindow::requestFinished(const ArchiveSession::RequestOutcome& outcome) 
     if (!tookOver)
         return;
     setStatusText(currentValuesReadText(session_.header().meterNumber));
-    if (session_.header().variantCode == kVariantR3K) {
+    if (session_.header().variant == Variant::R3K) {
         showMessage(this, kR3kNoCurrentValues, QString());
         return;
     }
