@@ -158,26 +158,27 @@ private slots:
     // Every variant and kind of read, in the process against the simulated meter: the blocks
     // kept beside the data file decode to the very records the file holds.
     void blocksDecodeToTheRecordsKept_data() {
-        QTest::addColumn<std::uint8_t>("variant");
+        QTest::addColumn<int>("variant");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        const QDate today(2026, 12, 12);
-        for (const auto& [name, code] : {std::pair{"R1K", kVariantR1K}, std::pair{"R2K", kVariantR2K},
-                                         std::pair{"R3K", kVariantR3K}}) {
+        for (const Variant variant : kVariants) {
+            const QByteArray name = variantName(variant).toLatin1();
             for (const int kind : {0, 1, 5})
-                QTest::addRow("%s kind %d", name, kind) << code << kind << QDate() << QDate();
-            QTest::addRow("%s kind 2", name)
-                << code << 2 << QDate(2026, 11, 20) << QDate(2026, 12, 5);
+                QTest::addRow("%s kind %d", name.constData(), kind)
+                    << int(variant) << kind << QDate() << QDate();
+            QTest::addRow("%s kind 2", name.constData())
+                << int(variant) << 2 << QDate(2026, 11, 20) << QDate(2026, 12, 5);
         }
     }
     void blocksDecodeToTheRecordsKept() {
-        QFETCH(std::uint8_t, variant);
+        QFETCH(int, variant);
         QFETCH(int, kind);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         const QDate today(2026, 12, 12);
-        auto meter = std::make_shared<SimulatedMeter>(meterImages(variant, today, 40, 50, 4242));
+        auto meter = std::make_shared<SimulatedMeter>(meterImages(Variant(variant), today, 40, 50, 4242),
+                                                      FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         ArchiveRequest request;
         request.kind = kind;
