@@ -88,14 +88,16 @@ bool chooseList(const Arguments& args, CollectSetup& setup, int& exitCode) {
     return true;
 }
 
-bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
+bool parseSetup(const QStringList& words, const Configuration& configuration, CollectSetup& setup,
+                int& exitCode) {
     Arguments args;
     QString error;
     const QList<OptionSpec> options{{QStringLiteral("jobs")},       {QStringLiteral("retries")},
                                     {QStringLiteral("retry-wait")}, {QStringLiteral("report")},
                                     {QStringLiteral("html")},       {QStringLiteral("data-dir")},
                                     {QStringLiteral("resume")},     {kDatabaseOptionName}};
-    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error)) {
+    if (!parseArguments(words, options, args, error) ||
+        !databaseOptionValid(args, configuration.database, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -106,6 +108,9 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
                        : usageError(QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
         return false;
     }
+    setup.options.ports = configuration.ports;
+    setup.options.limits = configuration.limits;
+    setup.options.retryWaitMs = configuration.limits.retryPauseMs;
     double retryWait = double(setup.options.retryWaitMs) / 1000.0;
     if (!wholeNumberOption(args, QStringLiteral("jobs"), 1, kMostJobs, setup.options.jobs, error) ||
         !wholeNumberOption(args, QStringLiteral("retries"), 0, kMostRetries, setup.options.retries,
@@ -117,7 +122,8 @@ bool parseSetup(const QStringList& words, CollectSetup& setup, int& exitCode) {
     }
     setup.options.retryWaitMs = int(retryWait * 1000.0);
     setup.options.dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    setup.options.database = commandDatabase(args, setup.options.dataFolder);
+    setup.options.database =
+        commandDatabase(args, configuration.database, setup.options.dataFolder);
     setup.reports.tsv =
         args.has(QStringLiteral("report"))
             ? args.value(QStringLiteral("report"))
@@ -145,10 +151,10 @@ bool reportWritten(const CollectRun::WrittenReport& report) {
 
 } // namespace
 
-int runCollect(const QStringList& words, StopSignals& stop) {
+int runCollect(const QStringList& words, StopSignals& stop, const Configuration& configuration) {
     CollectSetup setup;
     int exitCode = kExitOk;
-    if (!parseSetup(words, setup, exitCode))
+    if (!parseSetup(words, configuration, setup, exitCode))
         return exitCode;
     if (const Status made = makeDataFolder(setup.options.dataFolder); !made.ok()) {
         printLine(made.cause());

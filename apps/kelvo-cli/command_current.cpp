@@ -8,7 +8,7 @@
 
 namespace kelvo::cli {
 
-int runCurrent(const QStringList& words, StopSignals& stop) {
+int runCurrent(const QStringList& words, StopSignals& stop, const Configuration& configuration) {
     Arguments args;
     QString error;
     if (!parseArguments(words,
@@ -17,15 +17,16 @@ int runCurrent(const QStringList& words, StopSignals& stop) {
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
-    QString port;
+    PortSpec port;
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!requirePort(args, port, exitCode) || !byteTimeoutOption(args, byteTimeoutMs, exitCode))
+    if (!requirePort(args, configuration.ports, port, exitCode) ||
+        !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
     if (args.has(QStringLiteral("pdf")) && args.value(QStringLiteral("pdf")).isEmpty())
         return usageError(QStringLiteral("нужен файл для --pdf"));
 
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     if (blocks.status.ok()) {

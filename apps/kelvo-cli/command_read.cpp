@@ -62,7 +62,7 @@ bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error)
 
 } // namespace
 
-int runRead(const QStringList& words, StopSignals& stop) {
+int runRead(const QStringList& words, StopSignals& stop, const Configuration& configuration) {
     Arguments args;
     QString error;
     const QList<OptionSpec> options{{QStringLiteral("kind")},
@@ -89,16 +89,16 @@ int runRead(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("--data-dir только вместе с --save или --since-last"));
     if (args.has(kDatabaseOptionName) && !save)
         return usageError(QStringLiteral("--database только вместе с --save"));
-    if (!databaseOptionValid(args, error, save))
+    if (!databaseOptionValid(args, configuration.database, error, save))
         return usageError(error);
     int byteTimeoutMs = 0;
-    if (!requirePort(args, request.portName, exitCode) ||
+    if (!requirePort(args, configuration.ports, request.port, exitCode) ||
         !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
 
     std::printf("%s\n", kRecordColumns);
     std::fflush(stdout);
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const DataFolder folder(resolveDataFolder(args.value(QStringLiteral("data-dir"))));
     const ArchiveReading reading =
@@ -115,7 +115,7 @@ int runRead(const QStringList& words, StopSignals& stop) {
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.
     const int saveCode = saveReading(reading.header, reading.records, request.kind, args,
-                                     ReadSource::Port, &reading.rawBlocks);
+                                     configuration.database, ReadSource::Port, &reading.rawBlocks);
     return readCode != kExitOk ? readCode : saveCode;
 }
 

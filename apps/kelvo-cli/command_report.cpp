@@ -51,9 +51,9 @@ bool dailyDates(const Arguments& args, const StoredArchive& archive, ReportChoic
 
 } // namespace
 
-int runReport(const QStringList& words, StopSignals& stop) {
+int runReport(const QStringList& words, StopSignals& stop, const DatabaseChoice& database) {
     if (asksForDatabaseReport(words))
-        return runDatabaseReport(words, stop);
+        return runDatabaseReport(words, stop, database);
     Arguments args;
     QString error;
     const QList<OptionSpec> options{

@@ -40,7 +40,7 @@ bool asksForDatabaseReport(const QStringList& words) {
     });
 }
 
-int runDatabaseReport(const QStringList& words, StopSignals& stop) {
+int runDatabaseReport(const QStringList& words, StopSignals& stop, const DatabaseChoice& chosen) {
     const QList<OptionSpec> options{{kMeterOption},         {QStringLiteral("from")},
                                     {QStringLiteral("to")}, {QStringLiteral("hourly"), false},
                                     {kDatabaseOptionName},  {QStringLiteral("data-dir")},
@@ -48,7 +48,7 @@ int runDatabaseReport(const QStringList& words, StopSignals& stop) {
     Arguments args;
     QString error;
     StoredRecordsQuery query;
-    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, error) ||
+    if (!parseArguments(words, options, args, error) || !databaseOptionValid(args, chosen, error) ||
         !storedReportQuery(args, query, error))
         return usageError(error);
     if (!args.positional.isEmpty())
@@ -57,11 +57,11 @@ int runDatabaseReport(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("нужен параметр --pdf"));
     const QString pdf = args.value(QStringLiteral("pdf"));
     const QString dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    const DatabaseTarget target = commandDatabase(args, dataFolder);
+    const DatabaseTarget target = commandDatabase(args, chosen, dataFolder);
     if (const int refused = outputPathError(pdf, target.path, QStringLiteral("pdf")))
         return refused;
 
-    const std::shared_ptr<ArchiveDatabase> database = openChosenDatabase(args, dataFolder);
+    const std::shared_ptr<ArchiveDatabase> database = openChosenDatabase(args, chosen, dataFolder);
     if (!database)
         return kExitFailure;
     const Result<StoredArchive> stored = storedArchive(*database, query);

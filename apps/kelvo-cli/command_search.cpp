@@ -8,7 +8,7 @@
 
 namespace kelvo::cli {
 
-int runSearch(const QStringList& words, StopSignals& stop) {
+int runSearch(const QStringList& words, StopSignals& stop, const Configuration& configuration) {
     Arguments args;
     QString error;
     if (!parseArguments(words, {kByteTimeoutOption}, args, error))
@@ -17,14 +17,16 @@ int runSearch(const QStringList& words, StopSignals& stop) {
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!byteTimeoutOption(args, byteTimeoutMs, exitCode) ||
-        !checkPortAddresses(comPortNames(), exitCode))
+    QList<PortSpec> ports;
+    for (const QString& name : comPortNames())
+        ports << configuration.ports.resolve(name);
+    if (!byteTimeoutOption(args, byteTimeoutMs, exitCode) || !checkPortAddresses(ports, exitCode))
         return exitCode;
 
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
-    const SearchResult result = searchMeter(cli.link(), comPortNames());
+    const SearchResult result = searchMeter(cli.link(), ports);
     printHardwareMessage(result.unavailablePorts);
     if (result.status == StatusCode::Cancelled)
         return interrupted();

@@ -14,22 +14,22 @@
 #include "cli_output.h"
 #include "cli_usage.h"
 #include "commands.h"
-#include "link/port_names.h"
-#include "storage/user_settings.h"
+#include "configuration.h"
 
 using namespace kelvo::cli;
 
 namespace {
 
-int runCommand(const QString& command, const QStringList& words, kelvo::StopSignals& stop) {
+int runCommand(const QString& command, const QStringList& words, kelvo::StopSignals& stop,
+               const kelvo::Configuration& configuration) {
     if (command == QLatin1String("dump"))
-        return runDump(words, stop);
+        return runDump(words, stop, configuration);
     if (command == QLatin1String("read"))
-        return runRead(words, stop);
+        return runRead(words, stop, configuration);
     if (command == QLatin1String("current"))
-        return runCurrent(words, stop);
+        return runCurrent(words, stop, configuration);
     if (command == QLatin1String("search"))
-        return runSearch(words, stop);
+        return runSearch(words, stop, configuration);
     if (command == QLatin1String("show"))
         return runShow(words);
     if (command == QLatin1String("check"))
@@ -43,13 +43,13 @@ int runCommand(const QString& command, const QStringList& words, kelvo::StopSign
     if (command == QLatin1String("chart"))
         return runChart(words, stop);
     if (command == QLatin1String("report"))
-        return runReport(words, stop);
+        return runReport(words, stop, configuration.database);
     if (command == QLatin1String("card"))
-        return runCard(words, stop);
+        return runCard(words, stop, configuration);
     if (command == QLatin1String("db"))
-        return runDatabase(words);
+        return runDatabase(words, configuration.database);
     if (command == QLatin1String("collect"))
-        return runCollect(words, stop);
+        return runCollect(words, stop, configuration);
     return usageError(QStringLiteral("неизвестная команда %1").arg(command));
 }
 
@@ -107,17 +107,14 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> app =
         draws ? std::make_unique<QApplication>(argc, argv)
               : std::make_unique<QCoreApplication>(argc, argv);
-    // The ports the user chose in the windows' settings count here too.
-    QString settingsProblem;
-    const kelvo::UserSettings settings = kelvo::readUserSettings(&settingsProblem);
-    kelvo::setChosenPortDevices(settings.portDevices);
-    kelvo::setChosenByteTimeouts(settings.portByteTimeouts);
+    // The ports and the database the user chose in the windows' settings count here too.
+    const kelvo::Configuration configuration = kelvo::readConfiguration();
     // The defaults serve instead; the user is told once, before the command's own output.
-    if (!settingsProblem.isEmpty())
-        printLine(settingsProblem);
+    if (!configuration.settingsProblem.isEmpty())
+        printLine(configuration.settingsProblem);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return usageError(QStringLiteral("не указана команда"));
     const QString command = words.takeFirst();
-    return finishOutput(runCommand(command, words, stopSignals));
+    return finishOutput(runCommand(command, words, stopSignals, configuration));
 }
