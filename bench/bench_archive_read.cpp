@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "link/meter_link.h"
+#include "link/port_table.h"
 #include "link/serial_port_backend.h"
 #include "processor_time.h"
 #include "protocol/archive_request.h"
@@ -54,7 +55,7 @@ void fullHourlyRead(const QString& port, int hours) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.portName = port;
+    request.port = PortTable().resolve(port);
     const double cpuStart = processCpuMs();
     QElapsedTimer wall;
     wall.start();
@@ -73,7 +74,7 @@ void cancelLatency(const QString& port) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.portName = port;
+    request.port = PortTable().resolve(port);
     QElapsedTimer sinceCancel;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(3000));
@@ -109,7 +110,7 @@ void lostPortLatency() {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.portName = meter.slavePath();
+    request.port = PortTable().resolve(meter.slavePath());
     std::atomic<clockid_t> requestClock{};
     std::atomic<bool> clockKnown = false;
     QElapsedTimer sinceHangUp;

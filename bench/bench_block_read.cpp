@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "link/meter_link.h"
+#include "link/port_table.h"
 #include "link/serial_port_backend.h"
 #include "protocol/block_transfer.h"
 #include "sim/pty_meter.h"
@@ -30,7 +31,7 @@ double processCpuMs() {
 
 bool measure(const QString& port, int blocks) {
     MeterLink link(std::make_unique<SerialPortBackend>());
-    if (!link.openPort(port).ok())
+    if (!link.openPort(PortTable().resolve(port)).ok())
         return false;
     Block block;
     const double cpuStart = processCpuMs();

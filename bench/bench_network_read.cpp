@@ -23,6 +23,7 @@
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
+#include "link/port_table.h"
 #include "protocol/archive_request.h"
 #include "protocol/block_transfer.h"
 #include "sim/meter_images.h"
@@ -69,7 +70,7 @@ std::unique_ptr<QThread> startRead(const QString& port, Timed& out, int byteTime
         link.setByteTimeoutOverride(byteTimeoutMs);
         ArchiveRequest request;
         request.kind = kAllHourly;
-        request.portName = port;
+        request.port = PortTable().resolve(port);
         const double cpuStart = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
@@ -164,7 +165,7 @@ void timedOpen(const char* what, const QString& url, double goalMs) {
     MeterLink link(std::make_unique<AnyPortBackend>());
     QElapsedTimer wall;
     wall.start();
-    const Status opened = link.openPort(url);
+    const Status opened = link.openPort(PortTable().resolve(url));
     const double ms = double(wall.nsecsElapsed()) / 1e6;
     std::printf("%s: %.1f ms, ratio to the %.0f ms goal %.3f (%s)\n", what, ms, goalMs, ms / goalMs,
                 qPrintable(opened.cause()));

@@ -10,6 +10,7 @@
 #include "common/date_text.h"
 #include "keeping/stored_history_read.h"
 #include "link/meter_link.h"
+#include "link/port_table.h"
 #include "link/serial_port_backend.h"
 #include "protocol/archive_request.h"
 #include "sim/meter_images.h"
@@ -28,7 +29,7 @@ Timed timedRead(const QString& port, int kind, const RecordList* stored) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kind;
-    request.portName = port;
+    request.port = PortTable().resolve(port);
     StoredHistory history;
     if (stored) {
         history = [stored](const MeterHeader&) {

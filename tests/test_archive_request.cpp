@@ -6,6 +6,7 @@
 #include "protocol/archive_request.h"
 #include "protocol/sort_records.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -26,7 +27,7 @@ struct Rig {
         port->beforeRead = beforeRead;
         port->opens = opens;
         link = std::make_unique<MeterLink>(std::unique_ptr<PortBackend>(port));
-        request.portName = QStringLiteral("COM1");
+        request.port = test::testPort(QStringLiteral("COM1"));
         return runArchiveRequest(*link, request, current);
     }
     // Addresses of the blocks asked for after the header (the hourly memory's block 0).

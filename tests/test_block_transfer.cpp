@@ -4,6 +4,7 @@
 #include "protocol/block_transfer.h"
 #include "protocol/header_reader.h"
 #include "sim/simulated_backend.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -179,7 +180,7 @@ private slots:
         faults.sensorFlags = 3;
         auto meter = std::make_shared<SimulatedMeter>(images, faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        const HeaderBlocks blocks = readHeaderBlocks(link, QStringLiteral("COM1"));
+        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(QStringLiteral("COM1")));
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QCOMPARE(blocks.dumpBytes[5], std::uint8_t(5));
         QCOMPARE(blocks.dumpBytes[64 + 62], std::uint8_t(0xAA));
@@ -198,7 +199,7 @@ private slots:
                 port->input.insert(port->input.end(), answer.begin(), answer.end());
         };
         MeterLink link{std::unique_ptr<PortBackend>(port)};
-        const HeaderBlocks blocks = readHeaderBlocks(link, QStringLiteral("COM1"));
+        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(QStringLiteral("COM1")));
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(!blocks.sensorFlagsRead);
     }

@@ -319,14 +319,11 @@ private slots:
 
     void readerChoice() {
         QTemporaryDir card;
-        const QByteArray saved = qgetenv("KELVO_CARD");
-        qputenv("KELVO_CARD", card.path().toLocal8Bit());
-        const QList<CardReader> fromEnvironment = cardReadersToTry();
+        const QList<CardReader> folder = cardReadersToTry(card.path());
         const QList<CardReader> named = cardReadersToTry(QStringLiteral("/nonexistent/parport9"));
-        qputenv("KELVO_CARD", saved);
-        QCOMPARE(fromEnvironment.size(), 1);
-        QCOMPARE(fromEnvironment.first().path, card.path());
-        QVERIFY(fromEnvironment.first().isFolder);
+        QCOMPARE(folder.size(), 1);
+        QCOMPARE(folder.first().path, card.path());
+        QVERIFY(folder.first().isFolder);
         QCOMPARE(named.size(), 1);
         QVERIFY(!named.first().isFolder);
         QCOMPARE(named.first().path, QStringLiteral("/nonexistent/parport9"));

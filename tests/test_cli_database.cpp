@@ -53,9 +53,9 @@ private slots:
         QString error;
         QVERIFY2(engines_.fresh(engine, target_, error), qPrintable(error));
         if (onPostgres())
-            qputenv("KELVO_DATABASE", target_.path.toUtf8());
+            cliEnvironmentExtras().insert(QStringLiteral("KELVO_DATABASE"), target_.path);
     }
-    void cleanup() { qunsetenv("KELVO_DATABASE"); }
+    void cleanup() { cliEnvironmentExtras().clear(); }
 
     // The database gives back exactly what `show` prints of the file, for each variant.
     void queryPrintsWhatShowPrints_data() {

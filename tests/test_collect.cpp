@@ -16,10 +16,10 @@
 #include "collect/collect_engine.h"
 #include "collect/collect_list.h"
 #include "collect/collect_run.h"
-#include "link/port_names.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -72,6 +72,7 @@ struct EngineRun {
 EngineRun runEngine(const std::vector<CollectLine>& lines, CollectEngine::Options options,
                     CollectEngine::BackendFactory backends) {
     EngineRun run;
+    options.ports = test::testPorts();
     CollectEngine engine(lines, options, std::move(backends));
     QObject::connect(&engine, &CollectEngine::lineChanged, [&](int row) {
         const auto& rows = engine.rows();
@@ -81,7 +82,7 @@ EngineRun runEngine(const std::vector<CollectLine>& lines, CollectEngine::Option
         QMap<QString, int> perDevice;
         for (const CollectRow& r : rows) {
             if (r.outcome.state == CollectState::Running &&
-                ++perDevice[portDevice(r.line.port)] > 1)
+                ++perDevice[test::testPorts().device(r.line.port)] > 1)
                 run.twoOnOneDevice = true;
         }
     });
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(run.startOrder.size(), ports.size());
         for (int i = 0; i < ports.size(); ++i) {
             for (int j = i + 1; j < ports.size(); ++j) {
-                if (portDevice(ports[i]) == portDevice(ports[j]))
+                if (test::testPorts().device(ports[i]) == test::testPorts().device(ports[j]))
                     QVERIFY(run.startOrder.indexOf(i) < run.startOrder.indexOf(j));
             }
         }

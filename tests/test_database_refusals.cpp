@@ -19,7 +19,7 @@ class DatabaseRefusalsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { qunsetenv("KELVO_DATABASE"); }
+    void cleanup() { cliEnvironmentExtras().clear(); }
 
     void choiceFollowsPrecedence_data() {
         QTest::addColumn<QString>("option");
@@ -156,7 +156,7 @@ private slots:
             QStringLiteral("postgresql://kelvo:Secr3tWord@/kelvo?host=/nonexistent");
         QStringList arguments{"db", "meters"};
         if (fromEnvironment)
-            qputenv("KELVO_DATABASE", uri.toUtf8());
+            cliEnvironmentExtras().insert(QStringLiteral("KELVO_DATABASE"), uri);
         else
             arguments << "--database" << uri;
         const CliRun run = runCli(arguments);

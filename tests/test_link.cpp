@@ -14,6 +14,7 @@
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
 #include "sim/pty_meter.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -130,7 +131,7 @@ private slots:
         QFETCH(long long, waitedMs);
         QFETCH(QString, message);
         ScriptedLink s;
-        QVERIFY(s.link.openPort(QStringLiteral("COM3")).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM3"))).ok());
         s.port->input.assign(input.begin(), input.end());
         s.port->gone = gone;
         if (cancel)
@@ -149,7 +150,7 @@ private slots:
     // until the port is opened again.
     void lostPortStaysLostUntilReopened() {
         ScriptedLink s;
-        QVERIFY(s.link.openPort(QStringLiteral("COM2")).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2"))).ok());
         s.port->gone = true;
         QCOMPARE(s.link.readByte().status.code(), StatusCode::PortLost);
         s.port->gone = false;
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(sendConfirmed(s.link, 'X').code(), StatusCode::PortLost);
         QCOMPARE(s.port->reads, 1);
         QVERIFY(s.port->written.empty());
-        QVERIFY(s.link.openPort(QStringLiteral("COM2")).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2"))).ok());
         QVERIFY(s.link.interruption().ok());
         QCOMPARE(s.link.readByte().value, std::uint8_t('X'));
     }
@@ -192,39 +193,6 @@ private slots:
         canceller.join();
     }
 
-    void portNames_data() {
-        QTest::addColumn<QString>("mapping");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("device");
-        QTest::newRow("COM1") << ""
-                              << "COM1"
-                              << "/dev/ttyS0";
-        QTest::newRow("COM4") << ""
-                              << "COM4"
-                              << "/dev/ttyS3";
-        QTest::newRow("lower case") << ""
-                                    << "com2"
-                                    << "/dev/ttyS1";
-        QTest::newRow("device path") << ""
-                                     << "/dev/ttyUSB0"
-                                     << "/dev/ttyUSB0";
-        QTest::newRow("mapped") << "COM1=/dev/pts/3,COM2=/dev/ttyUSB0"
-                                << "COM2"
-                                << "/dev/ttyUSB0";
-        QTest::newRow("others stay") << "COM1=/dev/pts/3"
-                                     << "COM3"
-                                     << "/dev/ttyS2";
-    }
-    void portNames() {
-        QFETCH(QString, mapping);
-        QFETCH(QString, name);
-        QFETCH(QString, device);
-        const QByteArray saved = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", mapping.toUtf8());
-        QCOMPARE(portDevice(name), device);
-        qputenv("KELVO_PORTS", saved);
-    }
-
     void portChoiceLabels_data() {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("description");
@@ -252,30 +220,12 @@ private slots:
         QCOMPARE(portChoiceLabel(device, description, serialNumber), label);
     }
 
-    void environmentMapsPorts_data() {
-        QTest::addColumn<QString>("mapping");
-        QTest::addColumn<bool>("maps");
-        QTest::newRow("unset") << "" << false;
-        QTest::newRow("one port") << "COM3=/dev/pts/4" << true;
-        QTest::newRow("lower case") << "com1=/dev/pts/4" << true;
-        QTest::newRow("no COM port") << "COM9=/dev/pts/4" << false;
-        QTest::newRow("no device") << "COM1=" << false;
-    }
-    void environmentMapsPorts() {
-        QFETCH(QString, mapping);
-        QFETCH(bool, maps);
-        const QByteArray saved = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", mapping.toUtf8());
-        QCOMPARE(kelvo::environmentMapsPorts(), maps);
-        qputenv("KELVO_PORTS", saved);
-    }
-
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
-        QCOMPARE(SerialPortBackend().open(missing, CancelFlag()).status,
+        QCOMPARE(SerialPortBackend().open(test::testPort(missing), CancelFlag()).status,
                  PortOpenResult::Status::Missing);
-        const Status port = link.openPort(missing);
+        const Status port = link.openPort(test::testPort(missing));
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         const StatusMessage message = statusMessage(port);
         QCOMPARE(message.text,
@@ -335,7 +285,7 @@ private slots:
     // What the backend itself says of a folder given as the port: no port.
     void aFolderIsNoPort() {
         QTemporaryDir folder;
-        QCOMPARE(SerialPortBackend().open(folder.path(), CancelFlag()).status,
+        QCOMPARE(SerialPortBackend().open(test::testPort(folder.path()), CancelFlag()).status,
                  PortOpenResult::Status::RefusesSettings);
     }
 
@@ -372,9 +322,9 @@ private slots:
         const QString link = dir.filePath("meter");
         QVERIFY(QFile::link(pty.slavePath(), link));
         SerialPortBackend first;
-        QVERIFY(first.open(link, CancelFlag()).opened());
+        QVERIFY(first.open(test::testPort(link), CancelFlag()).opened());
         SerialPortBackend second;
-        const PortOpenResult again = second.open(pty.slavePath(), CancelFlag());
+        const PortOpenResult again = second.open(test::testPort(pty.slavePath()), CancelFlag());
         QVERIFY(!again.opened());
         QCOMPARE(again.status, PortOpenResult::Status::Busy);
     }
@@ -386,9 +336,9 @@ private slots:
         QVERIFY(file.open());
         file.setPermissions(QFileDevice::ReadOwner);
         MeterLink link(std::make_unique<SerialPortBackend>());
-        QCOMPARE(SerialPortBackend().open(file.fileName(), CancelFlag()).status,
+        QCOMPARE(SerialPortBackend().open(test::testPort(file.fileName()), CancelFlag()).status,
                  PortOpenResult::Status::AccessDenied);
-        const Status port = link.openPort(file.fileName());
+        const Status port = link.openPort(test::testPort(file.fileName()));
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(port).text,
                  QStringLiteral("Аппаратная ошибка!\n%1: нет доступа: добавьте пользователя в "

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -10,7 +9,6 @@
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
 #include "link/port_address.h"
-#include "link/port_names.h"
 #include "link/rfc2217_backend.h"
 #include "link/serial_port_backend.h"
 #include "protocol/header_reader.h"
@@ -50,7 +48,8 @@ private:
 std::unique_ptr<MeterLink> linkFailingWith(QAbstractSocket::SocketError error, int limitMs) {
     const auto network = [error, limitMs] {
         return std::make_unique<NetworkPortBackend>(
-            [error] { return std::make_unique<FailingSocket>(error); }, limitMs);
+            [error] { return std::make_unique<FailingSocket>(error); },
+            LinkLimits{.connectMs = limitMs});
     };
     return std::make_unique<MeterLink>(
         std::make_unique<AnyPortBackend>(std::make_unique<SerialPortBackend>(), network(),
@@ -62,10 +61,6 @@ quint16 closedPort() {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
-}
-
-void mapCom1(const QString& device) {
-    qputenv("KELVO_PORTS", test::portsWithCom1(device).toUtf8());
 }
 
 } // namespace
@@ -96,6 +91,21 @@ private slots:
         QTest::newRow("bad IPv6") << "socket://[1::2::3]:4001" << false << K::Device << "" << 0;
         QTest::newRow("path after port") << "socket://h:1/x" << false << K::Device << "" << 0;
         QTest::newRow("bad host") << "socket://a_b:1" << false << K::Device << "" << 0;
+        // The host as the user wrote it, not as a URL library would rewrite it.
+        QTest::newRow("name in capitals")
+            << "socket://Conv-3.LAN:4001" << true << K::RawTcp << "Conv-3.LAN" << 4001;
+        QTest::newRow("short IPv4") << "socket://10.1:4001" << true << K::RawTcp << "10.1" << 4001;
+        QTest::newRow("IPv4 in IPv6") << "rfc2217://[::ffff:10.0.0.7]:2217" << true << K::Rfc2217
+                                      << "::ffff:10.0.0.7" << 2217;
+        QTest::newRow("six digits of port") << "socket://h:000080" << false << K::Device << "" << 0;
+        QTest::newRow("user") << "socket://u@h:1" << false << K::Device << "" << 0;
+        QTest::newRow("query") << "socket://h:1?x" << false << K::Device << "" << 0;
+        QTest::newRow("slash after port") << "socket://h:1/" << false << K::Device << "" << 0;
+        QTest::newRow("IPv6 zone")
+            << "socket://[fe80::1%25eth0]:1" << false << K::Device << "" << 0;
+        QTest::newRow("label ends in a hyphen")
+            << "socket://a-.b:1" << false << K::Device << "" << 0;
+        QTest::newRow("blanks around") << "  socket://h:1 " << true << K::RawTcp << "h" << 1;
     }
     void addresses() {
         QFETCH(QString, text);
@@ -111,7 +121,7 @@ private slots:
         QCOMPARE(address->host, host);
         QCOMPARE(int(address->port), port);
         if (kind != PortAddress::Kind::Device)
-            QVERIFY(text.endsWith(address->hostAndPort()));
+            QVERIFY(text.trimmed().endsWith(address->hostAndPort()));
     }
 
     // Each failure to connect is the port's unavailability, with its cause in the one message.
@@ -130,11 +140,11 @@ private slots:
     void connectFailures() {
         QFETCH(QAbstractSocket::SocketError, error);
         QFETCH(QString, line);
-        mapCom1(QStringLiteral("socket://meter.invalid:4001"));
         // The time limit cut short: the test waits for the limit, not for five seconds.
         const auto link = linkFailingWith(error, 200);
         QSignalSpy connecting(link.get(), &MeterLink::connecting);
-        const Status opened = link->openPort(QStringLiteral("COM1"));
+        const Status opened =
+            link->openPort(test::testPort("COM1", QStringLiteral("socket://meter.invalid:4001")));
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
         QCOMPARE(opened.cause(), line);
         QCOMPARE(statusMessage(opened).text, QStringLiteral("Аппаратная ошибка!\n") + line);
@@ -143,20 +153,20 @@ private slots:
 
     // The user's "Отмена" ends a connection that would take its whole time limit, at once.
     void cancelEndsConnecting() {
-        mapCom1(QStringLiteral("socket://192.0.2.1:4001"));
         const auto link = linkFailingWith(QAbstractSocket::SocketTimeoutError, 600000);
         QTimer::singleShot(0, link.get(), [&] { link->requestCancel(); });
-        QCOMPARE(link->openPort(QStringLiteral("COM1")).code(), StatusCode::Cancelled);
+        QCOMPARE(link->openPort(test::testPort("COM1", QStringLiteral("socket://192.0.2.1:4001")))
+                     .code(),
+                 StatusCode::Cancelled);
     }
 
     void refusedConnection() {
         const QString url = QStringLiteral("socket://127.0.0.1:%1").arg(closedPort());
-        mapCom1(url);
         MeterLink link(std::make_unique<AnyPortBackend>());
-        const Status viaCom = link.openPort(QStringLiteral("COM1"));
+        const Status viaCom = link.openPort(test::testPort("COM1", url));
         QCOMPARE(viaCom.code(), StatusCode::PortUnavailable);
         QCOMPARE(viaCom.cause(), "Не удалось подключиться к COM1: соединение отвергнуто");
-        QCOMPARE(link.openPort(url).cause(),
+        QCOMPARE(link.openPort(test::testPort(url)).cause(),
                  QStringLiteral("Не удалось подключиться к %1: соединение отвергнуто").arg(url));
     }
 
@@ -186,15 +196,14 @@ private slots:
         NetworkMeter meter(std::make_unique<SimulatedMeter>(generateMeterImages({}), faults), {});
         QString error;
         QVERIFY2(meter.start(*parseListenAddress(url), error), qPrintable(error));
-        mapCom1(meter.url());
-        setChosenByteTimeouts(chosen > 0 ? QMap<QString, int>{{"COM1", chosen}}
-                                         : QMap<QString, int>{});
-        const auto forget = qScopeGuard([] { setChosenByteTimeouts({}); });
+        PortTable ports = test::testPorts(meter.url());
+        if (chosen > 0)
+            ports.setChosenByteTimeouts({{"COM1", chosen}});
         MeterLink link(std::make_unique<AnyPortBackend>());
         link.setByteTimeoutOverride(override);
         int blocksCame = 0;
-        const HeaderBlocks blocks =
-            readHeaderBlocks(link, QStringLiteral("COM1"), [&](const DumpBytes&) { ++blocksCame; });
+        const HeaderBlocks blocks = readHeaderBlocks(link, ports.resolve(QStringLiteral("COM1")),
+                                                     [&](const DumpBytes&) { ++blocksCame; });
         QCOMPARE(link.byteTimeoutMs(), byteTimeout);
         if (hangUpAfter < 0) {
             QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));

@@ -13,6 +13,7 @@
 #include "link/serial_port_backend.h"
 #include "protocol/archive_request.h"
 #include "sim/pty_meter.h"
+#include "support/port_mapping.h"
 
 using namespace kelvo;
 
@@ -40,7 +41,7 @@ private slots:
         QThread* doneThread = nullptr;
         bool done = false;
         ArchiveRequest request;
-        request.portName = pty.slavePath();
+        request.port = test::testPort(pty.slavePath());
         QVERIFY(runner.start<ArchiveReading>(
             [&](MeterLink& l) {
                 workThread = QThread::currentThread();
@@ -113,7 +114,7 @@ private slots:
         MeterLink link(std::make_unique<SerialPortBackend>());
         RequestRunner runner(link);
         ArchiveRequest request;
-        request.portName = pty.slavePath();
+        request.port = test::testPort(pty.slavePath());
         ArchiveReading reading;
         bool done = false;
         QVERIFY(runner.start<ArchiveReading>(

@@ -4,6 +4,7 @@
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/rfc2217_backend.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -48,7 +49,7 @@ struct Rfc2217Port {
 
     bool open(const Bytes& answer = agreement()) {
         wire->input.assign(answer.begin(), answer.end());
-        return port.open(QStringLiteral("COM1"), cancel).opened();
+        return port.open(test::testPort(QStringLiteral("COM1")), cancel).opened();
     }
     // Reads until the line has nothing more.
     Bytes readAll() {
@@ -85,7 +86,7 @@ private slots:
         const Bytes answer = agreement();
         wire->input.assign(answer.begin(), answer.end());
         MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
-        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
         const std::size_t opened = wire->written.size();
         QVERIFY(link.cycleLines().ok());
         const Bytes dropped{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE};
@@ -170,7 +171,7 @@ private slots:
             wire->gone = hangsUpAtRead >= 0 && readIndex >= hangsUpAtRead;
         };
         MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
-        const Status opened = link.openPort(QStringLiteral("COM1"));
+        const Status opened = link.openPort(test::testPort(QStringLiteral("COM1")));
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(opened).text,
                  QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: ") + cause);

@@ -2,11 +2,11 @@
 #include <QTest>
 
 #include "link/meter_link.h"
-#include "link/port_names.h"
 #include "protocol/current_values.h"
 #include "protocol/device_search.h"
 #include "sim/simulated_backend.h"
 #include "support/archive_samples.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 #include "support/sim_process.h"
 #include "table/table_copy.h"
@@ -44,14 +44,14 @@ private slots:
             {QStringLiteral("COM4"), meter(foreign)}};
         MeterLink link(std::make_unique<SimulatedBackend>(ports));
         const SearchResult result =
-            searchMeter(link, {QStringLiteral("COM1"), QStringLiteral("COM2"),
-                               QStringLiteral("COM3"), QStringLiteral("COM4")});
+            searchMeter(link, {test::testPort("COM1"), test::testPort("COM2"),
+                               test::testPort("COM3"), test::testPort("COM4")});
         QCOMPARE(result.portNumber, found);
         QCOMPARE(result.status.code(), found > 0 ? StatusCode::Ok : StatusCode::NoAnswer);
         QCOMPARE(result.unavailablePorts.size(), 1); // COM1 is missing
         QCOMPARE(result.unavailablePorts.first().code(), StatusCode::PortUnavailable);
         QCOMPARE(result.unavailablePorts.first().cause(),
-                 QStringLiteral("COM1 (%1): устройство не найдено").arg(portDevice("COM1")));
+                 QStringLiteral("COM1 (/nonexistent/kelvo-com1): устройство не найдено"));
     }
 
     // "Отмена" during a port ends the search there: the ports after it are never opened, and
@@ -61,7 +61,9 @@ private slots:
         MeterLink link{std::unique_ptr<PortBackend>(port)};
         link.writeByte('Z'); // the last request's byte
         port->beforeRead = [&](int) { link.requestCancel(); };
-        const SearchResult result = searchMeter(link, comPortNames());
+        const SearchResult result =
+            searchMeter(link, {test::testPort("COM1"), test::testPort("COM2"),
+                               test::testPort("COM3"), test::testPort("COM4")});
         QCOMPARE(result.status.code(), StatusCode::Cancelled);
         QCOMPARE(result.portNumber, 0);
         QCOMPARE(port->opened, QStringList{QStringLiteral("COM1")});

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "link/port_names.h"
+#include "link/port_table.h"
 #include "storage/data_folder.h"
 #include "storage/data_folder_base.h"
 #include "storage/layout_settings.h"
@@ -28,13 +28,10 @@ class SettingsAndFolderTest : public QObject {
     Q_OBJECT
 private slots:
     // The user's settings file keeps the removable folder and the devices of the ports side by
-    // side; a device chosen for a port is what the port name stands for, unless KELVO_PORTS
-    // says otherwise.
+    // side; a device chosen for a port is what the port name stands for.
     void userSettingsKeepTheRemovableFolderAndThePorts() {
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-        const QByteArray savedPorts = qgetenv("KELVO_PORTS");
-        qunsetenv("KELVO_PORTS");
 
         QVERIFY(setRemovableFolder(home.filePath("stick \"A\"")).ok());
         UserSettings settings = readUserSettings();
@@ -59,15 +56,12 @@ private slots:
         QVERIFY(refused.cause().contains(QStringLiteral("управляющие символы")));
         QCOMPARE(readUserSettings().portDevices, settings.portDevices);
 
-        setChosenPortDevices(back.portDevices);
-        QCOMPARE(portDevice("COM1"),
+        PortTable ports;
+        ports.setChosenDevices(back.portDevices);
+        QCOMPARE(ports.device("COM1"),
                  QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
-        QCOMPARE(portDevice("com3"), QStringLiteral("/nonexistent/ttyUSB7"));
-        QCOMPARE(portDevice("COM2"), QStringLiteral("/dev/ttyS1"));
-        qputenv("KELVO_PORTS", "COM1=/dev/pts/9");
-        QCOMPARE(portDevice("COM1"), QStringLiteral("/dev/pts/9"));
-        setChosenPortDevices({});
-        qputenv("KELVO_PORTS", savedPorts);
+        QCOMPARE(ports.device("com3"), QStringLiteral("/nonexistent/ttyUSB7"));
+        QCOMPARE(ports.device("COM2"), QStringLiteral("/dev/ttyS1"));
     }
 
     void settingsImage() {

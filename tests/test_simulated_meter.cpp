@@ -8,6 +8,7 @@
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 
 using namespace kelvo;
 
@@ -80,7 +81,7 @@ private slots:
         m.daily[62] = 0x33;
         auto meter = std::make_shared<SimulatedMeter>(m, FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA2, 32767, block).code(), StatusCode::Ok);
         QCOMPARE(block[0], std::uint8_t(0x11));
@@ -94,7 +95,7 @@ private slots:
             faults.foreignIdentity = foreign;
             auto meter = std::make_shared<SimulatedMeter>(MeterImages{}, faults);
             MeterLink link(std::make_unique<SimulatedBackend>(meter));
-            QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+            QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
             QVERIFY(sendConfirmed(link, 'X').ok());
             QCOMPARE(link.readByte().value == 'X', !foreign);
         }
@@ -105,7 +106,7 @@ private slots:
         faults.silentAfterBlocks = 2;
         auto meter = std::make_shared<SimulatedMeter>(images(Variant::R1K), faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(QStringLiteral("COM1")).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA2, 64, block).code(), StatusCode::Ok);
         QCOMPARE(readBlock(link, 0xA2, 128, block).code(), StatusCode::Ok);
@@ -124,14 +125,14 @@ private slots:
         QVERIFY2(pty.start(error), qPrintable(error));
 
         MeterLink link(std::make_unique<SerialPortBackend>());
-        const HeaderBlocks blocks = readHeaderBlocks(link, pty.slavePath());
+        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(pty.slavePath()));
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(std::equal(m.daily.begin(), m.daily.begin() + 64, blocks.dumpBytes.begin()));
         QVERIFY(std::equal(m.hourly.begin(), m.hourly.begin() + 64, blocks.dumpBytes.begin() + 64));
         QVERIFY(blocks.sensorFlagsRead);
         QCOMPARE(blocks.sensorFlags, std::uint8_t(2));
 
-        QVERIFY(link.openPort(pty.slavePath()).ok());
+        QVERIFY(link.openPort(test::testPort(pty.slavePath())).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA0, 64, block).code(), StatusCode::Ok);
         QVERIFY(std::equal(block.begin(), block.end(), m.hourly.begin() + 64));

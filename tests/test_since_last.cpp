@@ -18,6 +18,7 @@
 #include "storage/proposed_name.h"
 #include "storage/stored_daily_records.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -38,7 +39,7 @@ struct Rig {
         ArchiveRequest request;
         request.kind = kind;
         request.today = kToday;
-        request.portName = QStringLiteral("COM1");
+        request.port = test::testPort(QStringLiteral("COM1"));
         return readJoiningStoredHistory(*link, request, MeterHeader{}, stored);
     }
     // Blocks asked for after the header's two.

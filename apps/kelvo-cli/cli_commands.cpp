@@ -171,14 +171,15 @@ const CliCommand* findCommand(const QString& name) {
     return nullptr;
 }
 
-int runCommand(const CliCommand& command, QStringList words, StopSignals& stop) {
+int runCommand(const CliCommand& command, QStringList words, StopSignals& stop,
+               const Configuration& configuration) {
     QString error;
     const CommandForm* form = chooseForm(command, words, error);
     Arguments args;
     if (!form || !parseArguments(words, form->options, args, error))
         return usageError(error);
     args.action = form->action;
-    return form->run(args, stop);
+    return form->run(args, stop, configuration);
 }
 
 } // namespace kelvo::cli

@@ -7,11 +7,13 @@
 
 #include "cli_arguments.h"
 #include "common/stop_signals.h"
+#include "configuration.h"
 
 namespace kelvo::cli {
 
 // Runs a command on its words read against its options; returns the process's exit code.
-using CommandRun = int (*)(const Arguments& args, StopSignals& stop);
+using CommandRun = int (*)(const Arguments& args, StopSignals& stop,
+                          const Configuration& configuration);
 
 // One way to call a command: the options it takes and the function that runs it.
 struct CommandForm {
@@ -41,6 +43,7 @@ const CliCommand* findCommand(const QString& name);
 
 // Chooses the command's form from its words, reads them and runs it; a usage error when the
 // words fit no form or its options.
-int runCommand(const CliCommand& command, QStringList words, StopSignals& stop);
+int runCommand(const CliCommand& command, QStringList words, StopSignals& stop,
+               const Configuration& configuration);
 
 } // namespace kelvo::cli

@@ -3,22 +3,23 @@
 
 #include "cli_output.h"
 #include "database/postgres_address.h"
-#include "storage/user_settings.h"
 
 namespace kelvo::cli {
 
-DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder) {
-    return chooseDatabase(args.value(kDatabaseOptionName), readUserSettings().database, dataFolder);
+DatabaseTarget commandDatabase(const Arguments& args, const DatabaseChoice& database,
+                               const QString& dataFolder) {
+    return database.target(dataFolder, args.value(kDatabaseOptionName));
 }
 
-bool databaseOptionValid(const Arguments& args, QString& error, bool used) {
+bool databaseOptionValid(const Arguments& args, const DatabaseChoice& database, QString& error,
+                         bool used) {
     if (args.has(kDatabaseOptionName) && args.value(kDatabaseOptionName).isEmpty()) {
         error = QStringLiteral("для параметра --database нужно значение");
         return false;
     }
     if (!used)
         return true;
-    const DatabaseTarget target = commandDatabase(args, QString());
+    const DatabaseTarget target = commandDatabase(args, database, QString());
     PostgresAddress address;
     return !target.isPostgres() || parsePostgresUri(target.path, address, error);
 }
@@ -33,8 +34,9 @@ std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& targe
 }
 
 std::shared_ptr<ArchiveDatabase> openChosenDatabase(const Arguments& args,
+                                                    const DatabaseChoice& database,
                                                     const QString& dataFolder) {
-    const DatabaseTarget target = commandDatabase(args, dataFolder);
+    const DatabaseTarget target = commandDatabase(args, database, dataFolder);
     if (target.off) {
         printLine(QStringLiteral("База данных отключена"));
         return {};

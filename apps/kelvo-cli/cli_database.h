@@ -14,13 +14,15 @@ inline const QString kMeterOption = QStringLiteral("meter");
 
 // The database of a command: --database, then KELVO_DATABASE, then the settings page's
 // choice, then the default in `dataFolder`.
-DatabaseTarget commandDatabase(const Arguments& args, const QString& dataFolder);
+DatabaseTarget commandDatabase(const Arguments& args, const DatabaseChoice& database,
+                               const QString& dataFolder);
 
 // An empty --database names nothing, and a PostgreSQL URI that cannot be read or carries a
 // password (from --database, KELVO_DATABASE or the settings) is refused: false with the usage
 // message. `used` is false where the command will not reach the database (a read without
 // --save): then only the option's own text is looked at.
-bool databaseOptionValid(const Arguments& args, QString& error, bool used = true);
+bool databaseOptionValid(const Arguments& args, const DatabaseChoice& database, QString& error,
+                         bool used = true);
 
 // The database opened, or null with its message printed on stderr.
 std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target);
@@ -28,6 +30,7 @@ std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& targe
 // The database a command reads from, opened; null (with the message printed) when it is off or
 // does not open.
 std::shared_ptr<ArchiveDatabase> openChosenDatabase(const Arguments& args,
+                                                    const DatabaseChoice& database,
                                                     const QString& dataFolder);
 
 // --meter N: a meter number, required; false with the usage message.

@@ -8,12 +8,11 @@
 #include "link/any_port_backend.h"
 #include "link/link_messages.h"
 #include "link/port_address.h"
-#include "link/port_names.h"
 
 namespace kelvo::cli {
 
-CliLink::CliLink(StopSignals& stop)
-    : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<AnyPortBackend>())),
+CliLink::CliLink(StopSignals& stop, const LinkLimits& limits)
+    : stop_(stop), link_(std::make_unique<MeterLink>(std::make_unique<AnyPortBackend>(limits))),
       liveLine_(::isatty(STDERR_FILENO) == 1) {
     QObject::connect(link_.get(), &MeterLink::countersChanged,
                      [this](int, int, int quality) { quality_ = std::max(quality, 0); });
@@ -73,22 +72,22 @@ int exitCodeFor(const Status& result) {
     return kExitFailure;
 }
 
-bool checkPortAddresses(const QStringList& ports, int& exitCode) {
-    for (const QString& port : ports) {
-        for (const QString& name : {port, portDevice(port)}) {
-            if (looksLikePortUrl(name) && !parsePortAddress(name)) {
-                exitCode = usageError(badPortAddressMessage(name));
-                return false;
-            }
+bool checkPortAddresses(const QList<PortSpec>& ports, int& exitCode) {
+    for (const PortSpec& port : ports) {
+        if (!port.badAddress.isEmpty()) {
+            exitCode = usageError(badPortAddressMessage(port.badAddress));
+            return false;
         }
     }
     return true;
 }
 
-bool requirePort(const Arguments& args, QString& port, int& exitCode) {
-    port = args.value(QStringLiteral("port"));
-    if (!port.isEmpty())
+bool requirePort(const Arguments& args, const PortTable& ports, PortSpec& port, int& exitCode) {
+    const QString name = args.value(QStringLiteral("port"));
+    if (!name.isEmpty()) {
+        port = ports.resolve(name);
         return checkPortAddresses({port}, exitCode);
+    }
     exitCode = usageError(QStringLiteral("нужен параметр --port"));
     return false;
 }
@@ -110,12 +109,14 @@ bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode) {
     return false;
 }
 
-bool portOnlyArguments(const Arguments& args, QString& port, int& byteTimeoutMs, int& exitCode) {
+bool portOnlyArguments(const Arguments& args, const PortTable& ports, PortSpec& port,
+                       int& byteTimeoutMs, int& exitCode) {
     if (!args.positional.isEmpty()) {
         exitCode = usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
         return false;
     }
-    return byteTimeoutOption(args, byteTimeoutMs, exitCode) && requirePort(args, port, exitCode);
+    return byteTimeoutOption(args, byteTimeoutMs, exitCode) &&
+           requirePort(args, ports, port, exitCode);
 }
 
 } // namespace kelvo::cli

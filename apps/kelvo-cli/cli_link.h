@@ -7,7 +7,9 @@
 
 #include "cli_arguments.h"
 #include "common/stop_signals.h"
+#include "link/link_limits.h"
 #include "link/meter_link.h"
+#include "link/port_table.h"
 #include "protocol/block_transfer.h"
 
 namespace kelvo::cli {
@@ -16,7 +18,7 @@ namespace kelvo::cli {
 // SIGTERM cancel the request.
 class CliLink {
 public:
-    explicit CliLink(StopSignals& stop);
+    CliLink(StopSignals& stop, const LinkLimits& limits);
     ~CliLink();
     MeterLink& link() { return *link_; }
     // Ends the progress line, if one is open on a terminal.
@@ -38,13 +40,13 @@ void printHardwareMessage(const QList<Status>& ports);
 // of a port that would not open, the connection message, or the message of a lost port; 130.
 int exitCodeFor(const Status& result);
 
-// The port of a command that needs one: false with the usage error printed when it is missing
-// or is, or stands for, a wrong port URL.
-bool requirePort(const Arguments& args, QString& port, int& exitCode);
+// The port of a command that needs one, as `ports` resolve it: false with the usage error
+// printed when it is missing or is, or stands for, a wrong port URL.
+bool requirePort(const Arguments& args, const PortTable& ports, PortSpec& port, int& exitCode);
 
 // A usage error for the first of the ports that is, or stands for, a wrong port URL (through
 // KELVO_PORTS or the settings): false with it printed.
-bool checkPortAddresses(const QStringList& ports, int& exitCode);
+bool checkPortAddresses(const QList<PortSpec>& ports, int& exitCode);
 
 // The value of --byte-timeout (the time limit for one byte, instead of the port's own) in
 // milliseconds, 0 when it is not given: false with the usage error
@@ -53,6 +55,7 @@ bool byteTimeoutOption(const Arguments& args, int& ms, int& exitCode);
 
 // The arguments of a command that takes nothing but --port and --byte-timeout: false with the
 // usage error printed (and its exit code in `exitCode`) when they are wrong.
-bool portOnlyArguments(const Arguments& args, QString& port, int& byteTimeoutMs, int& exitCode);
+bool portOnlyArguments(const Arguments& args, const PortTable& ports, PortSpec& port,
+                       int& byteTimeoutMs, int& exitCode);
 
 } // namespace kelvo::cli

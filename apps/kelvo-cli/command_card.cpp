@@ -82,7 +82,8 @@ int cardFailure(const Status& status) {
     return kExitFailure;
 }
 
-int readChip(CardSession& session, int chip, const Arguments& args, StopSignals& stop) {
+int readChip(CardSession& session, int chip, const Arguments& args, StopSignals& stop,
+             const DatabaseChoice& database) {
     if (!session.lastScan().scan.holdsData(chip))
         return noDataIn(chip);
     const CellReadResult read = awaitResult(session, &CardSession::cellRead, [&] {
@@ -106,7 +107,7 @@ int readChip(CardSession& session, int chip, const Arguments& args, StopSignals&
     std::fprintf(stderr, "Считано %d строк.\n", int(archive.records().size()));
     if (!args.has(QStringLiteral("save")))
         return kExitOk;
-    return saveReading(archive.header(), archive.records(), kind, args, ReadSource::Card,
+    return saveReading(archive.header(), archive.records(), kind, args, database, ReadSource::Card,
                        &archive.rawBlocks());
 }
 
@@ -122,7 +123,7 @@ bool isListed(const CardScan& scan, int chip) {
 
 } // namespace
 
-int runCard(const Arguments& args, StopSignals& stop) {
+int runCard(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     const QString& action = args.action;
     QString error;
     int chip = 0;
@@ -136,20 +137,23 @@ int runCard(const Arguments& args, StopSignals& stop) {
         return usageError(QStringLiteral("--data-dir только вместе с --save"));
     if (args.has(kDatabaseOptionName) && !args.has(QStringLiteral("save")))
         return usageError(QStringLiteral("--database только вместе с --save"));
-    if (!databaseOptionValid(args, error, args.has(QStringLiteral("save"))))
+    if (!databaseOptionValid(args, configuration.database, error, args.has(QStringLiteral("save"))))
         return usageError(error);
     if (action == QLatin1String("clear-all") && !args.has(QStringLiteral("yes")))
         return usageError(QStringLiteral("очистка всей карты требует --yes"));
 
+    // --reader first, then the reader the environment names.
+    const QString option = args.value(kReaderOption);
+    const QString reader = option.isEmpty() ? configuration.cardReader : option;
     CardSession session;
-    const ReaderScan found = awaitResult(session, &CardSession::scanned,
-                                         [&] { return session.scan(args.value(kReaderOption)); });
+    const ReaderScan found =
+        awaitResult(session, &CardSession::scanned, [&] { return session.scan(reader); });
     if (!found.status.ok())
         return driverUnavailable(found.status.cause());
     if (action == QLatin1String("scan"))
         return printScan(found);
     if (action == QLatin1String("read"))
-        return readChip(session, chip, args, stop);
+        return readChip(session, chip, args, stop, configuration.database);
     if (action == QLatin1String("clear")) {
         if (!isListed(found.scan, chip))
             return noDataIn(chip);

@@ -88,9 +88,10 @@ bool chooseList(const Arguments& args, CollectSetup& setup, int& exitCode) {
     return true;
 }
 
-bool parseSetup(const Arguments& args, CollectSetup& setup, int& exitCode) {
+bool parseSetup(const Arguments& args, const Configuration& configuration, CollectSetup& setup,
+                int& exitCode) {
     QString error;
-    if (!databaseOptionValid(args, error)) {
+    if (!databaseOptionValid(args, configuration.database, error)) {
         exitCode = usageError(error);
         return false;
     }
@@ -101,6 +102,9 @@ bool parseSetup(const Arguments& args, CollectSetup& setup, int& exitCode) {
                        : usageError(QStringLiteral("лишний аргумент %1").arg(args.positional[1]));
         return false;
     }
+    setup.options.ports = configuration.ports;
+    setup.options.limits = configuration.limits;
+    setup.options.retryWaitMs = configuration.limits.retryPauseMs;
     double retryWait = double(setup.options.retryWaitMs) / 1000.0;
     if (!wholeNumberOption(args, QStringLiteral("jobs"), 1, kMostJobs, setup.options.jobs, error) ||
         !wholeNumberOption(args, QStringLiteral("retries"), 0, kMostRetries, setup.options.retries,
@@ -112,7 +116,8 @@ bool parseSetup(const Arguments& args, CollectSetup& setup, int& exitCode) {
     }
     setup.options.retryWaitMs = int(retryWait * 1000.0);
     setup.options.dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    setup.options.database = commandDatabase(args, setup.options.dataFolder);
+    setup.options.database =
+        commandDatabase(args, configuration.database, setup.options.dataFolder);
     setup.reports.tsv =
         args.has(QStringLiteral("report"))
             ? args.value(QStringLiteral("report"))
@@ -140,10 +145,10 @@ bool reportWritten(const CollectRun::WrittenReport& report) {
 
 } // namespace
 
-int runCollect(const Arguments& args, StopSignals& stop) {
+int runCollect(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     CollectSetup setup;
     int exitCode = kExitOk;
-    if (!parseSetup(args, setup, exitCode))
+    if (!parseSetup(args, configuration, setup, exitCode))
         return exitCode;
     if (const Status made = makeDataFolder(setup.options.dataFolder); !made.ok()) {
         printLine(made.cause());

@@ -8,18 +8,19 @@
 
 namespace kelvo::cli {
 
-int runCurrent(const Arguments& args, StopSignals& stop) {
+int runCurrent(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
-    QString port;
+    PortSpec port;
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!requirePort(args, port, exitCode) || !byteTimeoutOption(args, byteTimeoutMs, exitCode))
+    if (!requirePort(args, configuration.ports, port, exitCode) ||
+        !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
     if (args.has(QStringLiteral("pdf")) && args.value(QStringLiteral("pdf")).isEmpty())
         return usageError(QStringLiteral("нужен файл для --pdf"));
 
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     if (blocks.status.ok()) {

@@ -23,8 +23,9 @@ namespace {
 
 const QString kDataDirOption = QStringLiteral("data-dir");
 
-std::shared_ptr<ArchiveDatabase> commandDatabaseOpened(const Arguments& args) {
-    return openChosenDatabase(args, resolveDataFolder(args.value(kDataDirOption)));
+std::shared_ptr<ArchiveDatabase> commandDatabaseOpened(const Arguments& args,
+                                                       const DatabaseChoice& database) {
+    return openChosenDatabase(args, database, resolveDataFolder(args.value(kDataDirOption)));
 }
 
 // The progress of an import on stderr: a bar that redraws itself on a terminal, a line per file
@@ -65,9 +66,9 @@ private:
     bool barShown_ = false;
 };
 
-int runImport(const Arguments& args) {
+int runImport(const Arguments& args, const DatabaseChoice& database) {
     const QString dataFolder = resolveDataFolder(args.value(kDataDirOption));
-    const DatabaseTarget target = commandDatabase(args, dataFolder);
+    const DatabaseTarget target = commandDatabase(args, database, dataFolder);
     if (target.off) {
         printLine(QStringLiteral("База данных отключена"));
         return kExitFailure;
@@ -90,7 +91,7 @@ int runImport(const Arguments& args) {
     return clean ? kExitOk : kExitFailure;
 }
 
-int runQuery(const Arguments& args) {
+int runQuery(const Arguments& args, const DatabaseChoice& choice) {
     StoredRecordsQuery query;
     QString error;
     if (!meterOption(args, query.meter, error) ||
@@ -102,7 +103,7 @@ int runQuery(const Arguments& args) {
     if (query.from.isValid() && query.to.isValid() && query.to < query.from)
         return usageError(QStringLiteral("--to раньше --from"));
     query.hourly = args.has(QStringLiteral("hourly"));
-    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args);
+    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args, choice);
     if (!database)
         return kExitFailure;
     const Result<RecordList> records = storedRecords(*database, query);
@@ -119,8 +120,8 @@ QString dateOrEmpty(const QDate& date) {
     return date.isValid() ? dateText(date) : QString();
 }
 
-int runMeters(const Arguments& args) {
-    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args);
+int runMeters(const Arguments& args, const DatabaseChoice& choice) {
+    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args, choice);
     if (!database)
         return kExitFailure;
     const Result<QList<StoredMeter>> meters = storedMeters(*database);
@@ -142,12 +143,12 @@ QString readTimeText(double readTime) {
     return dateText(parts.date) + QLatin1Char(' ') + timeText(parts.time);
 }
 
-int runChanges(const Arguments& args) {
+int runChanges(const Arguments& args, const DatabaseChoice& choice) {
     int meter = 0;
     QString error;
     if (!meterOption(args, meter, error))
         return usageError(error);
-    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args);
+    const std::shared_ptr<ArchiveDatabase> database = commandDatabaseOpened(args, choice);
     if (!database)
         return kExitFailure;
     const Result<QList<RecordChange>> changes = recordChanges(*database, meter);
@@ -168,20 +169,21 @@ int runChanges(const Arguments& args) {
 
 } // namespace
 
-int runDatabase(const Arguments& args, StopSignals& /*stop*/) {
+int runDatabase(const Arguments& args, StopSignals& /*stop*/, const Configuration& configuration) {
     const QString& action = args.action;
+    const DatabaseChoice& database = configuration.database;
     QString error;
-    if (!databaseOptionValid(args, error))
+    if (!databaseOptionValid(args, database, error))
         return usageError(error);
     if (action == QLatin1String("import"))
-        return runImport(args);
+        return runImport(args, database);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     if (action == QLatin1String("query"))
-        return runQuery(args);
+        return runQuery(args, database);
     if (action == QLatin1String("meters"))
-        return runMeters(args);
-    return runChanges(args);
+        return runMeters(args, database);
+    return runChanges(args, database);
 }
 
 } // namespace kelvo::cli

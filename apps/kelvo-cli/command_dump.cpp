@@ -6,16 +6,16 @@
 
 namespace kelvo::cli {
 
-int runDump(const Arguments& args, StopSignals& stop) {
-    QString port;
+int runDump(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
+    PortSpec port;
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!portOnlyArguments(args, port, byteTimeoutMs, exitCode))
+    if (!portOnlyArguments(args, configuration.ports, port, byteTimeoutMs, exitCode))
         return exitCode;
 
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
-    std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port));
+    std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port.name));
     const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
     std::fprintf(stderr, "Отправлено: %d байт. Принято: %d байт. Качество соединения: %d\n",
                  cli.link().sentCount(), cli.link().receivedCount(),

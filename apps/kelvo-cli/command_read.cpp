@@ -62,7 +62,7 @@ bool readRequest(const Arguments& args, ArchiveRequest& request, QString& error)
 
 } // namespace
 
-int runRead(const Arguments& args, StopSignals& stop) {
+int runRead(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     QString error;
@@ -76,16 +76,16 @@ int runRead(const Arguments& args, StopSignals& stop) {
         return usageError(QStringLiteral("--data-dir только вместе с --save или --since-last"));
     if (args.has(kDatabaseOptionName) && !save)
         return usageError(QStringLiteral("--database только вместе с --save"));
-    if (!databaseOptionValid(args, error, save))
+    if (!databaseOptionValid(args, configuration.database, error, save))
         return usageError(error);
     int byteTimeoutMs = 0;
-    if (!requirePort(args, request.portName, exitCode) ||
+    if (!requirePort(args, configuration.ports, request.port, exitCode) ||
         !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
 
     std::printf("%s\n", kRecordColumns);
     std::fflush(stdout);
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const DataFolder folder(resolveDataFolder(args.value(QStringLiteral("data-dir"))));
     const ArchiveReading reading =
@@ -102,7 +102,7 @@ int runRead(const Arguments& args, StopSignals& stop) {
         return readCode;
     // A read that broke off still saves what it brought; its own exit code then stands.
     const int saveCode = saveReading(reading.header, reading.records, request.kind, args,
-                                     ReadSource::Port, &reading.rawBlocks);
+                                     configuration.database, ReadSource::Port, &reading.rawBlocks);
     return readCode != kExitOk ? readCode : saveCode;
 }
 

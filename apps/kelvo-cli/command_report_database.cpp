@@ -32,10 +32,11 @@ bool storedReportQuery(const Arguments& args, StoredRecordsQuery& query, QString
 
 } // namespace
 
-int runDatabaseReport(const Arguments& args, StopSignals& stop) {
+int runDatabaseReport(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     QString error;
     StoredRecordsQuery query;
-    if (!databaseOptionValid(args, error) || !storedReportQuery(args, query, error))
+    if (!databaseOptionValid(args, configuration.database, error) ||
+        !storedReportQuery(args, query, error))
         return usageError(error);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
@@ -43,11 +44,11 @@ int runDatabaseReport(const Arguments& args, StopSignals& stop) {
         return usageError(QStringLiteral("нужен параметр --pdf"));
     const QString pdf = args.value(QStringLiteral("pdf"));
     const QString dataFolder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    const DatabaseTarget target = commandDatabase(args, dataFolder);
+    const DatabaseTarget target = commandDatabase(args, configuration.database, dataFolder);
     if (const int refused = outputPathError(pdf, target.path, QStringLiteral("pdf")))
         return refused;
 
-    const std::shared_ptr<ArchiveDatabase> database = openChosenDatabase(args, dataFolder);
+    const std::shared_ptr<ArchiveDatabase> database = openChosenDatabase(args, configuration.database, dataFolder);
     if (!database)
         return kExitFailure;
     const Result<StoredArchive> stored = storedArchive(*database, query);

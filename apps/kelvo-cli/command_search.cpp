@@ -8,19 +8,21 @@
 
 namespace kelvo::cli {
 
-int runSearch(const Arguments& args, StopSignals& stop) {
+int runSearch(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     int exitCode = kExitOk;
     int byteTimeoutMs = 0;
-    if (!byteTimeoutOption(args, byteTimeoutMs, exitCode) ||
-        !checkPortAddresses(comPortNames(), exitCode))
+    QList<PortSpec> ports;
+    for (const QString& name : comPortNames())
+        ports << configuration.ports.resolve(name);
+    if (!byteTimeoutOption(args, byteTimeoutMs, exitCode) || !checkPortAddresses(ports, exitCode))
         return exitCode;
 
-    CliLink cli(stop);
+    CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     std::fprintf(stderr, "Поиск прибора в портах COM1..COM4...\n");
-    const SearchResult result = searchMeter(cli.link(), comPortNames());
+    const SearchResult result = searchMeter(cli.link(), ports);
     printHardwareMessage(result.unavailablePorts);
     if (result.status == StatusCode::Cancelled)
         return interrupted();

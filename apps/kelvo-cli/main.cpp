@@ -14,8 +14,7 @@
 #include "cli_commands.h"
 #include "cli_output.h"
 #include "cli_usage.h"
-#include "link/port_names.h"
-#include "storage/user_settings.h"
+#include "configuration.h"
 
 using namespace kelvo::cli;
 
@@ -73,14 +72,11 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> app =
         draws ? std::make_unique<QApplication>(argc, argv)
               : std::make_unique<QCoreApplication>(argc, argv);
-    // The ports the user chose in the windows' settings count here too.
-    QString settingsProblem;
-    const kelvo::UserSettings settings = kelvo::readUserSettings(&settingsProblem);
-    kelvo::setChosenPortDevices(settings.portDevices);
-    kelvo::setChosenByteTimeouts(settings.portByteTimeouts);
+    // The ports and the database the user chose in the windows' settings count here too.
+    const kelvo::Configuration configuration = kelvo::readConfiguration();
     // The defaults serve instead; the user is told once, before the command's own output.
-    if (!settingsProblem.isEmpty())
-        printLine(settingsProblem);
+    if (!configuration.settingsProblem.isEmpty())
+        printLine(configuration.settingsProblem);
     QStringList words = QCoreApplication::arguments().mid(1);
     if (words.isEmpty())
         return usageError(QStringLiteral("не указана команда"));
@@ -88,5 +84,5 @@ int main(int argc, char** argv) {
     const CliCommand* command = findCommand(name);
     if (!command)
         return usageError(QStringLiteral("неизвестная команда %1").arg(name));
-    return finishOutput(runCommand(*command, words, stopSignals));
+    return finishOutput(runCommand(*command, words, stopSignals, configuration));
 }

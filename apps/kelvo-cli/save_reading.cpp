@@ -12,10 +12,12 @@
 namespace kelvo::cli {
 
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks) {
+                const Arguments& args, const DatabaseChoice& database, ReadSource source,
+                const RawBlockSet* rawBlocks) {
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));
-    const KeptReading kept = keepReading({DataFolder(folder), commandDatabase(args, folder)},
-                                         {header, records, kind, rawBlocks, source});
+    const KeptReading kept =
+        keepReading({DataFolder(folder), commandDatabase(args, database, folder)},
+                    {header, records, kind, rawBlocks, source});
     if (!kept.file.status.ok()) {
         printMessage(kept.file.status.cause());
         return kExitFailure;

@@ -4,6 +4,7 @@
 
 #include "cli_arguments.h"
 #include "database/archive_store.h"
+#include "database/database_target.h"
 #include "protocol/archive_record.h"
 #include "protocol/meter_header.h"
 #include "protocol/raw_blocks.h"
@@ -16,6 +17,7 @@ namespace kelvo::cli {
 // the database (--database, see commandDatabase); a failure there keeps the file and ends in
 // exit 1. Returns the exit code of the save alone.
 int saveReading(const MeterHeader& header, const RecordList& records, int kind,
-                const Arguments& args, ReadSource source, const RawBlockSet* rawBlocks = nullptr);
+                const Arguments& args, const DatabaseChoice& database, ReadSource source,
+                const RawBlockSet* rawBlocks = nullptr);
 
 } // namespace kelvo::cli

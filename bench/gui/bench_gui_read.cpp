@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "configuration.h"
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
@@ -151,14 +152,17 @@ int main(int argc, char** argv) {
               {QStringLiteral("--line-rate"), QStringLiteral("--hours"), QString::number(hours)});
     if (!sim.waitForReadyRead(10000))
         return 1;
-    qputenv("KELVO_PORTS", "COM1=" + sim.readLine().trimmed());
+    Configuration configuration = readConfiguration();
+    configuration.ports.setEnvironmentMappings(
+        {{QStringLiteral("COM1"), QString::fromLocal8Bit(sim.readLine().trimmed())}});
     // The windows make their data folder where they start.
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     ArchiveSession session(DataFolder::underBase(QDir::currentPath()),
                            std::make_unique<SerialPortBackend>());
-    ui = createProgramWindows(session);
+    session.setPorts(configuration.ports);
+    ui = createProgramWindows(session, configuration);
     ui.main->show();
     idleStall(5);
     longestStallMs(hours);

@@ -45,7 +45,7 @@ int runChild(int argc, char** argv) {
     QTemporaryDir folder;
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
-    kelvo::Program program({});
+    kelvo::Program program({}, kelvo::readConfiguration());
     FirstPaint firstPaint;
     program.windows().main->installEventFilter(&firstPaint);
     QTimer::singleShot(kTimeoutMs, &app, [] { QCoreApplication::exit(1); });

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "link/cancel_flag.h"
-#include "link/port_names.h"
 
 namespace kelvo {
 
@@ -13,15 +12,15 @@ SimulatedBackend::SimulatedBackend(std::map<QString, std::shared_ptr<SimulatedMe
 SimulatedBackend::SimulatedBackend(std::shared_ptr<SimulatedMeter> meter)
     : anyPort_(std::move(meter)) {}
 
-PortOpenResult SimulatedBackend::open(const QString& portName, const CancelFlag& /*cancel*/) {
+PortOpenResult SimulatedBackend::open(const PortSpec& port, const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
-    result.portName = portName;
-    result.device = portDevice(portName);
+    result.portName = port.name;
+    result.device = port.device;
     if (anyPort_) {
         open_ = anyPort_.get();
     } else {
-        const auto found = ports_.find(portName);
+        const auto found = ports_.find(port.name);
         if (found == ports_.end()) {
             result.status = PortOpenResult::Status::Missing;
             return result;

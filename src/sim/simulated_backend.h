@@ -18,7 +18,7 @@ public:
     // One meter, reachable under every port name.
     explicit SimulatedBackend(std::shared_ptr<SimulatedMeter> meter);
 
-    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
     void close() override;
     // The simulated meter draws nothing from its lines.
     void setLines(bool /*raised*/) override {}

@@ -19,22 +19,44 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "configuration.h"
 #include "link/port_backend.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "named_child.h"
 #include "session/archive_session.h"
+#include "support/port_mapping.h"
 #include "views/archive_table_window.h"
+
+// The configuration a program of the tests' world starts with, in the current folder: the
+// settings file XDG_CONFIG_HOME leads to, COM1 at `com1` and the other ports and the card
+// reader nowhere.
+inline kelvo::Configuration
+testConfiguration(const QString& com1 = QStringLiteral("/nonexistent/kelvo-com1")) {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("KELVO_PORTS"), kelvo::test::portsWithCom1(com1));
+    environment.insert(QStringLiteral("KELVO_CARD"), QStringLiteral("/nonexistent/kelvo-card"));
+    QString problem;
+    const kelvo::UserSettings settings = kelvo::readUserSettings(&problem);
+    kelvo::Configuration configuration =
+        kelvo::configurationFrom(environment, settings, QDir::currentPath());
+    configuration.settingsProblem = problem;
+    return configuration;
+}
 
 inline kelvo::ProgramWindows ui;
 inline std::unique_ptr<kelvo::ArchiveSession> uiSession;
+inline kelvo::Configuration uiConfiguration;
 
 // A fresh session whose requests go through `backend`, with its data folder where the
-// program would make it, and every window.
-inline void startProgramWindows(std::unique_ptr<kelvo::PortBackend> backend) {
+// program would make it, and every window, on `configuration`'s ports and card reader.
+inline void startProgramWindows(std::unique_ptr<kelvo::PortBackend> backend,
+                                kelvo::Configuration configuration = testConfiguration()) {
+    uiConfiguration = std::move(configuration);
     uiSession = std::make_unique<kelvo::ArchiveSession>(
         kelvo::DataFolder::underBase(QDir::currentPath()), std::move(backend));
-    ui = kelvo::createProgramWindows(*uiSession);
+    uiSession->setPorts(uiConfiguration.ports);
+    ui = kelvo::createProgramWindows(*uiSession, uiConfiguration);
 }
 
 inline kelvo::ArchiveSession& session() {

@@ -62,18 +62,15 @@ QProgressBar* readProgress() {
     return part<QProgressBar>("pb1");
 }
 
-// The program's windows with KELVO_CARD naming a card folder of `cells`.
+// The program's windows with the card reader a card folder of `cells`, or `reader` instead.
 struct CardGui {
-    explicit CardGui(const std::map<int, CellImage>& cells) {
+    explicit CardGui(const std::map<int, CellImage>& cells, const QString& reader = {}) {
         writeCard(card.path(), cells);
-        saved = qgetenv("KELVO_CARD");
-        qputenv("KELVO_CARD", card.path().toLocal8Bit());
-        startProgramWindows(std::make_unique<SerialPortBackend>());
+        Configuration configuration = testConfiguration();
+        configuration.cardReader = reader.isEmpty() ? card.path() : reader;
+        startProgramWindows(std::make_unique<SerialPortBackend>(), std::move(configuration));
     }
-    ~CardGui() {
-        destroyProgramWindows(ui);
-        qputenv("KELVO_CARD", saved);
-    }
+    ~CardGui() { destroyProgramWindows(ui); }
     CardManagerDialog* manager() const { return ui.cardManager; }
     QStringList items() const {
         QStringList texts;
@@ -274,8 +271,7 @@ private slots:
     }
 
     void unusableReaderIsTheDriverMessage() {
-        CardGui gui(threeCellCard());
-        qputenv("KELVO_CARD", "/nonexistent/kelvo-card");
+        CardGui gui(threeCellCard(), QStringLiteral("/nonexistent/kelvo-card"));
         gui.manager()->show();
         QTRY_COMPARE_WITH_TIMEOUT(gui.dialogs.messages.size(), std::size_t(1), kTimeoutMs);
         const MessageRequest& shown = gui.dialogs.messages.front().request;

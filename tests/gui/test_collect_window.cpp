@@ -19,6 +19,7 @@
 #include "session/archive_session.h"
 #include "sim/simulated_backend.h"
 #include "support/meter_images.h"
+#include "support/port_mapping.h"
 
 using namespace kelvo;
 
@@ -60,6 +61,7 @@ struct Fixture {
         : ports(std::make_shared<Meters>(std::move(meters))),
           window(session, nullptr,
                  [ports = ports] { return std::make_unique<SimulatedBackend>(*ports); }) {
+        session.setPorts(test::testPorts());
         // A line that a loaded machine makes late is tried again at once.
         test::child<QSpinBox>(&window, "collectRetryWait")->setValue(0);
     }

@@ -157,7 +157,6 @@ private slots:
         QVERIFY(userSettings_.isValid());
         // The database setting is a user setting: never the real user's.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(userSettings_.path()));
-        qunsetenv("KELVO_DATABASE");
     }
     void init() { windows_ = std::make_unique<WindowsInFolder>(); }
     void cleanup() { windows_.reset(); }

@@ -135,10 +135,9 @@ private slots:
         PtyMeter pty(std::make_unique<SimulatedMeter>(images(Variant::R2K, 5), faults), false);
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));
-        const QByteArray ports = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", test::portsWithCom1(pty.slavePath()).toLocal8Bit());
         ScriptedDialogs dialogs;
-        startProgramWindows(std::make_unique<SerialPortBackend>());
+        startProgramWindows(std::make_unique<SerialPortBackend>(),
+                            testConfiguration(pty.slavePath()));
         mainWindow::archiveKindCombo()->setCurrentIndex(0);
         ui.main->readArchive();
         QVERIFY(ui.main->requestRunning());
@@ -158,7 +157,6 @@ private slots:
         QCOMPARE(ui.memoryDump->dumpBytes()[64 + 62], std::uint8_t(0xAA));
         QVERIFY(dialogs.messages.empty());
         destroyProgramWindows(ui);
-        qputenv("KELVO_PORTS", ports);
     }
 
     void hourlyArchiveDayByDay() {

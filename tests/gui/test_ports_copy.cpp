@@ -42,7 +42,10 @@ std::shared_ptr<SimulatedMeter> meter(FaultPlan faults = {}) {
 struct Gui {
     explicit Gui(std::map<QString, std::shared_ptr<SimulatedMeter>> ports = {})
         : Gui(std::make_unique<SimulatedBackend>(std::move(ports))) {}
-    explicit Gui(std::unique_ptr<PortBackend> backend) { startProgramWindows(std::move(backend)); }
+    explicit Gui(std::unique_ptr<PortBackend> backend,
+                 Configuration configuration = testConfiguration()) {
+        startProgramWindows(std::move(backend), std::move(configuration));
+    }
     ~Gui() { destroyProgramWindows(ui); }
     bool waitIdle() {
         return QTest::qWaitFor([] { return !ui.main->requestRunning(); }, kTimeoutMs);
@@ -85,13 +88,16 @@ private slots:
         PtyMeter pty(std::make_unique<SimulatedMeter>(MeterImages{}, FaultPlan{}), false);
         QString error;
         QVERIFY2(pty.start(error), qPrintable(error));
-        const QByteArray saved = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", "COM1=/nonexistent/1,COM2=" + pty.slavePath().toLocal8Bit() +
-                                   ",COM3=/nonexistent/3,COM4=/nonexistent/4");
-        Gui gui;
+        Configuration configuration = testConfiguration();
+        configuration.ports.setEnvironmentMappings({{"COM1", "/nonexistent/1"},
+                                                    {"COM2", pty.slavePath()},
+                                                    {"COM3", "/nonexistent/3"},
+                                                    {"COM4", "/nonexistent/4"}});
+        Gui gui(std::make_unique<SimulatedBackend>(
+                    std::map<QString, std::shared_ptr<SimulatedMeter>>{}),
+                std::move(configuration));
         emit mainWindow::portMenu()->aboutToShow();
         emit mainWindow::portPopup()->aboutToShow();
-        qputenv("KELVO_PORTS", saved);
         QVERIFY(!portAction(1)->isEnabled());
         QCOMPARE(
             portAction(1)->toolTip(),
@@ -142,7 +148,7 @@ private slots:
         QStringList hardware{QStringLiteral("Аппаратная ошибка!")};
         for (const QString& missing : missingPorts)
             hardware << QStringLiteral("%1 (%2): устройство не найдено")
-                            .arg(missing, portDevice(missing));
+                            .arg(missing, test::testPorts().device(missing));
         QCOMPARE(gui.dialogs.messages[0].request.text, hardware.join(QLatin1Char('\n')));
         QCOMPARE(gui.dialogs.messages[0].request.caption, QStringLiteral("!!!"));
         const auto& result = gui.dialogs.messages.back().request;

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(test::writeBytes(start.filePath("stick/archive.kvd"), content));
         test::ScriptedDialogs dialogs;
         {
-            Program program({QStringLiteral("stick/archive.kvd")});
+            Program program({QStringLiteral("stick/archive.kvd")}, testConfiguration());
             ui = program.windows();
             QVERIFY(QTest::qWaitForWindowExposed(ui.main));
             QCOMPARE(int(session().records().size()), records);
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(test::writeBytes(settings, "[ports]\nCOM1=\"/nonexistent/chosen\"\n"));
         QVERIFY(QFile::resize(settings, kLargestSettingsFile + 1));
         {
-            Program program({});
+            Program program({}, testConfiguration());
             ui = program.windows();
             QVERIFY(QTest::qWaitForWindowExposed(ui.main));
             QCOMPARE(ui.main->statusText(),
@@ -176,7 +176,7 @@ private slots:
         QFETCH(bool, dumpShown);
         // Any other single word is taken for a file to open, which is then refused.
         test::ScriptedDialogs dialogs;
-        Program program(arguments);
+        Program program(arguments, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         QVERIFY(ui.main->windowState().testFlag(Qt::WindowMaximized));
@@ -252,7 +252,7 @@ private slots:
     // A real message box sits over the window the user works in, and one without a caption
     // of its own carries the program's name.
     void messageBoxWithoutCaptionShowsTheProgramName() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         ui.main->activateWindow();
@@ -279,7 +279,7 @@ private slots:
 
     // The label at the right of the tool bar and F1 open the guide, which is in the program.
     void userGuideOpensFromTheLabelAndF1() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         QCOMPARE(mainWindow::webLabel()->text(), QStringLiteral("Руководство"));
@@ -308,7 +308,7 @@ private slots:
     }
 
     void mainWindowFrame() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         QCOMPARE(ui.main->windowIconText(), QStringLiteral("Архив показаний KELVO-3"));
@@ -394,13 +394,13 @@ private slots:
     void toolHints() {
         QFETCH(QString, control);
         QFETCH(QString, hint);
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QCOMPARE(hintOf(control), hint);
     }
 
     void statusLineSurvivesMenuTips() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         ui.main->setStatusText(QStringLiteral("Считано записей: 12"));
@@ -414,7 +414,7 @@ private slots:
     }
 
     void activatingTheMainWindowHidesTheTransferDialog() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         showTransferDialogThenActivateMainWindow();
         if (QTest::currentTestFailed())
@@ -423,7 +423,7 @@ private slots:
     }
 
     void aRunningRequestKeepsItsTransferDialog() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         // A request that runs until it is cancelled.
         bool done = false;
@@ -449,7 +449,7 @@ private slots:
     }
 
     void aboutBoxOpensCentredAndClosesOnAClickOnItsPicture() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         auto* picture = test::child<QLabel>(ui.aboutBox, "Image1");
@@ -484,7 +484,7 @@ private slots:
     }
 
     void closeInTheFileMenuClosesTheMainWindow() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
         mainWindow::closeAction()->trigger();
@@ -492,7 +492,7 @@ private slots:
     }
 
     void aboutBoxOutsideAboutModeIgnoresClicks() {
-        Program program({});
+        Program program({}, testConfiguration());
         ui = program.windows();
         ui.aboutBox->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.aboutBox));

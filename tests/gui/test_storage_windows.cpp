@@ -162,8 +162,8 @@ class StorageWindowsTest : public QObject {
     }
 
     // The program's windows, started in the test's base folder as the program starts.
-    void start() {
-        startProgramWindows(std::make_unique<ScriptedBackend>());
+    void start(Configuration configuration = testConfiguration()) {
+        startProgramWindows(std::make_unique<ScriptedBackend>(), std::move(configuration));
         ui.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(ui.main));
     }
@@ -594,17 +594,15 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         // The page only shows and keeps paths: no port is opened.
-        const QByteArray saved = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", environment.toUtf8());
         // Each row starts with no port chosen, as it leaves them.
         const auto restore = qScopeGuard([&] {
-            qputenv("KELVO_PORTS", saved);
             UserSettings settings = readUserSettings();
             settings.portDevices.clear();
             QVERIFY(writeUserSettings(settings).ok());
-            setChosenPortDevices({});
         });
-        start();
+        Configuration configuration = testConfiguration();
+        configuration.ports.setEnvironmentMappings(portMappings(environment));
+        start(std::move(configuration));
         const auto showPage = [](const std::function<void()>& onPage) {
             WhenShown driver(ui.settings, [&] {
                 onPage();
@@ -638,6 +636,8 @@ private slots:
         QCOMPARE(noteBefore, !environment.isEmpty());
         const QMap<QString, QString> chosen{{"COM2", "/nonexistent/serial/by-id/usb-adapter"}};
         QCOMPARE(readUserSettings().portDevices, chosen);
+        // The program's requests go where the page now says.
+        QCOMPARE(session().ports().device("COM2"), after[1]);
         showPage([&] {
             shownAfter = fields();
             noteAfter = !child<QLabel>(ui.settings, "portsEnvironmentNote")->isHidden();
@@ -666,16 +666,14 @@ private slots:
     void settingsDialogTakesPortUrls() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        const QByteArray saved = qgetenv("KELVO_PORTS");
-        qputenv("KELVO_PORTS", "");
         const auto restore = qScopeGuard([&] {
-            qputenv("KELVO_PORTS", saved);
             UserSettings settings = readUserSettings();
             settings.portDevices.clear();
             QVERIFY(writeUserSettings(settings).ok());
-            setChosenPortDevices({});
         });
-        start();
+        Configuration configuration = testConfiguration();
+        configuration.ports.setEnvironmentMappings({});
+        start(std::move(configuration));
         QString shownAfter;
         WhenShown driver(ui.settings, [&] {
             auto* combo = child<QComboBox>(ui.settings, "portCombo2");
@@ -710,7 +708,6 @@ private slots:
             UserSettings settings = readUserSettings();
             settings.portByteTimeouts.clear();
             QVERIFY(writeUserSettings(settings).ok());
-            setChosenByteTimeouts({});
         });
         start();
         WhenShown driver(ui.settings, [&] {
@@ -722,7 +719,7 @@ private slots:
         });
         mainWindow::settingsAction()->trigger();
         QCOMPARE(readUserSettings().portByteTimeouts.value("COM2"), kept);
-        QCOMPARE(chosenByteTimeout("COM2"), kept);
+        QCOMPARE(session().ports().chosenByteTimeout("COM2"), kept);
         QCOMPARE(messages().size(), std::size_t(kept == 0 ? 1 : 0));
         if (kept == 0)
             QCOMPARE(messages()[0].request.text,

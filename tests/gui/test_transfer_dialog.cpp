@@ -16,6 +16,7 @@
 #include "link/request_runner.h"
 #include "named_child.h"
 #include "support/gate.h"
+#include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
 using namespace kelvo;
@@ -159,16 +160,13 @@ private slots:
     // While a converter on the network is being reached the dialog says so; the counters of
     // the opened port take its place.
     void showsTheConnectionUnderWay() {
-        const QByteArray ports = qgetenv("KELVO_PORTS");
-        const auto restore = qScopeGuard([&] { qputenv("KELVO_PORTS", ports); });
-        qputenv("KELVO_PORTS", "COM1=socket://10.0.0.7:4001,COM2=/nonexistent/kelvo-com2,"
-                               "COM3=/nonexistent/kelvo-com3,COM4=/nonexistent/kelvo-com4");
+        const PortSpec port = test::testPort("COM1", QStringLiteral("socket://10.0.0.7:4001"));
         test::Gate connected;
         backend->onOpen = [&](const QString&) { connected.waitOpen(); };
         bool done = false;
         QVERIFY(runner->start<Status>(
-            [](MeterLink& l) {
-                const Status opened = l.openPort(QStringLiteral("COM1"));
+            [port](MeterLink& l) {
+                const Status opened = l.openPort(port);
                 l.resetCounters();
                 return opened;
             },

@@ -44,13 +44,13 @@ public:
     // Called before every read; a test may cancel here.
     std::function<void(int readIndex)> beforeRead;
 
-    PortOpenResult open(const QString& name, const CancelFlag& /*cancel*/) override {
-        opened << name;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& /*cancel*/) override {
+        opened << port.name;
         if (onOpen)
-            onOpen(name);
+            onOpen(port.name);
         PortOpenResult result;
-        result.portName = name;
-        result.device = name;
+        result.portName = port.name;
+        result.device = port.name;
         result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::Missing;
         return result;
     }

@@ -64,8 +64,16 @@ inline QStringList lines(const QString& text) {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Variables a test gives every kelvo-cli it starts from now on, over the tests' world (the
+// database server it runs); the test's own process never reads them.
+inline QProcessEnvironment& cliEnvironmentExtras() {
+    static QProcessEnvironment extras;
+    return extras;
+}
+
 inline QProcessEnvironment cliEnvironment(const QString& com1) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(cliEnvironmentExtras());
     env.insert(QStringLiteral("KELVO_PORTS"), portsWithCom1(com1));
     // Nor a real parallel port: a test that wants a card names its folder with --reader.
     env.insert(QStringLiteral("KELVO_CARD"), QStringLiteral("/nonexistent/kelvo-card"));

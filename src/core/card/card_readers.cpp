@@ -47,9 +47,6 @@ CardReader cardReaderAt(const QString& path) {
 QList<CardReader> cardReadersToTry(const QString& named) {
     if (!named.isEmpty())
         return {cardReaderAt(named)};
-    const QString fromEnvironment = qEnvironmentVariable("KELVO_CARD");
-    if (!fromEnvironment.isEmpty())
-        return {cardReaderAt(fromEnvironment)};
     QList<std::pair<int, QString>> ports;
     const QStringList names =
         QDir(QStringLiteral("/dev")).entryList({QStringLiteral("parport*")}, QDir::System);

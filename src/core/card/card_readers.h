@@ -16,8 +16,8 @@ struct CardReader {
 // The reader at `path`: a folder holds card images, anything else is a parallel port device.
 CardReader cardReaderAt(const QString& path);
 
-// The readers to try, in order: the `named` one alone; otherwise the one KELVO_CARD names,
-// alone; otherwise every parallel port that exists, in the kernel's order.
+// The readers to try, in order: the `named` one alone (a command's option, else the one the
+// environment names); otherwise every parallel port that exists, in the kernel's order.
 QList<CardReader> cardReadersToTry(const QString& named = QString());
 
 // "Порт 0x378" from the kernel's base-addr text of a port ("888\t1912"); empty when the text

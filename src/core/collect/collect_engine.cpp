@@ -8,7 +8,6 @@
 #include "link/any_port_backend.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
-#include "link/port_names.h"
 #include "link/request_runner.h"
 #include "protocol/archive_request.h"
 #include "storage/data_folder.h"
@@ -70,11 +69,12 @@ CollectEngine::CollectEngine(std::vector<CollectLine> lines, Options options,
     : QObject(parent), options_(std::move(options)), backends_(std::move(backends)) {
     // A line's port may be a device or a converter's URL, as --port may.
     if (!backends_)
-        backends_ = [] { return std::make_unique<AnyPortBackend>(); };
+        backends_ = [limits = options_.limits] { return std::make_unique<AnyPortBackend>(limits); };
     // Ports that name one device share it, whatever name or link each line uses.
     std::map<QString, std::size_t> deviceIndex;
     for (CollectLine& line : lines) {
-        const QString device = resolvedPortDevice(line.port);
+        const PortSpec& port = portOfRow_.emplace_back(options_.ports.resolve(line.port));
+        const QString device = resolvedDevice(port);
         const auto [it, added] = deviceIndex.emplace(device, devices_.size());
         if (added)
             devices_.emplace_back();
@@ -153,7 +153,7 @@ void CollectEngine::startAttempt(int row) {
     const bool mayRetry = outcome.attempts <= options_.retries;
     ArchiveRequest request;
     request.kind = archiveKindFor(line.kind);
-    request.portName = line.port;
+    request.port = portOfRow_[std::size_t(row)];
     const std::optional<int> expected = line.meterNumber;
     const KeepingPlace place{DataFolder(options_.dataFolder), options_.database};
     auto work = [request, expected, place, mayRetry](MeterLink& meter) mutable {

@@ -12,6 +12,8 @@
 
 #include "collect_report.h"
 #include "database/database_target.h"
+#include "link/link_limits.h"
+#include "link/port_table.h"
 
 namespace kelvo {
 
@@ -34,12 +36,15 @@ public:
     struct Options {
         int jobs = 4;
         int retries = 2;
-        int retryWaitMs = 10000;
+        int retryWaitMs = kRetryPauseMs;
         QString dataFolder; // absolute; made at the first save
         // Where each saved read is also stored; a failure there fails the line, the file stays.
         DatabaseTarget database{.off = true, .path = {}};
+        // What the lines' port names stand for, and the limits of the default ports.
+        PortTable ports{};
+        LinkLimits limits{};
     };
-    // A fresh way to reach the meters for each attempt; the serial ports by default.
+    // A fresh way to reach the meters for each attempt; the program's ports by default.
     using BackendFactory = std::function<std::unique_ptr<PortBackend>()>;
 
     CollectEngine(std::vector<CollectLine> lines, Options options, BackendFactory backends = {},
@@ -83,6 +88,7 @@ private:
     };
     std::vector<Device> devices_;
     std::vector<std::size_t> deviceOfRow_;
+    std::vector<PortSpec> portOfRow_;
     std::map<int, std::unique_ptr<Job>> jobs_;
     // Runners whose request has ended; they go when the event loop next runs, or with the
     // engine, never while their own hand-over is on the stack.

@@ -24,7 +24,8 @@ enum class StatusCode {
 class Status {
 public:
     Status() = default;
-    Status(StatusCode code, QString cause = {}) : code_(code), cause_(std::move(cause)) {}
+    Status(StatusCode code, QString cause = {}, bool overNetwork = false)
+        : code_(code), cause_(std::move(cause)), overNetwork_(overNetwork) {}
 
     StatusCode code() const { return code_; }
     bool ok() const { return code_ == StatusCode::Ok; }
@@ -33,12 +34,15 @@ public:
     // The cause in the user's words: the port's own report, the lost port's name, the card's
     // or the file system's failure. Empty where the code says it all.
     const QString& cause() const { return cause_; }
+    // Whether the port of a PortLost was a connection over the network rather than a device.
+    bool overNetwork() const { return overNetwork_; }
 
     bool operator==(StatusCode code) const { return code_ == code; }
 
 private:
     StatusCode code_ = StatusCode::Ok;
     QString cause_;
+    bool overNetwork_ = false;
 };
 
 // A value and how getting it ended; the value holds what came even when the status is a

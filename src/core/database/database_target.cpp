@@ -30,9 +30,4 @@ DatabaseTarget chooseDatabase(const QString& option, const QString& environment,
     return {false, QFileInfo(QDir(dataFolder), kDatabaseFileName).absoluteFilePath()};
 }
 
-DatabaseTarget chooseDatabase(const QString& option, const QString& setting,
-                              const QString& dataFolder) {
-    return chooseDatabase(option, qEnvironmentVariable("KELVO_DATABASE"), setting, dataFolder);
-}
-
 } // namespace kelvo

@@ -28,9 +28,19 @@ struct DatabaseTarget {
 DatabaseTarget chooseDatabase(const QString& option, const QString& environment,
                               const QString& setting, const QString& dataFolder);
 
-// The same with the environment variable KELVO_DATABASE read here.
-DatabaseTarget chooseDatabase(const QString& option, const QString& setting,
-                              const QString& dataFolder);
+// The database as the program's start found it chosen: by the environment (KELVO_DATABASE)
+// and by the settings page.
+struct DatabaseChoice {
+    QString environment;
+    // Whether the environment has the variable at all, empty or not.
+    bool environmentSet = false;
+    QString setting;
+
+    // The database of `dataFolder` with a command's `option` first (see chooseDatabase).
+    DatabaseTarget target(const QString& dataFolder, const QString& option = {}) const {
+        return chooseDatabase(option, environment, setting, dataFolder);
+    }
+};
 
 // True for the words that turn the database off.
 bool isDatabaseOffWord(const QString& text);

@@ -2,21 +2,18 @@
 #include "any_port_backend.h"
 
 #include "network_port_backend.h"
-#include "port_address.h"
-#include "port_names.h"
 #include "rfc2217_backend.h"
 #include "serial_port_backend.h"
 
 namespace kelvo {
 
-bool isNetworkPort(const QString& portName) {
-    const std::optional<PortAddress> address = parsePortAddress(portDevice(portName));
-    return address && address->onNetwork();
-}
-
-AnyPortBackend::AnyPortBackend()
-    : AnyPortBackend(std::make_unique<SerialPortBackend>(), std::make_unique<NetworkPortBackend>(),
-                     std::make_unique<Rfc2217Backend>(std::make_unique<NetworkPortBackend>())) {}
+AnyPortBackend::AnyPortBackend(const LinkLimits& limits)
+    : AnyPortBackend(
+          std::make_unique<SerialPortBackend>(limits),
+          std::make_unique<NetworkPortBackend>(NetworkPortBackend::SocketFactory(), limits),
+          std::make_unique<Rfc2217Backend>(
+              std::make_unique<NetworkPortBackend>(NetworkPortBackend::SocketFactory(), limits),
+              limits.comPortConfirmMs)) {}
 
 AnyPortBackend::AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_ptr<PortBackend> raw,
                                std::unique_ptr<PortBackend> rfc2217)
@@ -25,14 +22,13 @@ AnyPortBackend::AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_p
 
 AnyPortBackend::~AnyPortBackend() = default;
 
-PortOpenResult AnyPortBackend::open(const QString& portName, const CancelFlag& cancel) {
+PortOpenResult AnyPortBackend::open(const PortSpec& port, const CancelFlag& cancel) {
     close();
-    const std::optional<PortAddress> address = parsePortAddress(portDevice(portName));
-    const PortAddress::Kind kind = address ? address->kind : PortAddress::Kind::Device;
+    const PortAddress::Kind kind = port.address.kind;
     active_ = kind == PortAddress::Kind::RawTcp    ? raw_.get()
               : kind == PortAddress::Kind::Rfc2217 ? rfc2217_.get()
                                                    : local_.get();
-    return active_->open(portName, cancel);
+    return active_->open(port, cancel);
 }
 
 void AnyPortBackend::close() {

@@ -11,13 +11,13 @@ namespace kelvo {
 // network that the port name stands for, so nothing above needs to know which it is.
 class AnyPortBackend : public PortBackend {
 public:
-    AnyPortBackend();
+    explicit AnyPortBackend(const LinkLimits& limits = {});
     // Tests give network backends whose sockets fail on demand.
     AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_ptr<PortBackend> raw,
                    std::unique_ptr<PortBackend> rfc2217);
     ~AnyPortBackend() override;
 
-    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
     void close() override;
     void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;
@@ -31,8 +31,5 @@ private:
     std::unique_ptr<PortBackend> rfc2217_;
     PortBackend* active_;
 };
-
-// Whether the port stands for a converter on the network (a socket:// or rfc2217:// URL).
-bool isNetworkPort(const QString& portName);
 
 } // namespace kelvo

@@ -1,7 +1,5 @@
 #include "link_messages.h"
 
-#include "any_port_backend.h"
-
 namespace kelvo {
 
 namespace {
@@ -57,7 +55,7 @@ StatusMessage statusMessage(const Status& status) {
     case StatusCode::PortUnavailable:
         return unavailablePortsMessage({status});
     case StatusCode::PortLost:
-        return {(isNetworkPort(status.cause())
+        return {(status.overNetwork()
                      ? QStringLiteral("Связь с портом %1 потеряна: соединение разорвано.")
                      : QStringLiteral("Связь с портом %1 потеряна: устройство отключено."))
                     .arg(status.cause()),

@@ -1,8 +1,6 @@
 #include "meter_link.h"
 
 #include "link_messages.h"
-#include "port_address.h"
-#include "port_names.h"
 
 namespace kelvo {
 
@@ -11,20 +9,20 @@ MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
 
 MeterLink::~MeterLink() = default;
 
-Status MeterLink::openPort(const QString& portName) {
+Status MeterLink::openPort(const PortSpec& port) {
     portLost_ = false;
-    portName_ = portName;
-    if (const auto address = parsePortAddress(portDevice(portName));
-        address && address->onNetwork())
-        emit connecting(address->hostAndPort());
-    const PortOpenResult result = backend_->open(portName, cancel_);
+    portName_ = port.name;
+    portOnNetwork_ = port.onNetwork();
+    if (portOnNetwork_)
+        emit connecting(port.address.hostAndPort());
+    const PortOpenResult result = backend_->open(port, cancel_);
     if (!result.opened()) {
         if (cancel_.isSet())
             return StatusCode::Cancelled;
         return {StatusCode::PortUnavailable, portFailureLine(result)};
     }
     // The command's own time-out first, then the one the user chose for the port.
-    const int chosen = chosenByteTimeout(portName);
+    const int chosen = port.byteTimeoutMs;
     byteTimeoutMs_ = byteTimeoutOverrideMs_ > 0 ? byteTimeoutOverrideMs_
                      : chosen > 0               ? chosen
                                                 : result.byteTimeoutMs;
@@ -32,7 +30,7 @@ Status MeterLink::openPort(const QString& portName) {
 }
 
 Status MeterLink::lostPort() const {
-    return {StatusCode::PortLost, portName_};
+    return {StatusCode::PortLost, portName_, portOnNetwork_};
 }
 
 Status MeterLink::interruption() const {

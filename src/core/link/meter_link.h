@@ -31,7 +31,7 @@ public:
     // Opens and configures the port; on failure the port stays closed and the status is
     // PortUnavailable with the port's failure line as its cause.
     // A cancel while a network port connects ends it as Cancelled.
-    Status openPort(const QString& portName);
+    Status openPort(const PortSpec& port);
     void closePort();
     // Drops DTR and RTS for kLinesDownMs and raises them again on the open port: the meter sees
     // the port closed and opened again, while the connection to it stays. Ok, or the
@@ -80,6 +80,7 @@ private:
     std::unique_ptr<PortBackend> backend_;
     CancelFlag cancel_;
     QString portName_;
+    bool portOnNetwork_ = false;
     // The device went away since the port was opened: nothing more will pass until it is
     // opened again.
     bool portLost_ = false;

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "cancel_flag.h"
-#include "port_names.h"
 
 namespace kelvo {
 namespace {
@@ -34,8 +33,8 @@ QString networkFailureCause(QAbstractSocket::SocketError error) {
     }
 }
 
-NetworkPortBackend::NetworkPortBackend(SocketFactory newSocket, int connectLimitMs)
-    : newSocket_(std::move(newSocket)), connectLimitMs_(connectLimitMs) {
+NetworkPortBackend::NetworkPortBackend(SocketFactory newSocket, const LinkLimits& limits)
+    : newSocket_(std::move(newSocket)), limits_(limits) {
     if (!newSocket_)
         newSocket_ = [] { return std::make_unique<QTcpSocket>(); };
 }
@@ -69,7 +68,7 @@ NetworkPortBackend::connectTo(const PortAddress& address, const CancelFlag& canc
             fail(QAbstractSocket::OperationError);
     });
     socket_->connectToHost(address.host, address.port);
-    limit.start(connectLimitMs_);
+    limit.start(limits_.connectMs);
     cancelWatch.start(kCancelSliceMs);
     if (!failure && socket_->state() != QAbstractSocket::ConnectedState && !cancel.isSet())
         loop.exec();
@@ -81,20 +80,19 @@ NetworkPortBackend::connectTo(const PortAddress& address, const CancelFlag& canc
     return failure;
 }
 
-PortOpenResult NetworkPortBackend::open(const QString& portName, const CancelFlag& cancel) {
+PortOpenResult NetworkPortBackend::open(const PortSpec& port, const CancelFlag& cancel) {
     close();
     PortOpenResult result;
-    result.portName = portName;
-    result.device = portDevice(portName);
-    result.byteTimeoutMs = kNetworkByteTimeoutMs;
+    result.portName = port.name;
+    result.device = port.device;
+    result.byteTimeoutMs = limits_.networkByteTimeoutMs;
     result.status = PortOpenResult::Status::Unreachable;
-    const std::optional<PortAddress> address = parsePortAddress(result.device);
-    if (!address || !address->onNetwork()) {
+    if (!port.onNetwork()) {
         result.networkCause = networkFailureCause(QAbstractSocket::HostNotFoundError);
         return result;
     }
     socket_ = newSocket_();
-    if (const auto failure = connectTo(*address, cancel)) {
+    if (const auto failure = connectTo(port.address, cancel)) {
         result.networkCause = networkFailureCause(*failure);
         close();
         return result;

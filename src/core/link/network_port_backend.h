@@ -13,9 +13,6 @@
 
 namespace kelvo {
 
-// How long a converter may take to accept a connection.
-constexpr int kConnectLimitMs = 5000;
-
 // The user's words for why a connection could not be made or was broken.
 QString networkFailureCause(QAbstractSocket::SocketError error);
 
@@ -26,10 +23,11 @@ class NetworkPortBackend : public PortBackend {
 public:
     // Tests give sockets that fail as a real network would, without one.
     using SocketFactory = std::function<std::unique_ptr<QTcpSocket>()>;
-    explicit NetworkPortBackend(SocketFactory newSocket = {}, int connectLimitMs = kConnectLimitMs);
+    // The connection's time limit and the network's byte time-out come from `limits`.
+    explicit NetworkPortBackend(SocketFactory newSocket = {}, const LinkLimits& limits = {});
     ~NetworkPortBackend() override;
 
-    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
     void close() override;
     // The converter drives its lines as its own settings say: nothing of them passes the
     // connection.
@@ -47,7 +45,7 @@ private:
     bool connected() const;
 
     SocketFactory newSocket_;
-    int connectLimitMs_;
+    LinkLimits limits_;
     std::unique_ptr<QTcpSocket> socket_;
 };
 

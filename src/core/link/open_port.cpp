@@ -4,8 +4,8 @@
 
 namespace kelvo {
 
-OpenPort::OpenPort(MeterLink& link, const QString& portName)
-    : link_(link), status_(link.openPort(portName)) {}
+OpenPort::OpenPort(MeterLink& link, const PortSpec& port)
+    : link_(link), status_(link.openPort(port)) {}
 
 OpenPort::~OpenPort() {
     link_.closePort();

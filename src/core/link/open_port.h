@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/status.h"
+#include "port_spec.h"
 
 namespace kelvo {
 
@@ -14,7 +15,7 @@ class MeterLink;
 // first.
 class OpenPort {
 public:
-    OpenPort(MeterLink& link, const QString& portName);
+    OpenPort(MeterLink& link, const PortSpec& port);
     ~OpenPort();
     OpenPort(const OpenPort&) = delete;
     OpenPort& operator=(const OpenPort&) = delete;

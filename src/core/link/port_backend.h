@@ -5,15 +5,12 @@
 #include <QString>
 
 #include "common/status.h"
+#include "link_limits.h"
+#include "port_spec.h"
 
 namespace kelvo {
 
 class CancelFlag;
-
-// The time limit for one byte: the meter's interval of 100 ms + 50 ms per byte + 100 ms on a
-// local line; a network's round trip comes on top of every echo.
-constexpr int kLocalByteTimeoutMs = 150;
-constexpr int kNetworkByteTimeoutMs = 500;
 
 // How an attempt to open a port ended.
 struct PortOpenResult {
@@ -43,7 +40,7 @@ public:
     virtual ~PortBackend() = default;
     // Opens the port at 2400 baud, 8 data bits, no parity, one stop bit, RTS and DTR raised.
     // Connecting to a converter may take a while: a cancel ends it at once, not opened.
-    virtual PortOpenResult open(const QString& portName, const CancelFlag& cancel) = 0;
+    virtual PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) = 0;
     // Drops RTS and DTR and closes; harmless when nothing is open.
     virtual void close() = 0;
     // Raises or drops RTS and DTR on the open port, as opening and closing it does; a port

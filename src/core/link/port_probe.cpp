@@ -1,24 +1,23 @@
 #include "port_probe.h"
 
-#include "any_port_backend.h"
 #include "cancel_flag.h"
 #include "link_messages.h"
 #include "serial_port_backend.h"
 
 namespace kelvo {
 
-PortProbe probePort(const QString& portName) {
+PortProbe probePort(const PortSpec& port) {
     PortProbe probe;
     // A converter is taken to be there: connecting to it each time a menu opens would hold
     // the window up to the connection's time limit, and may take a converter's only connection
     // from whoever holds it.
-    if (isNetworkPort(portName)) {
+    if (port.onNetwork()) {
         probe.available = true;
         return probe;
     }
-    SerialPortBackend port;
-    const PortOpenResult result = port.open(portName, CancelFlag());
-    port.close();
+    SerialPortBackend serial;
+    const PortOpenResult result = serial.open(port, CancelFlag());
+    serial.close();
     probe.available = result.opened();
     if (!probe.available)
         probe.reason = statusMessage({StatusCode::PortUnavailable, portFailureLine(result)}).text;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "port_spec.h"
+
 namespace kelvo {
 
 // Whether a port can be opened now, and if not the hardware message that says why. Opens and
@@ -10,6 +12,6 @@ struct PortProbe {
     bool available = false;
     QString reason;
 };
-PortProbe probePort(const QString& portName);
+PortProbe probePort(const PortSpec& port);
 
 } // namespace kelvo

@@ -43,9 +43,9 @@ Rfc2217Backend::~Rfc2217Backend() {
     close();
 }
 
-PortOpenResult Rfc2217Backend::open(const QString& portName, const CancelFlag& cancel) {
+PortOpenResult Rfc2217Backend::open(const PortSpec& port, const CancelFlag& cancel) {
     close();
-    PortOpenResult result = transport_->open(portName, cancel);
+    PortOpenResult result = transport_->open(port, cancel);
     if (!result.opened())
         return result;
     decoder_.reset();

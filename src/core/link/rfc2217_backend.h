@@ -9,9 +9,6 @@
 
 namespace kelvo {
 
-// How long a converter may take to confirm each setting of the line.
-constexpr int kComPortConfirmMs = 2000;
-
 // A converter in RFC 2217 mode, over a byte transport (the TCP connection): the program sets
 // the line itself through the Telnet COM-PORT-OPTION, and Telnet's own bytes never reach the
 // meter's protocol.
@@ -21,7 +18,7 @@ public:
                             int confirmLimitMs = kComPortConfirmMs);
     ~Rfc2217Backend() override;
 
-    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
     // Drops DTR and RTS on the converter's line first.
     void close() override;
     void setLines(bool raised) override;

@@ -8,7 +8,7 @@
 #include <QSerialPort>
 
 #include "cancel_flag.h"
-#include "port_names.h"
+#include "port_table.h"
 
 namespace kelvo {
 namespace {
@@ -53,21 +53,22 @@ PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool open
     return PortOpenResult::Status::Busy;
 }
 
-SerialPortBackend::SerialPortBackend() = default;
+SerialPortBackend::SerialPortBackend(const LinkLimits& limits) : limits_(limits) {}
 
 SerialPortBackend::~SerialPortBackend() {
     close();
 }
 
-PortOpenResult SerialPortBackend::open(const QString& portName, const CancelFlag& /*cancel*/) {
+PortOpenResult SerialPortBackend::open(const PortSpec& spec, const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
-    result.portName = portName;
-    result.device = portDevice(portName);
+    result.portName = spec.name;
+    result.device = spec.device;
+    result.byteTimeoutMs = limits_.localByteTimeoutMs;
     port_ = std::make_unique<QSerialPort>();
     // The port's lock is named after the device: a link and the device it points at must take
     // the same lock, so the port is opened by its real path.
-    port_->setPortName(resolvedPortDevice(portName));
+    port_->setPortName(resolvedDevice(spec));
     const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(kBaudRate) &&
                             port_->setDataBits(QSerialPort::Data8) &&
                             port_->setParity(QSerialPort::NoParity) &&

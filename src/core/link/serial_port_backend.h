@@ -24,10 +24,11 @@ PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool open
 // open(), on the thread that then uses it.
 class SerialPortBackend : public PortBackend {
 public:
-    SerialPortBackend();
+    // The local byte time-out comes from `limits`.
+    explicit SerialPortBackend(const LinkLimits& limits = {});
     ~SerialPortBackend() override;
 
-    PortOpenResult open(const QString& portName, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
     void close() override;
     void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;
@@ -36,6 +37,7 @@ public:
     bool wait(int ms, const CancelFlag& cancel) override;
 
 private:
+    LinkLimits limits_;
     std::unique_ptr<QSerialPort> port_;
 };
 

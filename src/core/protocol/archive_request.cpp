@@ -126,7 +126,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    const OpenPort port(link, request.portName);
+    const OpenPort port(link, request.port);
     const HeaderBlocks blocks = readHeaderBlocks(link, port, request.onHeaderBlock);
     out.dumpBytes = blocks.dumpBytes;
     out.status = blocks.status;

@@ -19,7 +19,7 @@ class MeterLink;
 // What the user asked for. The interval of kind 2 is chosen before the port is touched.
 struct ArchiveRequest {
     int kind = kAllDaily;
-    QString portName;
+    PortSpec port;
     QDate today = QDate::currentDate(); // the current date of kinds 1 and 2
     QDate from;
     QDate to;

@@ -10,14 +10,14 @@ QString searchFoundMessage(int portNumber) {
         .arg(portNumber);
 }
 
-SearchResult searchMeter(MeterLink& link, const QStringList& portNames) {
+SearchResult searchMeter(MeterLink& link, const QList<PortSpec>& ports) {
     SearchResult result;
     // The transfer dialog shows this search's bytes, not the last request's.
     link.resetCounters();
-    for (qsizetype i = 0; i < portNames.size(); ++i) {
+    for (qsizetype i = 0; i < ports.size(); ++i) {
         if (link.cancelRequested())
             break;
-        const Status port = link.openPort(portNames[i]);
+        const Status port = link.openPort(ports[i]);
         if (!port.ok()) {
             result.unavailablePorts << port;
             continue;

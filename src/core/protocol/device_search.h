@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/status.h"
+#include "link/port_spec.h"
 
 namespace kelvo {
 
@@ -30,6 +31,6 @@ struct SearchResult {
 
 // Tries the ports in turn with the identification exchange: the meter echoes 'X' as a command
 // byte and then sends one more 'X'. A port that does not open is passed over.
-SearchResult searchMeter(MeterLink& link, const QStringList& portNames);
+SearchResult searchMeter(MeterLink& link, const QList<PortSpec>& ports);
 
 } // namespace kelvo

@@ -78,9 +78,9 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpS
     return blocks;
 }
 
-HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName, const DumpSink& onBlock) {
-    const OpenPort port(link, portName);
-    return readHeaderBlocks(link, port, onBlock);
+HeaderBlocks readHeaderBlocks(MeterLink& link, const PortSpec& port, const DumpSink& onBlock) {
+    const OpenPort open(link, port);
+    return readHeaderBlocks(link, open, onBlock);
 }
 
 void decodeHeaderBlock(const Block& block, MeterHeader& header) {

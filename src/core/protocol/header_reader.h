@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "block_transfer.h"
+#include "link/port_spec.h"
 #include "meter_header.h"
 #include "raw_blocks.h"
 
@@ -42,8 +43,7 @@ using DumpSink = std::function<void(const DumpBytes& dump)>;
 HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpSink& onBlock = {});
 
 // The same for a request of the header alone: opens the port, reads, closes it.
-HeaderBlocks readHeaderBlocks(MeterLink& link, const QString& portName,
-                              const DumpSink& onBlock = {});
+HeaderBlocks readHeaderBlocks(MeterLink& link, const PortSpec& port, const DumpSink& onBlock = {});
 
 // Fills the header fields of `header` from the hourly memory's block 0; fields the block does
 // not carry keep their values.

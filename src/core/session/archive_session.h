@@ -14,6 +14,7 @@
 #include "database/archive_store.h"
 #include "database/database_target.h"
 #include "link/port_backend.h"
+#include "link/port_table.h"
 #include "protocol/archive_record.h"
 #include "protocol/archive_request.h"
 #include "protocol/header_reader.h"
@@ -52,6 +53,9 @@ public:
 
     const QString& portName() const { return portName_; }
     void setPortName(const QString& portName);
+    // What the port names stand for; each request resolves its port here when it starts.
+    const PortTable& ports() const { return ports_; }
+    void setPorts(const PortTable& ports) { ports_ = ports; }
 
     // The kind of archive the next read asks for and the table is laid out by (ArchiveKind;
     // -1 while none is chosen).
@@ -132,9 +136,11 @@ public:
     // The archive has just been written to a file.
     void markSaved();
 
-    // The database the saves also go to, as the settings page chose it (see chooseDatabase:
-    // KELVO_DATABASE comes first; empty for the default, SQLite in the data folder).
-    void setDatabaseSetting(const QString& setting) { databaseSetting_ = setting; }
+    // The database the saves also go to, as the program's start found it chosen.
+    void setDatabaseChoice(const DatabaseChoice& choice) { databaseChoice_ = choice; }
+    // The settings page's choice from now on (empty for the default, SQLite in the data
+    // folder); the environment's still comes first.
+    void setDatabaseSetting(const QString& setting) { databaseChoice_.setting = setting; }
     // How long a SQLite database locked by another program is waited for (0: as usual).
     void setDatabaseBusyWaitMs(int waitMs) { databaseBusyWaitMs_ = waitMs; }
     DatabaseTarget databaseTarget() const;
@@ -209,10 +215,11 @@ private:
     QStringList hourlyDates_;
     bool dataSaved_ = true;
     QString portName_ = QStringLiteral("COM1");
+    PortTable ports_;
     int archiveKind_ = -1;
     int dayIndex_ = -1;
     DataFolder dataFolder_;
-    QString databaseSetting_;
+    DatabaseChoice databaseChoice_;
     int databaseBusyWaitMs_ = 0;
     int databaseWritesRunning_ = 0;
     // Where the archive in memory came from, as the database records it.

@@ -12,7 +12,7 @@ QString ArchiveSession::proposedFileName() const {
 }
 
 DatabaseTarget ArchiveSession::databaseTarget() const {
-    DatabaseTarget target = chooseDatabase({}, databaseSetting_, dataFolder_.path());
+    DatabaseTarget target = databaseChoice_.target(dataFolder_.path());
     if (databaseBusyWaitMs_ > 0)
         target.busyWaitMs = databaseBusyWaitMs_;
     return target;

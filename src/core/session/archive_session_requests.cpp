@@ -15,7 +15,7 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
         return false;
     ArchiveRequest request;
     request.kind = archiveKind_;
-    request.portName = portName_;
+    request.port = ports_.resolve(portName_);
     request.today = QDate::currentDate();
     if (interval) {
         request.from = interval->from;
@@ -49,7 +49,7 @@ void ArchiveSession::finishArchiveRead(ArchiveReading reading, int kind) {
 bool ArchiveSession::startCurrentValuesRead(DumpSink onHeaderBlock) {
     if (runner_->isRunning() || pending_)
         return false;
-    const QString port = portName_;
+    const PortSpec port = ports_.resolve(portName_);
     const int kind = std::max(archiveKind_, 0);
     return runner_->start<HeaderBlocks>(
         [port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
@@ -73,8 +73,11 @@ void ArchiveSession::finishCurrentValuesRead(const HeaderBlocks& blocks, int kin
 bool ArchiveSession::startMeterSearch(const QStringList& portNames) {
     if (runner_->isRunning() || pending_)
         return false;
+    QList<PortSpec> ports;
+    for (const QString& name : portNames)
+        ports << ports_.resolve(name);
     return runner_->start<SearchResult>(
-        [portNames](MeterLink& link) { return searchMeter(link, portNames); },
+        [ports](MeterLink& link) { return searchMeter(link, ports); },
         [this, portNames](const SearchResult& result) {
             RequestOutcome outcome;
             outcome.kind = RequestOutcome::Kind::Search;

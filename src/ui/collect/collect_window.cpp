@@ -166,11 +166,11 @@ QMenu* CollectWindow::createPortMenu() {
             table_->addLine(QString());
     });
     // A port that does not open now is shown disabled with its reason, as in the menu "Порт".
-    connect(menu, &QMenu::aboutToShow, this, [menu] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         for (QAction* action : menu->actions()) {
             if (!comPortNames().contains(action->text()))
                 continue;
-            const PortProbe probe = probePort(action->text());
+            const PortProbe probe = probePort(session_.ports().resolve(action->text()));
             action->setEnabled(probe.available);
             action->setToolTip(probe.available ? action->text() : probe.reason);
         }
@@ -335,6 +335,8 @@ void CollectWindow::beginRun(CollectRunList list) {
     options.retryWaitMs = retryWaitBox_->value() * 1000;
     options.dataFolder = QFileInfo(folder).absoluteFilePath();
     options.database = session_.databaseTarget();
+    options.ports = session_.ports();
+    options.limits = limits_;
     const CollectRun::ReportPaths reports{
         collectRunFilePath(folder, runStarted_, QStringLiteral(".tsv")),
         collectRunFilePath(folder, runStarted_, QStringLiteral(".html"))};

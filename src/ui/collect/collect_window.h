@@ -33,6 +33,8 @@ public:
     ~CollectWindow() override;
 
     bool isRunning() const { return run_ && run_->isRunning(); }
+    // The time limits of the runs' ports.
+    void setLimits(const LinkLimits& limits) { limits_ = limits; }
     // The list shown, as the engine gets it (for a test).
     CollectTable* table() const { return table_; }
 
@@ -85,6 +87,7 @@ private:
 
     ArchiveSession& session_;
     CollectRun::BackendFactory backends_;
+    LinkLimits limits_;
     std::unique_ptr<CollectRun> run_;
     QDateTime runStarted_;
     QString listPath_;

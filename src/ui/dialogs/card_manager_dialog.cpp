@@ -55,8 +55,9 @@ bool confirmed(QWidget* owner, const QString& question) {
 
 } // namespace
 
-CardManagerDialog::CardManagerDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+CardManagerDialog::CardManagerDialog(QString reader, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      reader_(std::move(reader)) {
     setObjectName(QStringLiteral("cardMan"));
     setWindowTitle(kCaption);
 
@@ -119,7 +120,7 @@ void CardManagerDialog::layOut() {
          {readButton_, clearCellButton_, clearCardButton_, closeButton_})
         right = std::max(right, button->sizeHint().width());
     right = std::max(right, metrics.horizontalAdvance(QStringLiteral("Порт 0xD000")) + 4);
-    for (const CardReader& reader : cardReadersToTry())
+    for (const CardReader& reader : cardReadersToTry(reader_))
         right = std::max(right,
                          std::min(metrics.horizontalAdvance(reader.portText) + 4, kWidestPortLine));
     const int left =
@@ -165,7 +166,7 @@ void CardManagerDialog::showEvent(QShowEvent* event) {
 void CardManagerDialog::startScan() {
     // The old list is gone: its chips may no longer be what the card holds.
     cellList_->clear();
-    if (session_.scan())
+    if (session_.scan(reader_))
         setBusy(Busy::Working);
 }
 

@@ -27,7 +27,9 @@ struct CardCellRead {
 class CardManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CardManagerDialog(QWidget* parent = nullptr);
+    // `reader` is the card reader to use (a device or a folder of card images); empty for the
+    // machine's parallel ports.
+    explicit CardManagerDialog(QString reader = {}, QWidget* parent = nullptr);
     ~CardManagerDialog() override;
 
     // Shows the manager until the user closes it or a cell has been read: the cell, or nothing
@@ -69,6 +71,7 @@ private:
     void showDriverMessage(const QString& cause);
     void showFailure(const QString& failure);
 
+    QString reader_;
     CardSession session_;
     QLabel* scanLabel_;
     QLabel* portLabel_;

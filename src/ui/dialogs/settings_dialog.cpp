@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/blocking_work.h"
+#include "configuration.h"
 #include "database/archive_database.h"
 #include "database/database_target.h"
 #include "database/postgres_address.h"
@@ -118,8 +119,8 @@ QWidget* newDatabasePage(const DatabaseWidgets& w) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(QWidget* parent)
-    : QDialog(parent, kDialogBorder | Qt::WindowStaysOnTopHint) {
+SettingsDialog::SettingsDialog(Configuration& configuration, QWidget* parent)
+    : QDialog(parent, kDialogBorder | Qt::WindowStaysOnTopHint), configuration_(configuration) {
     setObjectName(QStringLiteral("config"));
     setWindowTitle(QStringLiteral("Настройки программы"));
 
@@ -240,7 +241,7 @@ void SettingsDialog::showCurrentFolder() {
 }
 
 void SettingsDialog::showDatabaseChoice() {
-    databaseEnvironmentNote_->setVisible(qEnvironmentVariableIsSet("KELVO_DATABASE"));
+    databaseEnvironmentNote_->setVisible(configuration_.database.environmentSet);
     const QString setting = readUserSettings().database;
     databaseOff_->setChecked(isDatabaseOffWord(setting));
     databaseInFolder_->setChecked(setting.isEmpty());
@@ -277,6 +278,7 @@ void SettingsDialog::saveDatabaseChoice() {
         showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
+    configuration_.database.setting = chosen;
     emit databaseChosen(chosen);
 }
 
@@ -301,7 +303,8 @@ void SettingsDialog::checkDatabase() {
 }
 
 void SettingsDialog::showPortDevices() {
-    environmentNote_->setVisible(environmentMapsPorts());
+    const PortTable& table = configuration_.ports;
+    environmentNote_->setVisible(table.environmentMapsPorts());
     const QList<PortChoice> choices = availablePortChoices();
     const QStringList ports = comPortNames();
     shownDevices_.clear();
@@ -314,9 +317,9 @@ void SettingsDialog::showPortDevices() {
         combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
                                        combo->view()->verticalScrollBar()->sizeHint().width());
         // The device the port stands for now, wherever that comes from.
-        shownDevices_ << portDevice(ports.value(i));
+        shownDevices_ << table.device(ports.value(i));
         combo->setEditText(shownDevices_.last());
-        timeoutSpins_[i]->setValue(chosenByteTimeout(ports.value(i)));
+        timeoutSpins_[i]->setValue(table.chosenByteTimeout(ports.value(i)));
     }
 }
 
@@ -346,7 +349,8 @@ void SettingsDialog::saveByteTimeouts() {
         showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
-    setChosenByteTimeouts(timeouts);
+    configuration_.ports.setChosenByteTimeouts(timeouts);
+    emit portsChosen(configuration_.ports);
 }
 
 void SettingsDialog::savePortDevices() {
@@ -383,7 +387,8 @@ void SettingsDialog::savePortDevices() {
         showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
-    setChosenPortDevices(settings.portDevices);
+    configuration_.ports.setChosenDevices(settings.portDevices);
+    emit portsChosen(configuration_.ports);
 }
 
 void SettingsDialog::showListFolder(const QString& path) {

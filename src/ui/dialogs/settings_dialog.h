@@ -14,12 +14,16 @@ class QTreeView;
 
 namespace kelvo {
 
+struct Configuration;
+class PortTable;
+
 // The settings dialog: the data folder of this run, the folder that stands for drive A:, the
 // ports' devices and the archive database.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsDialog(QWidget* parent = nullptr);
+    // The program's `configuration` takes what the user chooses here; it must outlive the dialog.
+    explicit SettingsDialog(Configuration& configuration, QWidget* parent = nullptr);
 
     // The list's folder.
     QString directory() const { return directory_; }
@@ -31,6 +35,8 @@ signals:
     void dataFolderChosen(const QString& path);
     // The user chose the archive database; `setting` as UserSettings::database keeps it.
     void databaseChosen(const QString& setting);
+    // The user chose devices or byte time-outs for the ports: what the names stand for now.
+    void portsChosen(const kelvo::PortTable& ports);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +62,8 @@ private:
     // Opens the database the page shows on a thread of its own (a server that is down takes
     // the whole connect time-out) and says on the page whether it works.
     void checkDatabase();
+
+    Configuration& configuration_;
 
     // The folders from the root down to the list's folder, with its subfolders; opening one
     // makes it the list's folder and the data folder.

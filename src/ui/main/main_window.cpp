@@ -52,6 +52,8 @@ void MainWindow::setWindows(const ProgramWindows& windows) {
     // tree at once, which the session's change brings.
     connect(windows_.settings, &SettingsDialog::dataFolderChosen, this,
             [this](const QString& path) { session_.setDataFolder(DataFolder(path)); });
+    connect(windows_.settings, &SettingsDialog::portsChosen, this,
+            [this](const PortTable& ports) { session_.setPorts(ports); });
     connect(windows_.settings, &SettingsDialog::databaseChosen, this,
             [this](const QString& setting) {
                 session_.setDatabaseSetting(setting);

@@ -64,7 +64,7 @@ void PortMenus::probePorts() {
     // each time a menu opens would only be in the way.
     const QList<QAction*> ports = portActions_->actions();
     for (int port = 1; port <= ports.size(); ++port) {
-        const PortProbe probe = probePort(comPortNames().value(port - 1));
+        const PortProbe probe = probePort(session_.ports().resolve(comPortNames().value(port - 1)));
         ports[port - 1]->setEnabled(probe.available);
         ports[port - 1]->setToolTip(probe.available ? ports[port - 1]->text() : probe.reason);
     }

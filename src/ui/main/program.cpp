@@ -3,24 +3,22 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 
 #include "link/any_port_backend.h"
-#include "link/port_names.h"
 #include "main/main_window.h"
 #include "main/program_windows.h"
 #include "main/start_arguments.h"
 #include "service/memory_dump_window.h"
 #include "session/archive_session.h"
-#include "storage/data_folder_base.h"
-#include "storage/user_settings.h"
 #include "window_placement.h"
 
 namespace kelvo {
 
-Program::Program(const QStringList& programArguments) {
+Program::Program(const QStringList& programArguments, Configuration configuration)
+    : configuration_(std::move(configuration)) {
     // Desktops that group windows by program show the title of the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvo-archive"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvo/kelvo-archive.svg")));
@@ -31,17 +29,16 @@ Program::Program(const QStringList& programArguments) {
 
     // A relative path means the starting folder, not the data folder.
     const QString file = startFile(programArguments);
-    QString settingsProblem;
-    const UserSettings settings = readUserSettings(&settingsProblem);
-    setChosenPortDevices(settings.portDevices);
-    setChosenByteTimeouts(settings.portByteTimeouts);
+    const QString& settingsProblem = configuration_.settingsProblem;
     if (!settingsProblem.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(settingsProblem));
-    session_ =
-        std::make_unique<ArchiveSession>(DataFolder::underBase(dataFolderBase(QDir::currentPath())),
-                                         std::make_unique<AnyPortBackend>());
-    session_->setDatabaseSetting(settings.database);
-    windows_ = createProgramWindows(*session_);
+    // The data folder is made where the program started when it can be.
+    session_ = std::make_unique<ArchiveSession>(
+        DataFolder::underBase(QFileInfo(configuration_.dataFolder).path()),
+        std::make_unique<AnyPortBackend>(configuration_.limits));
+    session_->setPorts(configuration_.ports);
+    session_->setDatabaseChoice(configuration_.database);
+    windows_ = createProgramWindows(*session_, configuration_);
     // What X11 task bars and pagers show for the program, apart from the window's caption.
     windows_.main->setWindowIconText(kApplicationTitle);
     windows_.main->show();

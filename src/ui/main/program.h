@@ -7,17 +7,18 @@
 #include <QTranslator>
 
 #include "application_title.h"
+#include "configuration.h"
 #include "main/program_windows.h"
 
 namespace kelvo {
 
 class ArchiveSession;
 
-// One run of the program: the link to the meter and every window, from start-up until the
-// object is destroyed. The application object must exist first.
+// One run of the program: its configuration, the link to the meter and every window, from
+// start-up until the object is destroyed. The application object must exist first.
 class Program {
 public:
-    explicit Program(const QStringList& programArguments);
+    Program(const QStringList& programArguments, Configuration configuration);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -26,6 +27,7 @@ public:
 
 private:
     QTranslator qtTexts_;
+    Configuration configuration_;
     std::unique_ptr<ArchiveSession> session_;
     ProgramWindows windows_;
 };

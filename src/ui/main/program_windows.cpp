@@ -1,6 +1,7 @@
 #include "program_windows.h"
 
 #include "collect/collect_window.h"
+#include "configuration.h"
 #include "dialogs/about_box.h"
 #include "dialogs/card_manager_dialog.h"
 #include "dialogs/current_readings_dialog.h"
@@ -24,7 +25,7 @@ QList<QWidget*> ProgramWindows::inCreationOrder() const {
             settings,   meterDescription, userGuide,       collect};
 }
 
-ProgramWindows createProgramWindows(ArchiveSession& session) {
+ProgramWindows createProgramWindows(ArchiveSession& session, Configuration& configuration) {
     ProgramWindows windows;
     // The main window comes first: the other windows are created after it has set up the
     // state they share.
@@ -36,14 +37,15 @@ ProgramWindows createProgramWindows(ArchiveSession& session) {
     windows.archiveTable = new ArchiveTableWindow;
     owner->placeDataWindow(windows.archiveTable);
     windows.printRange = new PrintRangeDialog(owner);
-    windows.cardManager = new CardManagerDialog(owner);
+    windows.cardManager = new CardManagerDialog(configuration.cardReader, owner);
     windows.sortingNotice = new SortingNotice(owner);
     windows.aboutBox = new AboutBox(owner);
     windows.memoryDump = new MemoryDumpWindow(owner);
-    windows.settings = new SettingsDialog(owner);
+    windows.settings = new SettingsDialog(configuration, owner);
     windows.meterDescription = new MeterDescriptionDialog(owner);
     windows.userGuide = new UserGuideWindow(owner);
     windows.collect = new CollectWindow(session, owner);
+    windows.collect->setLimits(configuration.limits);
     windows.main->setWindows(windows);
     return windows;
 }

@@ -9,6 +9,7 @@ namespace kelvo {
 class AboutBox;
 class ArchiveTableWindow;
 class CardManagerDialog;
+struct Configuration;
 class CollectWindow;
 class CurrentReadingsDialog;
 class DateIntervalDialog;
@@ -45,8 +46,9 @@ struct ProgramWindows {
 
 // Creates every window once, in its fixed order with the main window first, and hands the main
 // window the ones it shows. The data window goes into the main window's client area; all the
-// others stay hidden. The windows show `session`.
-ProgramWindows createProgramWindows(ArchiveSession& session);
+// others stay hidden. The windows show `session`; the settings page changes `configuration`,
+// which must outlive them.
+ProgramWindows createProgramWindows(ArchiveSession& session, Configuration& configuration);
 
 // Destroys the windows (the main window takes the others with it) and forgets them.
 void destroyProgramWindows(ProgramWindows& windows);
