@@ -213,7 +213,7 @@ private slots:
         QVERIFY2(outage.begin(engine, target, engines_, error), qPrintable(error));
 
         Gate gate;
-        const QFuture<bool> held = DatabaseWriter::of(target)->submit<bool>(
+        const QFuture<bool> held = session().databaseWriters().of(target)->submit<bool>(
             [&gate](ArchiveDatabase*, const Status&) { return gate.waitOpen(); });
         session().replaceArchive(sampleHeader(1234, 0), sampleRecords(3), {}, false);
         windows_->dialogs.fileNames = {dataPath(QStringLiteral("a.kvd"))};

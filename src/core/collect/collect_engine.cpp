@@ -155,7 +155,7 @@ void CollectEngine::startAttempt(int row) {
     request.kind = archiveKindFor(line.kind);
     request.port = portOfRow_[std::size_t(row)];
     const std::optional<int> expected = line.meterNumber;
-    const KeepingPlace place{DataFolder(options_.dataFolder), options_.database};
+    const KeepingPlace place{DataFolder(options_.dataFolder), options_.database, &writers_};
     auto work = [request, expected, place, mayRetry](MeterLink& meter) mutable {
         AttemptResult result;
         request.acceptsHeader = [&result, expected](const MeterHeader& header) {

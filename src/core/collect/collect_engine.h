@@ -12,6 +12,7 @@
 
 #include "collect_report.h"
 #include "database/database_target.h"
+#include "database/database_writer.h"
 #include "link/link_limits.h"
 #include "link/port_table.h"
 
@@ -77,6 +78,9 @@ private:
     void endLine(int row, CollectState state);
     void checkDone();
 
+    // Every line's database write goes through one writer; declared first, it closes after the
+    // requests that still write have ended.
+    DatabaseWriters writers_;
     std::vector<CollectRow> rows_;
     Options options_;
     BackendFactory backends_;

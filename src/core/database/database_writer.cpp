@@ -1,43 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database_writer.h"
 
-#include <map>
-#include <mutex>
-
-#include <QCoreApplication>
-
 namespace kelvo {
-namespace {
 
-struct Writers {
-    std::mutex lock;
-    std::map<std::pair<QString, int>, std::shared_ptr<DatabaseWriter>> byTarget;
-};
-
-Writers& writers() {
-    static Writers all;
-    return all;
-}
-
-// Writers go with the application, while Qt's SQL drivers are still there to close their
-// connections.
-void closeAllWriters() {
-    std::map<std::pair<QString, int>, std::shared_ptr<DatabaseWriter>> closing;
-    {
-        const std::scoped_lock held(writers().lock);
-        closing.swap(writers().byTarget);
-    }
-    closing.clear();
-}
-
-} // namespace
-
-std::shared_ptr<DatabaseWriter> DatabaseWriter::of(const DatabaseTarget& target) {
-    Writers& all = writers();
-    const std::scoped_lock held(all.lock);
-    if (all.byTarget.empty())
-        qAddPostRoutine(closeAllWriters);
-    std::shared_ptr<DatabaseWriter>& writer = all.byTarget[{target.path, target.busyWaitMs}];
+std::shared_ptr<DatabaseWriter> DatabaseWriters::of(const DatabaseTarget& target) {
+    const std::scoped_lock held(lock_);
+    std::shared_ptr<DatabaseWriter>& writer = byTarget_[{target.path, target.busyWaitMs}];
     if (!writer)
         writer = std::make_shared<DatabaseWriter>(target);
     return writer;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include <QFuture>
 #include <QThreadPool>
@@ -21,10 +23,6 @@ namespace kelvo {
 // thread, a worker or the command line waits for it.
 class DatabaseWriter {
 public:
-    // The writer of `target` for this process, made at its first use. Writers live until the
-    // application ends (their connections are closed on their own threads then).
-    static std::shared_ptr<DatabaseWriter> of(const DatabaseTarget& target);
-
     explicit DatabaseWriter(DatabaseTarget target);
     ~DatabaseWriter();
     DatabaseWriter(const DatabaseWriter&) = delete;
@@ -63,6 +61,22 @@ private:
     // One thread that never expires: Qt's connections belong to the thread that opened them.
     QThreadPool thread_;
     std::shared_ptr<ArchiveDatabase> database_;
+};
+
+// The database writers of one program (or of one collection run): one per database, made at its
+// first use and closed with this object, each on its own thread after the jobs queued before.
+// Whoever starts the program's work owns it and hands it to what writes.
+class DatabaseWriters {
+public:
+    DatabaseWriters() = default;
+    DatabaseWriters(const DatabaseWriters&) = delete;
+    DatabaseWriters& operator=(const DatabaseWriters&) = delete;
+
+    std::shared_ptr<DatabaseWriter> of(const DatabaseTarget& target);
+
+private:
+    std::mutex lock_;
+    std::map<std::pair<QString, int>, std::shared_ptr<DatabaseWriter>> byTarget_;
 };
 
 } // namespace kelvo

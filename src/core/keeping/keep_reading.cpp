@@ -121,30 +121,52 @@ KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
     return kept;
 }
 
-QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
-                               QObject* owner, const std::function<void(const Status&)>& done) {
-    if (where.database.off || !file.status.ok()) {
-        if (owner && done)
-            QMetaObject::invokeMethod(
-                owner, [done] { done({}); }, Qt::QueuedConnection);
-        return QtFuture::makeReadyFuture(Status{});
-    }
-    const std::shared_ptr<DatabaseWriter> writer = DatabaseWriter::of(where.database);
+namespace {
+
+QFuture<Status> storeOn(DatabaseWriter& writer, const KeepingPlace& where, const KeptFile& file,
+                        ReadSource source, QObject* owner,
+                        const std::function<void(const Status&)>& done) {
     const DataFolder folder = where.folder;
     const FileToStore kept{QFileInfo(file.path).fileName(), file.bytes, source};
-    return writer->submit<Status>(
-        [writer = writer.get(), folder, kept](ArchiveDatabase* database, const Status& opening) {
+    return writer.submit<Status>(
+        [writer = &writer, folder, kept](ArchiveDatabase* database, const Status& opening) {
             return storeOnWriter(*writer, database, opening, folder, kept);
         },
         owner && done ? owner : nullptr, [done](const Status& stored) { done(stored); });
+}
+
+} // namespace
+
+QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
+                               QObject* owner, const std::function<void(const Status&)>& done) {
+    // Without the program's writers there is no thread to write on: never reported as written.
+    Q_ASSERT(where.database.off || where.writers);
+    if (where.database.off || !file.status.ok() || !where.writers) {
+        const Status status = where.database.off || !file.status.ok()
+                                  ? Status{}
+                                  : Status{StatusCode::StorageFailed,
+                                           notStoredInDatabaseMessage(QString())};
+        if (owner && done)
+            QMetaObject::invokeMethod(
+                owner, [done, status] { done(status); }, Qt::QueuedConnection);
+        return QtFuture::makeReadyFuture(status);
+    }
+    // The program's writers keep the writer, so it outlives the job.
+    return storeOn(*where.writers->of(where.database), where, file, source, owner, done);
 }
 
 KeptReading keepReading(const KeepingPlace& where, const ReadingToKeep& reading,
                         const QString& fileName) {
     KeptReading kept;
     kept.file = keepDataFile(where, reading, fileName);
-    if (kept.file.status.ok())
+    if (!kept.file.status.ok() || where.database.off)
+        return kept;
+    if (where.writers) {
         kept.database = keepInDatabase(where, kept.file, reading.source).result();
+    } else {
+        DatabaseWriter writer(where.database);
+        kept.database = storeOn(writer, where, kept.file, reading.source, nullptr, {}).result();
+    }
     return kept;
 }
 

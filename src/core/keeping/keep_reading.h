@@ -26,10 +26,15 @@ struct ReadingToKeep {
     ReadSource source = ReadSource::Port;
 };
 
-// Where a reading is kept: the data folder, and the database its archives also go into.
+class DatabaseWriters;
+
+// Where a reading is kept: the data folder, and the database its archives also go into through
+// the program's writer of it. Without the program's writers a reading kept waits for a writer of
+// its own.
 struct KeepingPlace {
     DataFolder folder;
     DatabaseTarget database{.off = true, .path = {}};
+    DatabaseWriters* writers = nullptr;
 };
 
 // The data file of a reading, written and on the disk.
@@ -63,7 +68,8 @@ KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
 // and its archive on the database's own writer, with whatever earlier saves of the folder
 // could not bring in. A failure leaves the file on the folder's list of files the database
 // still lacks and reads "Архив сохранен в файл, но не записан в базу: CAUSE". `done` gets the
-// status on `owner`'s thread (as runOn hands over), also with the database off.
+// status on `owner`'s thread (as runOn hands over), also with the database off. Needs
+// `where.writers` unless the database is off.
 QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
                                QObject* owner = nullptr,
                                const std::function<void(const Status&)>& done = {});

@@ -13,6 +13,7 @@
 #include "common/status.h"
 #include "database/archive_store.h"
 #include "database/database_target.h"
+#include "database/database_writer.h"
 #include "link/port_backend.h"
 #include "link/port_table.h"
 #include "protocol/archive_record.h"
@@ -144,6 +145,12 @@ public:
     // How long a SQLite database locked by another program is waited for (0: as usual).
     void setDatabaseBusyWaitMs(int waitMs) { databaseBusyWaitMs_ = waitMs; }
     DatabaseTarget databaseTarget() const;
+    // The writers its saves, and the windows' reads and imports of the database, queue on: the
+    // session's own unless the program hands it the ones it shares.
+    DatabaseWriters& databaseWriters() { return *writers_; }
+    void setDatabaseWriters(DatabaseWriters* writers) {
+        writers_ = writers ? writers : ownWriters_.get();
+    }
 
     // ---- Requests to the meter, one at a time on the session's worker. Each returns false
     // (nothing starts) while another runs, and ends in requestFinished(). ----
@@ -222,6 +229,8 @@ private:
     DatabaseChoice databaseChoice_;
     int databaseBusyWaitMs_ = 0;
     int databaseWritesRunning_ = 0;
+    std::unique_ptr<DatabaseWriters> ownWriters_ = std::make_unique<DatabaseWriters>();
+    DatabaseWriters* writers_ = ownWriters_.get();
     // Where the archive in memory came from, as the database records it.
     ReadSource source_ = ReadSource::Port;
     std::unique_ptr<MeterLink> link_;

@@ -19,7 +19,7 @@ DatabaseTarget ArchiveSession::databaseTarget() const {
 }
 
 Result<QString> ArchiveSession::keep(const QString& fileName) {
-    const KeepingPlace place{dataFolder_, databaseTarget()};
+    const KeepingPlace place{dataFolder_, databaseTarget(), writers_};
     const KeptFile kept =
         keepDataFile(place, {header_, records_, archiveKind_, &rawBlocks_, source_}, fileName);
     if (!kept.status.ok())

@@ -196,7 +196,7 @@ void DatabaseBand::rebuild() {
     setReading(true);
     treeReading_ = true;
     using Tree = Result<QList<StoredMeterMonths>>;
-    DatabaseWriter::of(target)->submit<Tree>(
+    session_.databaseWriters().of(target)->submit<Tree>(
         [](ArchiveDatabase* database, const Status& opening) {
             return opening.ok() ? storedArchiveTree(*database) : Tree{opening, {}};
         },
@@ -278,7 +278,7 @@ void DatabaseBand::importFolder() {
     progress_->show();
     QProgressBar* bar = progress_;
     // The database's writer runs the import; only its steps come back here.
-    importRun_ = DatabaseWriter::of(target)->submit<ImportSummary>(
+    importRun_ = session_.databaseWriters().of(target)->submit<ImportSummary>(
         [target, files, descriptions, bar](ArchiveDatabase*, const Status&) {
             return importIntoDatabase(target, files, descriptions, [bar](const ImportStep& step) {
                 QMetaObject::invokeMethod(

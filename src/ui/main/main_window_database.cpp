@@ -45,7 +45,7 @@ void MainWindow::openStoredRecords(const StoredRecordsQuery& query, bool consent
         showFailure({StatusCode::StorageFailed, QStringLiteral("База данных отключена")});
         return;
     }
-    DatabaseWriter::of(target)->submit<Result<StoredArchive>>(
+    session_.databaseWriters().of(target)->submit<Result<StoredArchive>>(
         [query](ArchiveDatabase* database, const Status& opening) {
             return opening.ok() ? storedArchive(*database, query)
                                 : Result<StoredArchive>{opening, {}};
