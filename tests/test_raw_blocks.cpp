@@ -182,7 +182,7 @@ private slots:
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         ArchiveRequest request;
         request.kind = kind;
-        request.portName = QStringLiteral("COM1");
+        request.port = testPort(QStringLiteral("COM1"));
         request.today = today;
         request.from = from;
         request.to = to;

@@ -34,7 +34,7 @@ bool parseRows(const QString& text, int& first, int& last) {
 
 } // namespace
 
-int runChart(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
+int runChart(const Arguments& args, StopSignals& stop, const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     bool ok = false;

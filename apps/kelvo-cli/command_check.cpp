@@ -9,7 +9,7 @@
 
 namespace kelvo::cli {
 
-int runCheck(const Arguments& args, StopSignals& /*stop*/, const Configuration& configuration) {
+int runCheck(const Arguments& args, StopSignals& /*stop*/, const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());

@@ -51,7 +51,7 @@ bool dailyDates(const Arguments& args, const StoredArchive& archive, ReportChoic
 
 } // namespace
 
-int runReport(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
+int runReport(const Arguments& args, StopSignals& stop, const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     const QString pdf = args.value(QStringLiteral("pdf"));

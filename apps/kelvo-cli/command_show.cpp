@@ -8,7 +8,7 @@
 
 namespace kelvo::cli {
 
-int runShow(const Arguments& args, StopSignals& /*stop*/, const Configuration& configuration) {
+int runShow(const Arguments& args, StopSignals& /*stop*/, const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     if (args.has(QStringLiteral("header"))) {

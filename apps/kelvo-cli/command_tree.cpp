@@ -13,7 +13,7 @@
 
 namespace kelvo::cli {
 
-int runTree(const Arguments& args, StopSignals& /*stop*/, const Configuration& configuration) {
+int runTree(const Arguments& args, StopSignals& /*stop*/, const Configuration& /*configuration*/) {
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     const QString folder = resolveDataFolder(args.value(QStringLiteral("data-dir")));

@@ -53,6 +53,10 @@ inline kelvo::Configuration uiConfiguration;
 inline void startProgramWindows(std::unique_ptr<kelvo::PortBackend> backend,
                                 kelvo::Configuration configuration = testConfiguration()) {
     uiConfiguration = std::move(configuration);
+    // The session goes while the application is still there, as the program's own does: its
+    // database writers close their connections on threads of their own.
+    if (!uiSession)
+        qAddPostRoutine([] { uiSession.reset(); });
     uiSession = std::make_unique<kelvo::ArchiveSession>(
         kelvo::DataFolder::underBase(QDir::currentPath()), std::move(backend));
     uiSession->setPorts(uiConfiguration.ports);
