@@ -167,7 +167,6 @@ private slots:
         QVERIFY(!run.err.contains(QStringLiteral("Secr3tWord")));
         QVERIFY(run.out.isEmpty());
     }
-
 };
 
 QTEST_GUILESS_MAIN(DatabaseRefusalsTest)

@@ -10,9 +10,9 @@
 
 #include "link/link_messages.h"
 #include "link/meter_link.h"
-#include "protocol/confirmed_send.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
+#include "protocol/confirmed_send.h"
 #include "sim/pty_meter.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"

@@ -177,8 +177,8 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         const QDate today(2026, 12, 12);
-        auto meter = std::make_shared<SimulatedMeter>(meterImages(Variant(variant), today, 40, 50, 4242),
-                                                      FaultPlan{});
+        auto meter = std::make_shared<SimulatedMeter>(
+            meterImages(Variant(variant), today, 40, 50, 4242), FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         ArchiveRequest request;
         request.kind = kind;
@@ -189,9 +189,9 @@ private slots:
         const ArchiveReading reading = runArchiveRequest(link, request, {});
         QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
         QTemporaryDir dir;
-        const KeptReading kept = keepReading(
-            {DataFolder(dir.path())},
-            {reading.header, reading.records, kind, &reading.rawBlocks, ReadSource::Port});
+        const KeptReading kept =
+            keepReading({DataFolder(dir.path())}, {reading.header, reading.records, kind,
+                                                   &reading.rawBlocks, ReadSource::Port});
         QVERIFY2(kept.status().ok(), qPrintable(kept.status().cause()));
 
         const Result<StoredArchive> file = loadArchive(kept.file.path);

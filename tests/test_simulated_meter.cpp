@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "link/meter_link.h"
-#include "protocol/confirmed_send.h"
 #include "link/serial_port_backend.h"
+#include "protocol/confirmed_send.h"
 #include "protocol/header_reader.h"
 #include "protocol/record_decoder.h"
 #include "sim/pty_meter.h"

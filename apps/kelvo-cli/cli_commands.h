@@ -13,7 +13,7 @@ namespace kelvo::cli {
 
 // Runs a command on its words read against its options; returns the process's exit code.
 using CommandRun = int (*)(const Arguments& args, StopSignals& stop,
-                          const Configuration& configuration);
+                           const Configuration& configuration);
 
 // One way to call a command: the options it takes and the function that runs it.
 struct CommandForm {

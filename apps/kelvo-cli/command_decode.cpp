@@ -9,7 +9,8 @@
 
 namespace kelvo::cli {
 
-int runDecode(const Arguments& args, StopSignals& /*stop*/, const Configuration& /*configuration*/) {
+int runDecode(const Arguments& args, StopSignals& /*stop*/,
+              const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return fileArgumentError(args);
     const Result<RawBlockSet> loaded = loadBlocksFile(args.positional.first());

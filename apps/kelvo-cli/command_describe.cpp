@@ -22,7 +22,8 @@ bool isMeterNumber(const QString& text) {
 
 } // namespace
 
-int runDescribe(const Arguments& args, StopSignals& /*stop*/, const Configuration& /*configuration*/) {
+int runDescribe(const Arguments& args, StopSignals& /*stop*/,
+                const Configuration& /*configuration*/) {
     if (args.positional.size() != 1)
         return usageError(args.positional.isEmpty()
                               ? QStringLiteral("не указан номер прибора")

@@ -32,7 +32,8 @@ bool storedReportQuery(const Arguments& args, StoredRecordsQuery& query, QString
 
 } // namespace
 
-int runDatabaseReport(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
+int runDatabaseReport(const Arguments& args, StopSignals& stop,
+                      const Configuration& configuration) {
     QString error;
     StoredRecordsQuery query;
     if (!databaseOptionValid(args, configuration.database, error) ||
@@ -48,7 +49,8 @@ int runDatabaseReport(const Arguments& args, StopSignals& stop, const Configurat
     if (const int refused = outputPathError(pdf, target.path, QStringLiteral("pdf")))
         return refused;
 
-    const std::shared_ptr<ArchiveDatabase> database = openChosenDatabase(args, configuration.database, dataFolder);
+    const std::shared_ptr<ArchiveDatabase> database =
+        openChosenDatabase(args, configuration.database, dataFolder);
     if (!database)
         return kExitFailure;
     const Result<StoredArchive> stored = storedArchive(*database, query);

@@ -1,7 +1,7 @@
 #include "simulated_meter.h"
 
-#include "protocol/confirmed_send.h"
 #include "protocol/block_transfer.h"
+#include "protocol/confirmed_send.h"
 
 namespace kelvo {
 

@@ -12,9 +12,9 @@
 
 #include "dialogs/transfer_dialog.h"
 #include "link/meter_link.h"
-#include "protocol/confirmed_send.h"
 #include "link/request_runner.h"
 #include "named_child.h"
+#include "protocol/confirmed_send.h"
 #include "support/gate.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"

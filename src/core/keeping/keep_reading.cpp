@@ -142,10 +142,10 @@ QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, 
     // Without the program's writers there is no thread to write on: never reported as written.
     Q_ASSERT(where.database.off || where.writers);
     if (where.database.off || !file.status.ok() || !where.writers) {
-        const Status status = where.database.off || !file.status.ok()
-                                  ? Status{}
-                                  : Status{StatusCode::StorageFailed,
-                                           notStoredInDatabaseMessage(QString())};
+        const Status status =
+            where.database.off || !file.status.ok()
+                ? Status{}
+                : Status{StatusCode::StorageFailed, notStoredInDatabaseMessage(QString())};
         if (owner && done)
             QMetaObject::invokeMethod(
                 owner, [done, status] { done(status); }, Qt::QueuedConnection);

@@ -4,9 +4,9 @@
 
 #include "common/float_fields.h"
 #include "link/meter_link.h"
-#include "protocol/confirmed_send.h"
 #include "link/open_port.h"
 #include "meter_float.h"
+#include "protocol/confirmed_send.h"
 #include "record_decoder.h"
 
 namespace kelvo {
