@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(configurationWithPorts(kelvoPorts).ports.environmentMapsPorts(), maps);
     }
 
-    // A port's spec carries what it is and the byte time-out chosen for it; a wrong URL, as
+    // A resolved port carries what it is and the byte time-out chosen for it; a wrong URL, as
     // the name or as the device it stands for, is named for the usage error.
     void portSpecs_data() {
         QTest::addColumn<QString>("name");

@@ -59,16 +59,16 @@ SerialPortBackend::~SerialPortBackend() {
     close();
 }
 
-PortOpenResult SerialPortBackend::open(const PortSpec& spec, const CancelFlag& /*cancel*/) {
+PortOpenResult SerialPortBackend::open(const PortSpec& port, const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
-    result.portName = spec.name;
-    result.device = spec.device;
+    result.portName = port.name;
+    result.device = port.device;
     result.byteTimeoutMs = limits_.localByteTimeoutMs;
     port_ = std::make_unique<QSerialPort>();
     // The port's lock is named after the device: a link and the device it points at must take
     // the same lock, so the port is opened by its real path.
-    port_->setPortName(resolvedDevice(spec));
+    port_->setPortName(resolvedDevice(port));
     const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(kBaudRate) &&
                             port_->setDataBits(QSerialPort::Data8) &&
                             port_->setParity(QSerialPort::NoParity) &&
