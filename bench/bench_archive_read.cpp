@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "keeping/stored_history_read.h"
 #include "link/meter_link.h"
 #include "link/port_table.h"
 #include "link/serial_port_backend.h"
@@ -55,11 +56,11 @@ void fullHourlyRead(const QString& port, int hours) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.port = PortTable().resolve(port);
     const double cpuStart = processCpuMs();
     QElapsedTimer wall;
     wall.start();
-    const ArchiveReading reading = runArchiveRequest(link, request, MeterHeader{});
+    const ArchiveReading reading =
+        readJoiningStoredHistory(link, PortTable().resolve(port), request, MeterHeader{}, {});
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = processCpuMs() - cpuStart;
     const int blocks = std::min(hours / 2 + 1, kRecordBlocks);
@@ -74,14 +75,14 @@ void cancelLatency(const QString& port) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.port = PortTable().resolve(port);
     QElapsedTimer sinceCancel;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         sinceCancel.start();
         link.requestCancel();
     });
-    const ArchiveReading reading = runArchiveRequest(link, request, MeterHeader{});
+    const ArchiveReading reading =
+        readJoiningStoredHistory(link, PortTable().resolve(port), request, MeterHeader{}, {});
     const double latencyMs = double(sinceCancel.nsecsElapsed()) / 1e6;
     canceller.join();
     std::printf("cancel to idle: %.1f ms, ratio to the 300 ms goal %.3f (kept %zu records)\n",
@@ -110,7 +111,7 @@ void lostPortLatency() {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kAllHourly;
-    request.port = PortTable().resolve(meter.slavePath());
+    const PortSpec port = PortTable().resolve(meter.slavePath());
     std::atomic<clockid_t> requestClock{};
     std::atomic<bool> clockKnown = false;
     QElapsedTimer sinceHangUp;
@@ -131,7 +132,7 @@ void lostPortLatency() {
         pthread_getcpuclockid(pthread_self(), &clock);
         requestClock = clock;
         clockKnown = true;
-        reading = runArchiveRequest(link, request, MeterHeader{});
+        reading = readJoiningStoredHistory(link, port, request, MeterHeader{}, {});
         latencyMs = double(sinceHangUp.nsecsElapsed()) / 1e6;
         cpuAtEnd = threadCpuMs(clock);
     }));

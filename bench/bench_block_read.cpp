@@ -13,6 +13,7 @@
 #include "link/port_table.h"
 #include "link/serial_port_backend.h"
 #include "protocol/block_transfer.h"
+#include "protocol/meter_line.h"
 #include "sim/pty_meter.h"
 
 using namespace kelvo;
@@ -31,7 +32,7 @@ double processCpuMs() {
 
 bool measure(const QString& port, int blocks) {
     MeterLink link(std::make_unique<SerialPortBackend>());
-    if (!link.openPort(PortTable().resolve(port)).ok())
+    if (!link.openPort(PortTable().resolve(port), kMeterLine).ok())
         return false;
     Block block;
     const double cpuStart = processCpuMs();

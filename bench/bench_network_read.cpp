@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include "keeping/stored_history_read.h"
 #include "link/any_port_backend.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
@@ -26,6 +27,7 @@
 #include "link/port_table.h"
 #include "protocol/archive_request.h"
 #include "protocol/block_transfer.h"
+#include "protocol/meter_line.h"
 #include "sim/meter_images.h"
 #include "sim/network_meter.h"
 #include "sim/pty_meter.h"
@@ -70,11 +72,11 @@ std::unique_ptr<QThread> startRead(const QString& port, Timed& out, int byteTime
         link.setByteTimeoutOverride(byteTimeoutMs);
         ArchiveRequest request;
         request.kind = kAllHourly;
-        request.port = PortTable().resolve(port);
         const double cpuStart = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
-        out.reading = runArchiveRequest(link, request, MeterHeader{});
+        out.reading =
+            readJoiningStoredHistory(link, PortTable().resolve(port), request, MeterHeader{}, {});
         out.wallMs = double(wall.nsecsElapsed()) / 1e6;
         out.cpuMs = threadCpuMs() - cpuStart;
     }));
@@ -165,7 +167,7 @@ void timedOpen(const char* what, const QString& url, double goalMs) {
     MeterLink link(std::make_unique<AnyPortBackend>());
     QElapsedTimer wall;
     wall.start();
-    const Status opened = link.openPort(PortTable().resolve(url));
+    const Status opened = link.openPort(PortTable().resolve(url), kMeterLine);
     const double ms = double(wall.nsecsElapsed()) / 1e6;
     std::printf("%s: %.1f ms, ratio to the %.0f ms goal %.3f (%s)\n", what, ms, goalMs, ms / goalMs,
                 qPrintable(opened.cause()));

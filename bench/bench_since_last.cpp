@@ -29,7 +29,6 @@ Timed timedRead(const QString& port, int kind, const RecordList* stored) {
     MeterLink link(std::make_unique<SerialPortBackend>());
     ArchiveRequest request;
     request.kind = kind;
-    request.port = PortTable().resolve(port);
     StoredHistory history;
     if (stored) {
         history = [stored](const MeterHeader&) {
@@ -42,7 +41,8 @@ Timed timedRead(const QString& port, int kind, const RecordList* stored) {
     Timed out;
     QElapsedTimer clock;
     clock.start();
-    out.reading = readJoiningStoredHistory(link, request, MeterHeader{}, history);
+    out.reading =
+        readJoiningStoredHistory(link, PortTable().resolve(port), request, MeterHeader{}, history);
     out.seconds = double(clock.nsecsElapsed()) / 1e9;
     return out;
 }

@@ -1,9 +1,12 @@
 #include <QTest>
 
 #include "common/read_time.h"
+#include "keeping/stored_history_read.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "protocol/archive_request.h"
+#include "protocol/meter_line.h"
 #include "protocol/sort_records.h"
 #include "support/meter_images.h"
 #include "support/port_mapping.h"
@@ -20,15 +23,25 @@ struct Rig {
     Rig(const QDate& today, int days, int hours = 0, FaultPlan faults = {},
         Variant variant = Variant::R1K)
         : images(test::meterImages(variant, today, days, hours, 777)), faults(faults) {}
-    ArchiveReading run(ArchiveRequest request, const MeterHeader& current = {}) {
+    // The request through the one opening of its port that its caller holds.
+    ArchiveReading run(const ArchiveRequest& request, const MeterHeader& current = {}) {
+        setUp();
+        const OpenPort open(*link, test::testPort(QStringLiteral("COM1")), kMeterLine);
+        return runArchiveRequest(*link, request, current);
+    }
+    // The request as the program runs it, opening its port itself.
+    ArchiveReading readOnItsPort(const ArchiveRequest& request) {
+        setUp();
+        return readJoiningStoredHistory(*link, test::testPort(QStringLiteral("COM1")), request, {},
+                                        {});
+    }
+    void setUp() {
         meter = std::make_unique<SimulatedMeter>(images, faults);
         port = new ScriptedBackend;
         port->attach(*meter);
         port->beforeRead = beforeRead;
         port->opens = opens;
         link = std::make_unique<MeterLink>(std::unique_ptr<PortBackend>(port));
-        request.port = test::testPort(QStringLiteral("COM1"));
-        return runArchiveRequest(*link, request, current);
     }
     // Addresses of the blocks asked for after the header (the hourly memory's block 0).
     QList<int> archiveAddresses() const {
@@ -281,12 +294,13 @@ private slots:
                      QStringLiteral("Связь с портом COM1 потеряна: устройство отключено."));
     }
 
-    // A port that does not open ends the request before a byte is sent, with the hardware
-    // message alone.
+    // A port that does not open, tried with the meter's line, ends the request before a byte is
+    // sent, with the hardware message alone.
     void unopenablePort() {
         Rig rig(kToday, 40);
         rig.opens = false;
-        const ArchiveReading r = rig.run(kindRequest(kAllHourly));
+        const ArchiveReading r = rig.readOnItsPort(kindRequest(kAllHourly));
+        QVERIFY(rig.port->line == kMeterLine);
         QCOMPARE(r.status.code(), StatusCode::PortUnavailable);
         QVERIFY(!r.headerRead);
         QVERIFY(rig.port->written.empty());
@@ -296,9 +310,9 @@ private slots:
         QCOMPARE(message.caption, QStringLiteral("!!!"));
     }
 
-    // The whole request goes through one opening of the port. Between the header and the
-    // archive the lines drop and rise again, with nothing sent meanwhile, as they did when each
-    // had an opening of its own.
+    // The whole request goes through the one opening of the port its caller holds: it opens and
+    // closes none itself. Between the header and the archive the lines drop and rise again, with
+    // nothing sent meanwhile, as they did when each had an opening of its own.
     void oneOpeningPerRequest_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QDate>("storedUpTo"); // kind 8: the last stored day, if any

@@ -1,8 +1,10 @@
 #include <QTest>
 
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "protocol/block_transfer.h"
 #include "protocol/header_reader.h"
+#include "protocol/meter_line.h"
 #include "sim/simulated_backend.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"
@@ -180,7 +182,8 @@ private slots:
         faults.sensorFlags = 3;
         auto meter = std::make_shared<SimulatedMeter>(images, faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(QStringLiteral("COM1")));
+        const OpenPort port(link, test::testPort(QStringLiteral("COM1")), kMeterLine);
+        const HeaderBlocks blocks = readHeaderBlocks(link);
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QCOMPARE(blocks.dumpBytes[5], std::uint8_t(5));
         QCOMPARE(blocks.dumpBytes[64 + 62], std::uint8_t(0xAA));
@@ -199,7 +202,8 @@ private slots:
                 port->input.insert(port->input.end(), answer.begin(), answer.end());
         };
         MeterLink link{std::unique_ptr<PortBackend>(port)};
-        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(QStringLiteral("COM1")));
+        const OpenPort open(link, test::testPort(QStringLiteral("COM1")), kMeterLine);
+        const HeaderBlocks blocks = readHeaderBlocks(link);
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(!blocks.sensorFlagsRead);
     }

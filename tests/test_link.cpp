@@ -1,11 +1,15 @@
 #include <chrono>
 #include <thread>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "link/link_messages.h"
@@ -13,6 +17,7 @@
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
 #include "protocol/confirmed_send.h"
+#include "protocol/meter_line.h"
 #include "sim/pty_meter.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"
@@ -131,7 +136,7 @@ private slots:
         QFETCH(long long, waitedMs);
         QFETCH(QString, message);
         ScriptedLink s;
-        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM3"))).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM3")), kMeterLine).ok());
         s.port->input.assign(input.begin(), input.end());
         s.port->gone = gone;
         if (cancel)
@@ -150,7 +155,7 @@ private slots:
     // until the port is opened again.
     void lostPortStaysLostUntilReopened() {
         ScriptedLink s;
-        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2"))).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2")), kMeterLine).ok());
         s.port->gone = true;
         QCOMPARE(s.link.readByte().status.code(), StatusCode::PortLost);
         s.port->gone = false;
@@ -161,7 +166,7 @@ private slots:
         QCOMPARE(sendConfirmed(s.link, 'X').code(), StatusCode::PortLost);
         QCOMPARE(s.port->reads, 1);
         QVERIFY(s.port->written.empty());
-        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2"))).ok());
+        QVERIFY(s.link.openPort(test::testPort(QStringLiteral("COM2")), kMeterLine).ok());
         QVERIFY(s.link.interruption().ok());
         QCOMPARE(s.link.readByte().value, std::uint8_t('X'));
     }
@@ -223,9 +228,9 @@ private slots:
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
-        QCOMPARE(SerialPortBackend().open(test::testPort(missing), CancelFlag()).status,
+        QCOMPARE(SerialPortBackend().open(test::testPort(missing), kMeterLine, CancelFlag()).status,
                  PortOpenResult::Status::Missing);
-        const Status port = link.openPort(test::testPort(missing));
+        const Status port = link.openPort(test::testPort(missing), kMeterLine);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         const StatusMessage message = statusMessage(port);
         QCOMPARE(message.text,
@@ -285,7 +290,9 @@ private slots:
     // What the backend itself says of a folder given as the port: no port.
     void aFolderIsNoPort() {
         QTemporaryDir folder;
-        QCOMPARE(SerialPortBackend().open(test::testPort(folder.path()), CancelFlag()).status,
+        QCOMPARE(SerialPortBackend()
+                     .open(test::testPort(folder.path()), kMeterLine, CancelFlag())
+                     .status,
                  PortOpenResult::Status::RefusesSettings);
     }
 
@@ -322,11 +329,29 @@ private slots:
         const QString link = dir.filePath("meter");
         QVERIFY(QFile::link(pty.slavePath(), link));
         SerialPortBackend first;
-        QVERIFY(first.open(test::testPort(link), CancelFlag()).opened());
+        QVERIFY(first.open(test::testPort(link), kMeterLine, CancelFlag()).opened());
         SerialPortBackend second;
-        const PortOpenResult again = second.open(test::testPort(pty.slavePath()), CancelFlag());
+        const PortOpenResult again =
+            second.open(test::testPort(pty.slavePath()), kMeterLine, CancelFlag());
         QVERIFY(!again.opened());
         QCOMPARE(again.status, PortOpenResult::Status::Busy);
+    }
+
+    // A serial port is set up to the line it is given. The pseudo-terminal's master end tells
+    // what its other end holds: the rate and the stop bits (its size and parity are always 8N).
+    void serialPortTakesTheLineItIsGiven() {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString slave = QString::fromLocal8Bit(::ptsname(master));
+        SerialPortBackend serial;
+        const LineSettings line{9600, 8, LineSettings::Parity::None, LineSettings::StopBits::Two};
+        QVERIFY(serial.open(test::testPort(slave), line, CancelFlag()).opened());
+        termios held{};
+        QVERIFY(::tcgetattr(master, &held) == 0);
+        QCOMPARE(::cfgetospeed(&held), speed_t(B9600));
+        QCOMPARE(held.c_cflag & CSTOPB, tcflag_t(CSTOPB));
     }
 
     void forbiddenPortNamesDialout() {
@@ -336,9 +361,11 @@ private slots:
         QVERIFY(file.open());
         file.setPermissions(QFileDevice::ReadOwner);
         MeterLink link(std::make_unique<SerialPortBackend>());
-        QCOMPARE(SerialPortBackend().open(test::testPort(file.fileName()), CancelFlag()).status,
+        QCOMPARE(SerialPortBackend()
+                     .open(test::testPort(file.fileName()), kMeterLine, CancelFlag())
+                     .status,
                  PortOpenResult::Status::AccessDenied);
-        const Status port = link.openPort(test::testPort(file.fileName()));
+        const Status port = link.openPort(test::testPort(file.fileName()), kMeterLine);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(port).text,
                  QStringLiteral("Аппаратная ошибка!\n%1: нет доступа: добавьте пользователя в "

@@ -8,10 +8,12 @@
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
+#include "link/open_port.h"
 #include "link/port_address.h"
 #include "link/rfc2217_backend.h"
 #include "link/serial_port_backend.h"
 #include "protocol/header_reader.h"
+#include "protocol/meter_line.h"
 #include "sim/meter_images.h"
 #include "sim/network_meter.h"
 #include "support/port_mapping.h"
@@ -143,8 +145,8 @@ private slots:
         // The time limit cut short: the test waits for the limit, not for five seconds.
         const auto link = linkFailingWith(error, 200);
         QSignalSpy connecting(link.get(), &MeterLink::connecting);
-        const Status opened =
-            link->openPort(test::testPort("COM1", QStringLiteral("socket://meter.invalid:4001")));
+        const Status opened = link->openPort(
+            test::testPort("COM1", QStringLiteral("socket://meter.invalid:4001")), kMeterLine);
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
         QCOMPARE(opened.cause(), line);
         QCOMPARE(statusMessage(opened).text, QStringLiteral("Аппаратная ошибка!\n") + line);
@@ -155,7 +157,8 @@ private slots:
     void cancelEndsConnecting() {
         const auto link = linkFailingWith(QAbstractSocket::SocketTimeoutError, 600000);
         QTimer::singleShot(0, link.get(), [&] { link->requestCancel(); });
-        QCOMPARE(link->openPort(test::testPort("COM1", QStringLiteral("socket://192.0.2.1:4001")))
+        QCOMPARE(link->openPort(test::testPort("COM1", QStringLiteral("socket://192.0.2.1:4001")),
+                                kMeterLine)
                      .code(),
                  StatusCode::Cancelled);
     }
@@ -163,10 +166,10 @@ private slots:
     void refusedConnection() {
         const QString url = QStringLiteral("socket://127.0.0.1:%1").arg(closedPort());
         MeterLink link(std::make_unique<AnyPortBackend>());
-        const Status viaCom = link.openPort(test::testPort("COM1", url));
+        const Status viaCom = link.openPort(test::testPort("COM1", url), kMeterLine);
         QCOMPARE(viaCom.code(), StatusCode::PortUnavailable);
         QCOMPARE(viaCom.cause(), "Не удалось подключиться к COM1: соединение отвергнуто");
-        QCOMPARE(link.openPort(test::testPort(url)).cause(),
+        QCOMPARE(link.openPort(test::testPort(url), kMeterLine).cause(),
                  QStringLiteral("Не удалось подключиться к %1: соединение отвергнуто").arg(url));
     }
 
@@ -202,8 +205,9 @@ private slots:
         MeterLink link(std::make_unique<AnyPortBackend>());
         link.setByteTimeoutOverride(override);
         int blocksCame = 0;
-        const HeaderBlocks blocks = readHeaderBlocks(link, ports.resolve(QStringLiteral("COM1")),
-                                                     [&](const DumpBytes&) { ++blocksCame; });
+        const OpenPort port(link, ports.resolve(QStringLiteral("COM1")), kMeterLine);
+        QVERIFY(port.status().ok());
+        const HeaderBlocks blocks = readHeaderBlocks(link, [&](const DumpBytes&) { ++blocksCame; });
         QCOMPARE(link.byteTimeoutMs(), byteTimeout);
         if (hangUpAfter < 0) {
             QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));

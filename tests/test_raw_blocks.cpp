@@ -9,6 +9,7 @@
 
 #include "card/cell_blocks.h"
 #include "keeping/keep_reading.h"
+#include "keeping/stored_history_read.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "protocol/archive_kind.h"
@@ -182,11 +183,11 @@ private slots:
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
         ArchiveRequest request;
         request.kind = kind;
-        request.port = testPort(QStringLiteral("COM1"));
         request.today = today;
         request.from = from;
         request.to = to;
-        const ArchiveReading reading = runArchiveRequest(link, request, {});
+        const ArchiveReading reading =
+            readJoiningStoredHistory(link, testPort(QStringLiteral("COM1")), request, {}, {});
         QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
         QTemporaryDir dir;
         const KeptReading kept =

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "keeping/stored_history_read.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
 #include "link/serial_port_backend.h"
@@ -40,12 +41,12 @@ private slots:
         QThread* workThread = nullptr;
         QThread* doneThread = nullptr;
         bool done = false;
-        ArchiveRequest request;
-        request.port = test::testPort(pty.slavePath());
+        const ArchiveRequest request;
         QVERIFY(runner.start<ArchiveReading>(
             [&](MeterLink& l) {
                 workThread = QThread::currentThread();
-                return runArchiveRequest(l, request, MeterHeader{});
+                return readJoiningStoredHistory(l, test::testPort(pty.slavePath()), request,
+                                                MeterHeader{}, {});
             },
             [&](ArchiveReading came) {
                 doneThread = QThread::currentThread();
@@ -113,12 +114,14 @@ private slots:
         QVERIFY2(pty.start(error), qPrintable(error));
         MeterLink link(std::make_unique<SerialPortBackend>());
         RequestRunner runner(link);
-        ArchiveRequest request;
-        request.port = test::testPort(pty.slavePath());
+        const ArchiveRequest request;
         ArchiveReading reading;
         bool done = false;
         QVERIFY(runner.start<ArchiveReading>(
-            [&](MeterLink& l) { return runArchiveRequest(l, request, MeterHeader{}); },
+            [&](MeterLink& l) {
+                return readJoiningStoredHistory(l, test::testPort(pty.slavePath()), request,
+                                                MeterHeader{}, {});
+            },
             [&](ArchiveReading came) {
                 reading = std::move(came);
                 done = true;

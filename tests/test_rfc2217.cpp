@@ -4,6 +4,7 @@
 #include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/rfc2217_backend.h"
+#include "protocol/meter_line.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"
 
@@ -11,6 +12,7 @@ using namespace kelvo;
 using test::ScriptedBackend;
 
 Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+Q_DECLARE_METATYPE(kelvo::LineSettings)
 
 namespace {
 
@@ -47,9 +49,9 @@ struct Rfc2217Port {
     Rfc2217Backend port{std::unique_ptr<PortBackend>(wire)};
     CancelFlag cancel;
 
-    bool open(const Bytes& answer = agreement()) {
+    bool open(const Bytes& answer = agreement(), const LineSettings& line = kMeterLine) {
         wire->input.assign(answer.begin(), answer.end());
-        return port.open(test::testPort(QStringLiteral("COM1")), cancel).opened();
+        return port.open(test::testPort(QStringLiteral("COM1")), line, cancel).opened();
     }
     // Reads until the line has nothing more.
     Bytes readAll() {
@@ -79,6 +81,36 @@ private slots:
                  (Bytes{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE}));
     }
 
+    // Any line is set as it was given: the rate in four bytes, the most significant first, then
+    // the codes of the data size, the parity and the stop size.
+    void opensWithTheLineItIsGiven_data() {
+        using Parity = LineSettings::Parity;
+        using Stop = LineSettings::StopBits;
+        QTest::addColumn<LineSettings>("line");
+        QTest::addColumn<Bytes>("codes"); // the rate's four bytes, size, parity, stop size
+        QTest::newRow("115200 7E2")
+            << LineSettings{115200, 7, Parity::Even, Stop::Two} << Bytes{0, 1, 0xC2, 0, 7, 3, 2};
+        QTest::newRow("300 5O1.5")
+            << LineSettings{300, 5, Parity::Odd, Stop::OneAndHalf} << Bytes{0, 0, 1, 0x2C, 5, 2, 3};
+        QTest::newRow("9600 6M1") << LineSettings{9600, 6, Parity::Mark, Stop::One}
+                                  << Bytes{0, 0, 0x25, 0x80, 6, 4, 1};
+        QTest::newRow("1200 8S1") << LineSettings{1200, 8, Parity::Space, Stop::One}
+                                  << Bytes{0, 0, 4, 0xB0, 8, 5, 1};
+    }
+    void opensWithTheLineItIsGiven() {
+        QFETCH(LineSettings, line);
+        QFETCH(Bytes, codes);
+        Rfc2217Port s;
+        QVERIFY(s.open(agreement(), line));
+        Bytes expected{IAC, SB, COMPORT, 1, codes[0], codes[1], codes[2], codes[3], IAC, SE};
+        for (std::uint8_t command = 2; command <= 4; ++command)
+            expected.insert(expected.end(),
+                            {IAC, SB, COMPORT, command, codes[command + 2], IAC, SE});
+        // After the five negotiations of the options.
+        const auto settings = s.wire->written.begin() + 15;
+        QCOMPARE(Bytes(settings, settings + qsizetype(expected.size())), expected);
+    }
+
     // A request drops the meter's lines and raises them again on the connection it holds: the
     // converter is told so, and neither connected to again nor set up afresh.
     void linesCycleOnTheOpenConnection() {
@@ -86,7 +118,7 @@ private slots:
         const Bytes answer = agreement();
         wire->input.assign(answer.begin(), answer.end());
         MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
-        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1")), kMeterLine).ok());
         const std::size_t opened = wire->written.size();
         QVERIFY(link.cycleLines().ok());
         const Bytes dropped{IAC, SB, COMPORT, 5, 9, IAC, SE, IAC, SB, COMPORT, 5, 12, IAC, SE};
@@ -171,7 +203,7 @@ private slots:
             wire->gone = hangsUpAtRead >= 0 && readIndex >= hangsUpAtRead;
         };
         MeterLink link(std::make_unique<Rfc2217Backend>(std::unique_ptr<PortBackend>(wire)));
-        const Status opened = link.openPort(test::testPort(QStringLiteral("COM1")));
+        const Status opened = link.openPort(test::testPort(QStringLiteral("COM1")), kMeterLine);
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(opened).text,
                  QStringLiteral("Аппаратная ошибка!\nНе удалось подключиться к COM1: ") + cause);

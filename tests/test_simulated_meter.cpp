@@ -1,9 +1,11 @@
 #include <QTest>
 
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "link/serial_port_backend.h"
 #include "protocol/confirmed_send.h"
 #include "protocol/header_reader.h"
+#include "protocol/meter_line.h"
 #include "protocol/record_decoder.h"
 #include "sim/pty_meter.h"
 #include "sim/simulated_backend.h"
@@ -81,7 +83,7 @@ private slots:
         m.daily[62] = 0x33;
         auto meter = std::make_shared<SimulatedMeter>(m, FaultPlan{});
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1")), kMeterLine).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA2, 32767, block).code(), StatusCode::Ok);
         QCOMPARE(block[0], std::uint8_t(0x11));
@@ -95,7 +97,7 @@ private slots:
             faults.foreignIdentity = foreign;
             auto meter = std::make_shared<SimulatedMeter>(MeterImages{}, faults);
             MeterLink link(std::make_unique<SimulatedBackend>(meter));
-            QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
+            QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1")), kMeterLine).ok());
             QVERIFY(sendConfirmed(link, 'X').ok());
             QCOMPARE(link.readByte().value == 'X', !foreign);
         }
@@ -106,7 +108,7 @@ private slots:
         faults.silentAfterBlocks = 2;
         auto meter = std::make_shared<SimulatedMeter>(images(Variant::R1K), faults);
         MeterLink link(std::make_unique<SimulatedBackend>(meter));
-        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1"))).ok());
+        QVERIFY(link.openPort(test::testPort(QStringLiteral("COM1")), kMeterLine).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA2, 64, block).code(), StatusCode::Ok);
         QCOMPARE(readBlock(link, 0xA2, 128, block).code(), StatusCode::Ok);
@@ -125,14 +127,19 @@ private slots:
         QVERIFY2(pty.start(error), qPrintable(error));
 
         MeterLink link(std::make_unique<SerialPortBackend>());
-        const HeaderBlocks blocks = readHeaderBlocks(link, test::testPort(pty.slavePath()));
+        HeaderBlocks blocks;
+        {
+            const OpenPort port(link, test::testPort(pty.slavePath()), kMeterLine);
+            QVERIFY(port.status().ok());
+            blocks = readHeaderBlocks(link);
+        }
         QCOMPARE(blocks.status.code(), StatusCode::Ok);
         QVERIFY(std::equal(m.daily.begin(), m.daily.begin() + 64, blocks.dumpBytes.begin()));
         QVERIFY(std::equal(m.hourly.begin(), m.hourly.begin() + 64, blocks.dumpBytes.begin() + 64));
         QVERIFY(blocks.sensorFlagsRead);
         QCOMPARE(blocks.sensorFlags, std::uint8_t(2));
 
-        QVERIFY(link.openPort(test::testPort(pty.slavePath())).ok());
+        QVERIFY(link.openPort(test::testPort(pty.slavePath()), kMeterLine).ok());
         Block block;
         QCOMPARE(readBlock(link, 0xA0, 64, block).code(), StatusCode::Ok);
         QVERIFY(std::equal(block.begin(), block.end(), m.hourly.begin() + 64));

@@ -39,8 +39,8 @@ struct Rig {
         ArchiveRequest request;
         request.kind = kind;
         request.today = kToday;
-        request.port = test::testPort(QStringLiteral("COM1"));
-        return readJoiningStoredHistory(*link, request, MeterHeader{}, stored);
+        return readJoiningStoredHistory(*link, test::testPort(QStringLiteral("COM1")), request,
+                                        MeterHeader{}, stored);
     }
     // Blocks asked for after the header's two.
     int archiveBlocks() const { return int(meter->requests().size()) - 2; }

@@ -7,7 +7,9 @@
 #include "cli_output.h"
 #include "link/any_port_backend.h"
 #include "link/link_messages.h"
+#include "link/open_port.h"
 #include "link/port_address.h"
+#include "protocol/meter_line.h"
 
 namespace kelvo::cli {
 
@@ -30,6 +32,16 @@ CliLink::CliLink(StopSignals& stop, const LinkLimits& limits)
 CliLink::~CliLink() {
     stop_.setHandler({});
     finishProgress();
+}
+
+HeaderBlocks CliLink::readHeader(const PortSpec& port) {
+    const OpenPort open(*link_, port, kMeterLine);
+    if (!open.status().ok()) {
+        HeaderBlocks unread;
+        unread.status = open.status();
+        return unread;
+    }
+    return readHeaderBlocks(*link_);
 }
 
 void CliLink::finishProgress() {

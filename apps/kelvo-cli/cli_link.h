@@ -11,6 +11,7 @@
 #include "link/meter_link.h"
 #include "link/port_table.h"
 #include "protocol/block_transfer.h"
+#include "protocol/header_reader.h"
 
 namespace kelvo::cli {
 
@@ -21,6 +22,9 @@ public:
     CliLink(StopSignals& stop, const LinkLimits& limits);
     ~CliLink();
     MeterLink& link() { return *link_; }
+    // The header alone, on an opening of `port` of its own; a port that does not open reads
+    // nothing and its status is the header's.
+    HeaderBlocks readHeader(const PortSpec& port);
     // Ends the progress line, if one is open on a terminal.
     void finishProgress();
 

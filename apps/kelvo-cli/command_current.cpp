@@ -22,7 +22,7 @@ int runCurrent(const Arguments& args, StopSignals& stop, const Configuration& co
 
     CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
-    const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
+    const HeaderBlocks blocks = cli.readHeader(port);
     if (blocks.status.ok()) {
         MeterHeader header;
         applyHeaderBlocks(blocks, header);

@@ -16,7 +16,7 @@ int runDump(const Arguments& args, StopSignals& stop, const Configuration& confi
     CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     std::fprintf(stderr, "Чтение блоков 0 памяти прибора через %s...\n", qPrintable(port.name));
-    const HeaderBlocks blocks = readHeaderBlocks(cli.link(), port);
+    const HeaderBlocks blocks = cli.readHeader(port);
     std::fprintf(stderr, "Отправлено: %d байт. Принято: %d байт. Качество соединения: %d\n",
                  cli.link().sentCount(), cli.link().receivedCount(),
                  std::max(cli.link().linkQuality(), 0));

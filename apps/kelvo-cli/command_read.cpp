@@ -79,7 +79,8 @@ int runRead(const Arguments& args, StopSignals& stop, const Configuration& confi
     if (!databaseOptionValid(args, configuration.database, error, save))
         return usageError(error);
     int byteTimeoutMs = 0;
-    if (!requirePort(args, configuration.ports, request.port, exitCode) ||
+    PortSpec port;
+    if (!requirePort(args, configuration.ports, port, exitCode) ||
         !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
 
@@ -89,7 +90,7 @@ int runRead(const Arguments& args, StopSignals& stop, const Configuration& confi
     cli.link().setByteTimeoutOverride(byteTimeoutMs);
     const DataFolder folder(resolveDataFolder(args.value(QStringLiteral("data-dir"))));
     const ArchiveReading reading =
-        readJoiningStoredHistory(cli.link(), request, MeterHeader{}, storedHistoryOf(folder));
+        readJoiningStoredHistory(cli.link(), port, request, MeterHeader{}, storedHistoryOf(folder));
     cli.finishProgress();
     printRecords(reading.records);
     std::fflush(stdout);

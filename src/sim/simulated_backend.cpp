@@ -12,7 +12,8 @@ SimulatedBackend::SimulatedBackend(std::map<QString, std::shared_ptr<SimulatedMe
 SimulatedBackend::SimulatedBackend(std::shared_ptr<SimulatedMeter> meter)
     : anyPort_(std::move(meter)) {}
 
-PortOpenResult SimulatedBackend::open(const PortSpec& port, const CancelFlag& /*cancel*/) {
+PortOpenResult SimulatedBackend::open(const PortSpec& port, const LineSettings& /*line*/,
+                                      const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
     result.portName = port.name;

@@ -18,7 +18,9 @@ public:
     // One meter, reachable under every port name.
     explicit SimulatedBackend(std::shared_ptr<SimulatedMeter> meter);
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
+    // The meter in the same process is handed bytes, not framed ones: any line does.
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override;
     void close() override;
     // The simulated meter draws nothing from its lines.
     void setLines(bool /*raised*/) override {}

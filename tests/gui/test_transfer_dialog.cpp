@@ -15,6 +15,7 @@
 #include "link/request_runner.h"
 #include "named_child.h"
 #include "protocol/confirmed_send.h"
+#include "protocol/meter_line.h"
 #include "support/gate.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"
@@ -166,7 +167,7 @@ private slots:
         bool done = false;
         QVERIFY(runner->start<Status>(
             [port](MeterLink& l) {
-                const Status opened = l.openPort(port);
+                const Status opened = l.openPort(port, kMeterLine);
                 l.resetCounters();
                 return opened;
             },

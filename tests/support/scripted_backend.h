@@ -23,8 +23,10 @@ public:
     int reads = 0;
     long long virtualMs = 0;
     bool opens = true;
-    // The port names opened, in order, and how often a port was closed.
+    // The port names opened, in order, the line of the last opening, and how often a port was
+    // closed.
     QStringList opened;
+    LineSettings line;
     int closes = 0;
     // Each change of DTR and RTS on the open port, and how many bytes had been written by then.
     struct LineChange {
@@ -44,8 +46,10 @@ public:
     // Called before every read; a test may cancel here.
     std::function<void(int readIndex)> beforeRead;
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& /*cancel*/) override {
+    PortOpenResult open(const PortSpec& port, const LineSettings& lineSettings,
+                        const CancelFlag& /*cancel*/) override {
         opened << port.name;
+        line = lineSettings;
         if (onOpen)
             onOpen(port.name);
         PortOpenResult result;

@@ -153,18 +153,18 @@ void CollectEngine::startAttempt(int row) {
     const bool mayRetry = outcome.attempts <= options_.retries;
     ArchiveRequest request;
     request.kind = archiveKindFor(line.kind);
-    request.port = portOfRow_[std::size_t(row)];
     const std::optional<int> expected = line.meterNumber;
     const KeepingPlace place{DataFolder(options_.dataFolder), options_.database, &writers_};
-    auto work = [request, expected, place, mayRetry](MeterLink& meter) mutable {
+    auto work = [port = portOfRow_[std::size_t(row)], request, expected, place,
+                 mayRetry](MeterLink& meter) mutable {
         AttemptResult result;
         request.acceptsHeader = [&result, expected](const MeterHeader& header) {
             result.meterNumber = header.meterNumber;
             result.wrongMeter = expected && *expected != header.meterNumber;
             return !result.wrongMeter;
         };
-        const ArchiveReading reading =
-            readJoiningStoredHistory(meter, request, MeterHeader{}, storedHistoryOf(place.folder));
+        const ArchiveReading reading = readJoiningStoredHistory(meter, port, request, MeterHeader{},
+                                                                storedHistoryOf(place.folder));
         result.status = reading.status;
         result.records = int(reading.records.size());
         if (result.wrongMeter)

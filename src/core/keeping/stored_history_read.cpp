@@ -2,11 +2,29 @@
 #include "stored_history_read.h"
 
 #include "common/date_text.h"
+#include "link/open_port.h"
 #include "protocol/daily_merge.h"
+#include "protocol/meter_line.h"
 #include "protocol/sort_records.h"
 #include "storage/stored_daily_records.h"
 
 namespace kelvo {
+namespace {
+
+// The port is let go of as soon as the meter has said all: the joining needs none of it.
+ArchiveReading readOnOwnOpening(MeterLink& link, const PortSpec& port,
+                                const ArchiveRequest& request, const MeterHeader& current) {
+    const OpenPort open(link, port, kMeterLine);
+    if (!open.status().ok()) {
+        ArchiveReading unread;
+        unread.status = open.status();
+        unread.header = current;
+        return unread;
+    }
+    return runArchiveRequest(link, request, current);
+}
+
+} // namespace
 
 StoredHistory storedHistoryOf(const DataFolder& folder) {
     return [path = folder.path()](const MeterHeader& meter) {
@@ -14,8 +32,9 @@ StoredHistory storedHistoryOf(const DataFolder& folder) {
     };
 }
 
-ArchiveReading readJoiningStoredHistory(MeterLink& link, ArchiveRequest request,
-                                        const MeterHeader& current, const StoredHistory& history) {
+ArchiveReading readJoiningStoredHistory(MeterLink& link, const PortSpec& port,
+                                        ArchiveRequest request, const MeterHeader& current,
+                                        const StoredHistory& history) {
     RecordList stored;
     request.lastStoredDay = [&stored, &history](const MeterHeader& meter) {
         if (history)
@@ -25,7 +44,7 @@ ArchiveReading readJoiningStoredHistory(MeterLink& link, ArchiveRequest request,
             last = std::max(last, parseDateText(record->dateText));
         return last;
     };
-    ArchiveReading reading = runArchiveRequest(link, request, current);
+    ArchiveReading reading = readOnOwnOpening(link, port, request, current);
     if (reading.joinsStoredHistory) {
         DailyMerge merged = mergeDailyRecords(std::move(stored), std::move(reading.records));
         reading.records = std::move(merged.records);

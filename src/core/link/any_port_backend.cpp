@@ -22,13 +22,14 @@ AnyPortBackend::AnyPortBackend(std::unique_ptr<PortBackend> local, std::unique_p
 
 AnyPortBackend::~AnyPortBackend() = default;
 
-PortOpenResult AnyPortBackend::open(const PortSpec& port, const CancelFlag& cancel) {
+PortOpenResult AnyPortBackend::open(const PortSpec& port, const LineSettings& line,
+                                    const CancelFlag& cancel) {
     close();
     const PortAddress::Kind kind = port.address.kind;
     active_ = kind == PortAddress::Kind::RawTcp    ? raw_.get()
               : kind == PortAddress::Kind::Rfc2217 ? rfc2217_.get()
                                                    : local_.get();
-    return active_->open(port, cancel);
+    return active_->open(port, line, cancel);
 }
 
 void AnyPortBackend::close() {

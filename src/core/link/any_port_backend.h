@@ -17,7 +17,8 @@ public:
                    std::unique_ptr<PortBackend> rfc2217);
     ~AnyPortBackend() override;
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override;
     void close() override;
     void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;

@@ -9,13 +9,13 @@ MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
 
 MeterLink::~MeterLink() = default;
 
-Status MeterLink::openPort(const PortSpec& port) {
+Status MeterLink::openPort(const PortSpec& port, const LineSettings& line) {
     portLost_ = false;
     portName_ = port.name;
     portOnNetwork_ = port.onNetwork();
     if (portOnNetwork_)
         emit connecting(port.address.hostAndPort());
-    const PortOpenResult result = backend_->open(port, cancel_);
+    const PortOpenResult result = backend_->open(port, line, cancel_);
     if (!result.opened()) {
         if (cancel_.isSet())
             return StatusCode::Cancelled;

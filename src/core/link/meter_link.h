@@ -28,10 +28,10 @@ public:
     explicit MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent = nullptr);
     ~MeterLink() override;
 
-    // Opens and configures the port; on failure the port stays closed and the status is
-    // PortUnavailable with the port's failure line as its cause.
+    // Opens the port and sets its line up as `line` says; on failure the port stays closed and
+    // the status is PortUnavailable with the port's failure line as its cause.
     // A cancel while a network port connects ends it as Cancelled.
-    Status openPort(const PortSpec& port);
+    Status openPort(const PortSpec& port, const LineSettings& line);
     void closePort();
     // Drops DTR and RTS for kLinesDownMs and raises them again on the open port: the meter sees
     // the port closed and opened again, while the connection to it stays. Ok, or the

@@ -80,7 +80,8 @@ NetworkPortBackend::connectTo(const PortAddress& address, const CancelFlag& canc
     return failure;
 }
 
-PortOpenResult NetworkPortBackend::open(const PortSpec& port, const CancelFlag& cancel) {
+PortOpenResult NetworkPortBackend::open(const PortSpec& port, const LineSettings& /*line*/,
+                                        const CancelFlag& cancel) {
     close();
     PortOpenResult result;
     result.portName = port.name;

@@ -27,7 +27,9 @@ public:
     explicit NetworkPortBackend(SocketFactory newSocket = {}, const LinkLimits& limits = {});
     ~NetworkPortBackend() override;
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
+    // The converter's own settings frame the line: nothing of `line` passes the connection.
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override;
     void close() override;
     // The converter drives its lines as its own settings say: nothing of them passes the
     // connection.

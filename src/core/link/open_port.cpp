@@ -4,8 +4,10 @@
 
 namespace kelvo {
 
-OpenPort::OpenPort(MeterLink& link, const PortSpec& port)
-    : link_(link), status_(link.openPort(port)) {}
+OpenPort::OpenPort(MeterLink& link, const PortSpec& port, const LineSettings& line)
+    : link_(link), status_(link.openPort(port, line)) {
+    link_.resetCounters();
+}
 
 OpenPort::~OpenPort() {
     link_.closePort();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "common/status.h"
+#include "line_settings.h"
 #include "link_limits.h"
 #include "port_spec.h"
 
@@ -19,7 +20,7 @@ struct PortOpenResult {
         Missing,         // there is no such device, or no hardware behind its node
         AccessDenied,    // the user may not open it
         Busy,            // another program holds it
-        RefusesSettings, // it opened but does not take 2400 baud, 8N1 (or is no serial port)
+        RefusesSettings, // it opened but does not take the line's settings (or is no serial port)
         Unreachable,     // a converter on the network could not be reached or set up
     };
     Status status = Status::Busy;
@@ -38,9 +39,10 @@ struct PortOpenResult {
 class PortBackend {
 public:
     virtual ~PortBackend() = default;
-    // Opens the port at 2400 baud, 8 data bits, no parity, one stop bit, RTS and DTR raised.
+    // Opens the port with the line set up as `line` says, RTS and DTR raised.
     // Connecting to a converter may take a while: a cancel ends it at once, not opened.
-    virtual PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) = 0;
+    virtual PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                                const CancelFlag& cancel) = 0;
     // Drops RTS and DTR and closes; harmless when nothing is open.
     virtual void close() = 0;
     // Raises or drops RTS and DTR on the open port, as opening and closing it does; a port

@@ -6,7 +6,7 @@
 
 namespace kelvo {
 
-PortProbe probePort(const PortSpec& port) {
+PortProbe probePort(const PortSpec& port, const LineSettings& line) {
     PortProbe probe;
     // A converter is taken to be there: connecting to it each time a menu opens would hold
     // the window up to the connection's time limit, and may take a converter's only connection
@@ -16,7 +16,7 @@ PortProbe probePort(const PortSpec& port) {
         return probe;
     }
     SerialPortBackend serial;
-    const PortOpenResult result = serial.open(port, CancelFlag());
+    const PortOpenResult result = serial.open(port, line, CancelFlag());
     serial.close();
     probe.available = result.opened();
     if (!probe.available)

@@ -12,22 +12,53 @@ using namespace telnet;
 
 namespace {
 
-// The line as the meter needs it: 2400 baud 8N1, no flow control, DTR and RTS raised.
+std::uint8_t parityCode(LineSettings::Parity parity) {
+    switch (parity) {
+    case LineSettings::Parity::None:
+        break;
+    case LineSettings::Parity::Odd:
+        return kParityOdd;
+    case LineSettings::Parity::Even:
+        return kParityEven;
+    case LineSettings::Parity::Mark:
+        return kParityMark;
+    case LineSettings::Parity::Space:
+        return kParitySpace;
+    }
+    return kParityNone;
+}
+
+std::uint8_t stopSizeCode(LineSettings::StopBits stopBits) {
+    switch (stopBits) {
+    case LineSettings::StopBits::One:
+        break;
+    case LineSettings::StopBits::OneAndHalf:
+        return kStopOneAndHalf;
+    case LineSettings::StopBits::Two:
+        return kStopTwo;
+    }
+    return kStopOne;
+}
+
 struct LineSetting {
     std::uint8_t command;
     std::vector<std::uint8_t> value;
 };
-const std::vector<LineSetting>& lineSettings() {
-    static const std::vector<LineSetting> settings{
-        {kSetBaudRate, {0, 0, 2400 >> 8, 2400 & 0xFF}},
-        {kSetDataSize, {8}},
-        {kSetParity, {kParityNone}},
-        {kSetStopSize, {kStopOne}},
+// The line as `line` frames it, no flow control, DTR and RTS raised: each setting is one
+// command, which the converter confirms.
+std::vector<LineSetting> lineSettings(const LineSettings& line) {
+    const auto baud = std::uint32_t(line.baudRate);
+    return {
+        {kSetBaudRate,
+         {std::uint8_t(baud >> 24), std::uint8_t(baud >> 16), std::uint8_t(baud >> 8),
+          std::uint8_t(baud)}},
+        {kSetDataSize, {std::uint8_t(line.dataBits)}},
+        {kSetParity, {parityCode(line.parity)}},
+        {kSetStopSize, {stopSizeCode(line.stopBits)}},
         {kSetControl, {kNoFlowControl}},
         {kSetControl, {kDtrOn}},
         {kSetControl, {kRtsOn}},
     };
-    return settings;
 }
 
 bool isSettingAnswer(std::uint8_t command) {
@@ -43,16 +74,17 @@ Rfc2217Backend::~Rfc2217Backend() {
     close();
 }
 
-PortOpenResult Rfc2217Backend::open(const PortSpec& port, const CancelFlag& cancel) {
+PortOpenResult Rfc2217Backend::open(const PortSpec& port, const LineSettings& line,
+                                    const CancelFlag& cancel) {
     close();
-    PortOpenResult result = transport_->open(port, cancel);
+    PortOpenResult result = transport_->open(port, line, cancel);
     if (!result.opened())
         return result;
     decoder_.reset();
     data_.clear();
     comPortAccepted_ = comPortRefused_ = false;
     confirmations_ = 0;
-    if (const QString refusal = negotiate(cancel); !refusal.isEmpty()) {
+    if (const QString refusal = negotiate(line, cancel); !refusal.isEmpty()) {
         transport_->close();
         result.status = PortOpenResult::Status::Unreachable;
         result.networkCause = refusal;
@@ -70,7 +102,7 @@ bool Rfc2217Backend::send(const std::vector<std::uint8_t>& wire) {
     return true;
 }
 
-QString Rfc2217Backend::negotiate(const CancelFlag& cancel) {
+QString Rfc2217Backend::negotiate(const LineSettings& line, const CancelFlag& cancel) {
     const QString unsupported = QStringLiteral("сервер не поддерживает RFC 2217");
     // A converter that hung up may have been busy or restarting: that is no verdict on RFC 2217.
     const QString dropped = networkFailureCause(QAbstractSocket::RemoteHostClosedError);
@@ -80,11 +112,12 @@ QString Rfc2217Backend::negotiate(const CancelFlag& cancel) {
     appendNegotiation(wire, kWill, kSuppressGoAhead);
     appendNegotiation(wire, kDo, kSuppressGoAhead);
     appendNegotiation(wire, kWill, kComPortOption);
-    for (const LineSetting& setting : lineSettings())
+    const std::vector<LineSetting> settings = lineSettings(line);
+    for (const LineSetting& setting : settings)
         appendComPort(wire, setting.command, setting.value);
     if (!send(wire))
         return dropped;
-    const int wanted = int(lineSettings().size());
+    const int wanted = int(settings.size());
     QElapsedTimer elapsed;
     elapsed.start();
     while (!comPortRefused_ && !(comPortAccepted_ && confirmations_ >= wanted)) {

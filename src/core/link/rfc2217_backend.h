@@ -18,7 +18,8 @@ public:
                             int confirmLimitMs = kComPortConfirmMs);
     ~Rfc2217Backend() override;
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override;
     // Drops DTR and RTS on the converter's line first.
     void close() override;
     void setLines(bool raised) override;
@@ -31,7 +32,7 @@ public:
 private:
     // Empty when the converter took COM-PORT-OPTION and confirmed every setting in time;
     // otherwise why not, in the user's words.
-    QString negotiate(const CancelFlag& cancel);
+    QString negotiate(const LineSettings& line, const CancelFlag& cancel);
     bool send(const std::vector<std::uint8_t>& wire);
     // Answers a negotiation the converter started, and notes what it agreed to or refused.
     void handle(const telnet::Event& event);

@@ -13,7 +13,6 @@
 namespace kelvo {
 namespace {
 
-constexpr int kBaudRate = 2400;
 constexpr int kWriteTimeoutMs = 1000;
 // Reads wait in slices this long so that a cancel is noticed promptly.
 constexpr int kReadSliceMs = 10;
@@ -21,6 +20,34 @@ constexpr int kReadSliceMs = 10;
 // An error after which the port is of no more use: the device was unplugged or hung up.
 bool portGone(QSerialPort::SerialPortError error) {
     return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
+}
+
+QSerialPort::Parity serialParity(LineSettings::Parity parity) {
+    switch (parity) {
+    case LineSettings::Parity::None:
+        break;
+    case LineSettings::Parity::Odd:
+        return QSerialPort::OddParity;
+    case LineSettings::Parity::Even:
+        return QSerialPort::EvenParity;
+    case LineSettings::Parity::Mark:
+        return QSerialPort::MarkParity;
+    case LineSettings::Parity::Space:
+        return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits serialStopBits(LineSettings::StopBits stopBits) {
+    switch (stopBits) {
+    case LineSettings::StopBits::One:
+        break;
+    case LineSettings::StopBits::OneAndHalf:
+        return QSerialPort::OneAndHalfStop;
+    case LineSettings::StopBits::Two:
+        return QSerialPort::TwoStop;
+    }
+    return QSerialPort::OneStop;
 }
 
 DeviceNode deviceNode(const QString& device) {
@@ -59,7 +86,8 @@ SerialPortBackend::~SerialPortBackend() {
     close();
 }
 
-PortOpenResult SerialPortBackend::open(const PortSpec& port, const CancelFlag& /*cancel*/) {
+PortOpenResult SerialPortBackend::open(const PortSpec& port, const LineSettings& line,
+                                       const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
     result.portName = port.name;
@@ -69,10 +97,14 @@ PortOpenResult SerialPortBackend::open(const PortSpec& port, const CancelFlag& /
     // The port's lock is named after the device: a link and the device it points at must take
     // the same lock, so the port is opened by its real path.
     port_->setPortName(resolvedDevice(port));
-    const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(kBaudRate) &&
-                            port_->setDataBits(QSerialPort::Data8) &&
-                            port_->setParity(QSerialPort::NoParity) &&
-                            port_->setStopBits(QSerialPort::OneStop);
+    // Qt would frame any other size as 8 bits without a word: such a line is refused instead.
+    const bool knownSize =
+        line.dataBits >= QSerialPort::Data5 && line.dataBits <= QSerialPort::Data8;
+    const bool configured = port_->open(QIODevice::ReadWrite) &&
+                            port_->setBaudRate(line.baudRate) && knownSize &&
+                            port_->setDataBits(QSerialPort::DataBits(line.dataBits)) &&
+                            port_->setParity(serialParity(line.parity)) &&
+                            port_->setStopBits(serialStopBits(line.stopBits));
     if (!configured) {
         result.status = openFailure(port_->error(), port_->isOpen(), deviceNode(result.device));
         close();

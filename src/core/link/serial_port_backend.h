@@ -28,7 +28,8 @@ public:
     explicit SerialPortBackend(const LinkLimits& limits = {});
     ~SerialPortBackend() override;
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override;
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override;
     void close() override;
     void setLines(bool raised) override;
     bool write(std::uint8_t byte) override;

@@ -32,7 +32,13 @@ constexpr std::uint8_t kPurgeData = 12;
 constexpr std::uint8_t kServerOffset = 100;
 
 constexpr std::uint8_t kParityNone = 1;
+constexpr std::uint8_t kParityOdd = 2;
+constexpr std::uint8_t kParityEven = 3;
+constexpr std::uint8_t kParityMark = 4;
+constexpr std::uint8_t kParitySpace = 5;
 constexpr std::uint8_t kStopOne = 1;
+constexpr std::uint8_t kStopTwo = 2;
+constexpr std::uint8_t kStopOneAndHalf = 3;
 constexpr std::uint8_t kNoFlowControl = 1;
 constexpr std::uint8_t kDtrOn = 8;
 constexpr std::uint8_t kDtrOff = 9;

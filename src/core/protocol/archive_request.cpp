@@ -4,7 +4,6 @@
 #include "common/read_time.h"
 #include "daily_ranges.h"
 #include "link/meter_link.h"
-#include "link/open_port.h"
 #include "since_last_plan.h"
 #include "sort_records.h"
 
@@ -126,8 +125,7 @@ ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current) {
     ArchiveReading out;
     out.header = current;
-    const OpenPort port(link, request.port);
-    const HeaderBlocks blocks = readHeaderBlocks(link, port, request.onHeaderBlock);
+    const HeaderBlocks blocks = readHeaderBlocks(link, request.onHeaderBlock);
     out.dumpBytes = blocks.dumpBytes;
     out.status = blocks.status;
     if (!out.status.ok())

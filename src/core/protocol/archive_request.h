@@ -16,10 +16,10 @@ namespace kelvo {
 
 class MeterLink;
 
-// What the user asked for. The interval of kind 2 is chosen before the port is touched.
+// What the user asked for of the meter. The interval of kind 2 is chosen before the port is
+// touched.
 struct ArchiveRequest {
     int kind = kAllDaily;
-    PortSpec port;
     QDate today = QDate::currentDate(); // the current date of kinds 1 and 2
     QDate from;
     QDate to;
@@ -58,11 +58,11 @@ struct ArchiveReading {
     bool joinsStoredHistory = false;
 };
 
-// Runs one request of the kind selector on one opening of its port: the header first, then the
-// archive of the kind. Kinds 3, 4 and 6 read the header only. Kind 8 reads the days since the
-// last stored day (or the whole memory, as a kind 0 archive). A cancel or
-// a lost port during the header read brings nothing back; during the archive it keeps the records
-// of the blocks received whole.
+// Runs one request of the kind selector through the port the caller holds open from its first
+// block to its last: the header first, then the archive of the kind. Kinds 3, 4 and 6 read the
+// header only. Kind 8 reads the days since the last stored day (or the whole memory, as a kind 0
+// archive). A cancel or a lost port during the header read brings nothing back; during the archive
+// it keeps the records of the blocks received whole.
 ArchiveReading runArchiveRequest(MeterLink& link, const ArchiveRequest& request,
                                  const MeterHeader& current);
 

@@ -1,6 +1,7 @@
 #include "device_search.h"
 
 #include "link/meter_link.h"
+#include "meter_line.h"
 #include "protocol/confirmed_send.h"
 
 namespace kelvo {
@@ -17,7 +18,7 @@ SearchResult searchMeter(MeterLink& link, const QList<PortSpec>& ports) {
     for (qsizetype i = 0; i < ports.size(); ++i) {
         if (link.cancelRequested())
             break;
-        const Status port = link.openPort(ports[i]);
+        const Status port = link.openPort(ports[i], kMeterLine);
         if (!port.ok()) {
             result.unavailablePorts << port;
             continue;

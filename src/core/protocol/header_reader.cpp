@@ -4,7 +4,6 @@
 
 #include "common/float_fields.h"
 #include "link/meter_link.h"
-#include "link/open_port.h"
 #include "meter_float.h"
 #include "protocol/confirmed_send.h"
 #include "record_decoder.h"
@@ -48,16 +47,12 @@ void readSensorFlags(MeterLink& link, HeaderBlocks& blocks) {
 
 } // namespace
 
-HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpSink& onBlock) {
+HeaderBlocks readHeaderBlocks(MeterLink& link, const DumpSink& onBlock) {
     const auto told = [&](const HeaderBlocks& blocks) {
         if (onBlock)
             onBlock(blocks.dumpBytes);
     };
     HeaderBlocks blocks;
-    blocks.status = port.status();
-    link.resetCounters();
-    if (!blocks.status.ok())
-        return blocks;
     Block block{};
     // The daily block only feeds the dump; the request reads it again for its pointer.
     if (readBlock(link, kDailyMemory, 0, block).ok())
@@ -76,11 +71,6 @@ HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpS
             readSensorFlags(link, blocks);
     }
     return blocks;
-}
-
-HeaderBlocks readHeaderBlocks(MeterLink& link, const PortSpec& port, const DumpSink& onBlock) {
-    const OpenPort open(link, port);
-    return readHeaderBlocks(link, open, onBlock);
 }
 
 void decodeHeaderBlock(const Block& block, MeterHeader& header) {

@@ -7,14 +7,12 @@
 #include <QString>
 
 #include "block_transfer.h"
-#include "link/port_spec.h"
 #include "meter_header.h"
 #include "raw_blocks.h"
 
 namespace kelvo {
 
 class MeterLink;
-class OpenPort;
 
 constexpr std::uint8_t kSensorFlagsCommand = '!';
 constexpr std::uint8_t kSensorFlagsSelect = 't';
@@ -38,12 +36,9 @@ struct HeaderBlocks {
 // the request's thread).
 using DumpSink = std::function<void(const DumpBytes& dump)>;
 
-// Resets the counters and reads block 0 of both memories and the sensor flags through `port`,
-// which stays open for what the request reads next; a port that did not open reads nothing.
-HeaderBlocks readHeaderBlocks(MeterLink& link, const OpenPort& port, const DumpSink& onBlock = {});
-
-// The same for a request of the header alone: opens the port, reads, closes it.
-HeaderBlocks readHeaderBlocks(MeterLink& link, const PortSpec& port, const DumpSink& onBlock = {});
+// Reads block 0 of both memories and the sensor flags through the port the caller holds open,
+// which stays open for what the request reads next.
+HeaderBlocks readHeaderBlocks(MeterLink& link, const DumpSink& onBlock = {});
 
 // Fills the header fields of `header` from the hourly memory's block 0; fields the block does
 // not carry keep their values.

@@ -5,8 +5,10 @@
 #include "keeping/stored_history_read.h"
 #include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "link/request_runner.h"
 #include "protocol/device_search.h"
+#include "protocol/meter_line.h"
 
 namespace kelvo {
 bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interval,
@@ -15,7 +17,6 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
         return false;
     ArchiveRequest request;
     request.kind = archiveKind_;
-    request.port = ports_.resolve(portName_);
     request.today = QDate::currentDate();
     if (interval) {
         request.from = interval->from;
@@ -25,8 +26,9 @@ bool ArchiveSession::startArchiveRead(const std::optional<DateInterval>& interva
     const MeterHeader current = header_;
     const int kind = archiveKind_;
     return runner_->start<ArchiveReading>(
-        [request, current, history = storedHistoryOf(dataFolder_)](MeterLink& link) {
-            return readJoiningStoredHistory(link, request, current, history);
+        [port = ports_.resolve(portName_), request, current,
+         history = storedHistoryOf(dataFolder_)](MeterLink& link) {
+            return readJoiningStoredHistory(link, port, request, current, history);
         },
         [this, kind](ArchiveReading reading) { finishArchiveRead(std::move(reading), kind); });
 }
@@ -53,7 +55,13 @@ bool ArchiveSession::startCurrentValuesRead(DumpSink onHeaderBlock) {
     const int kind = std::max(archiveKind_, 0);
     return runner_->start<HeaderBlocks>(
         [port, onHeaderBlock = std::move(onHeaderBlock)](MeterLink& link) {
-            return readHeaderBlocks(link, port, onHeaderBlock);
+            const OpenPort open(link, port, kMeterLine);
+            if (!open.status().ok()) {
+                HeaderBlocks unread;
+                unread.status = open.status();
+                return unread;
+            }
+            return readHeaderBlocks(link, onHeaderBlock);
         },
         [this, kind](const HeaderBlocks& blocks) { finishCurrentValuesRead(blocks, kind); });
 }

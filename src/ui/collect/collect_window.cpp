@@ -24,6 +24,7 @@
 #include "dialog_seam.h"
 #include "link/port_names.h"
 #include "link/port_probe.h"
+#include "protocol/meter_line.h"
 #include "session/archive_session.h"
 #include "storage/data_folder.h"
 #include "storage/safe_write.h"
@@ -170,7 +171,7 @@ QMenu* CollectWindow::createPortMenu() {
         for (QAction* action : menu->actions()) {
             if (!comPortNames().contains(action->text()))
                 continue;
-            const PortProbe probe = probePort(session_.ports().resolve(action->text()));
+            const PortProbe probe = probePort(session_.ports().resolve(action->text()), kMeterLine);
             action->setEnabled(probe.available);
             action->setToolTip(probe.available ? action->text() : probe.reason);
         }

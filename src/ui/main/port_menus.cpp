@@ -5,6 +5,7 @@
 
 #include "link/port_names.h"
 #include "link/port_probe.h"
+#include "protocol/meter_line.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -64,7 +65,8 @@ void PortMenus::probePorts() {
     // each time a menu opens would only be in the way.
     const QList<QAction*> ports = portActions_->actions();
     for (int port = 1; port <= ports.size(); ++port) {
-        const PortProbe probe = probePort(session_.ports().resolve(comPortNames().value(port - 1)));
+        const PortProbe probe =
+            probePort(session_.ports().resolve(comPortNames().value(port - 1)), kMeterLine);
         ports[port - 1]->setEnabled(probe.available);
         ports[port - 1]->setToolTip(probe.available ? ports[port - 1]->text() : probe.reason);
     }
