@@ -143,8 +143,9 @@ QStringList firstSchemaContent() {
 class ArchiveDatabaseTest : public QObject {
     Q_OBJECT
 
-    DatabaseEngines engines_;
-    // The database of the case running: new and empty for each.
+    // Every case closes its connections before the next: one database, emptied for each.
+    DatabaseEngines engines_{DatabaseEngines::Server::Shared, DatabaseEngines::Databases::Emptied};
+    // The database of the case running: empty for each.
     DatabaseTarget target_;
 
     bool onPostgres() const { return target_.isPostgres(); }

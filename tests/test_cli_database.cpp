@@ -38,7 +38,8 @@ const QString kNotStored = QStringLiteral("Архив сохранен в фай
 class CliDatabaseTest : public QObject {
     Q_OBJECT
 
-    DatabaseEngines engines_;
+    // Every kelvo-cli of a case has ended before the next case: one database, emptied for each.
+    DatabaseEngines engines_{DatabaseEngines::Server::Shared, DatabaseEngines::Databases::Emptied};
     DatabaseTarget target_;
 
     bool onPostgres() const { return target_.isPostgres(); }
@@ -236,11 +237,13 @@ private slots:
             writeDataFile(shared, QStringLiteral("s%1.kvd").arg(file),
                           headerOf(5000 + file, 0, Variant::R2K), sampleRecords(60));
         const QString database = target_.path;
+        constexpr int kImporters = 4;
         std::vector<CliCall> calls;
+        calls.reserve(cards.size() + kImporters);
         for (const auto& card : cards)
             calls.push_back({{"card", "read", "2", "--save", "--data-dir", data.path(), "--reader",
                               card->path(), "--database", database}});
-        for (int importer = 0; importer < 4; ++importer) {
+        for (int importer = 0; importer < kImporters; ++importer) {
             const QString own = QDir(data.path()).filePath(QStringLiteral("own%1").arg(importer));
             QVERIFY(QDir().mkpath(own));
             for (int file = 0; file < kFilesEach; ++file)

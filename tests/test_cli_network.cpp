@@ -6,13 +6,58 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "keeping/keep_reading.h"
+#include "keeping/stored_history_read.h"
+#include "link/link_messages.h"
+#include "link/port_names.h"
+#include "protocol/archive_request.h"
+#include "protocol/device_search.h"
+#include "protocol/header_reader.h"
+#include "protocol/variant.h"
+#include "sim/simulated_backend.h"
+#include "storage/record_entry.h"
+#include "support/meter_images.h"
+#include "support/served_meter.h"
 #include "support/sim_process.h"
+#include "support/unpaced_port.h"
 
+using namespace kelvo;
 using namespace kelvo::test;
 
 namespace {
 
 constexpr int kTimeoutMs = 120000;
+const QDate kToday(2026, 12, 12);
+
+// The requests each command makes.
+enum class Request { Read, SinceLast, Current, Search };
+
+// The records as a data file keeps them, byte for byte.
+QByteArray entries(const RecordList& records) {
+    QByteArray bytes;
+    for (const auto& record : records)
+        bytes += encodeRecordEntry(*record);
+    return bytes;
+}
+
+// The meter of the connection counts: "--today 12.12.2026 --days 5 --number 4242".
+MeterImages networkMeterImages() {
+    return meterImages(Variant::R1K, kToday, 5, 240, 4242);
+}
+
+// The whole daily archive of that meter, read and saved in `folder` as `read --kind 0 --save`
+// saves it, for a read since the last one to go on from.
+bool saveEarlierRead(const DataFolder& folder) {
+    MeterLink link(std::make_unique<SimulatedBackend>(
+        std::make_shared<SimulatedMeter>(networkMeterImages(), FaultPlan{})));
+    ArchiveRequest request;
+    request.port = testPort(QStringLiteral("COM1"));
+    const ArchiveReading reading = runArchiveRequest(link, request, {});
+    return reading.status.ok() && keepReading({folder}, {reading.header, reading.records, kAllDaily,
+                                                         &reading.rawBlocks, ReadSource::Port})
+                                      .status()
+                                      .ok();
+}
 
 // A loopback port that nobody listens on: it was free a moment ago.
 quint16 freePort() {
@@ -73,6 +118,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Request)
+
 class CliNetworkTest : public QObject {
     Q_OBJECT
 
@@ -84,35 +131,76 @@ class CliNetworkTest : public QObject {
 
 private slots:
     // The same records through a converter in either mode as through a serial line, for every
-    // variant and archive kind, with and without a noisy line.
+    // variant and archive kind, with and without a noisy line: in the process, through the
+    // program's own ports.
     void sameRecordsAsSerial_data() {
-        QTest::addColumn<QString>("variant");
-        QTest::addColumn<QStringList>("read");
-        QTest::addColumn<QStringList>("faults");
-        const QStringList noisy{"--bad-echo-every", "6", "--corrupt-once"};
-        const QStringList kinds[] = {
-            {"--kind", "0"},
-            {"--kind", "1", "--today", "03.12.2026"},
-            {"--kind", "2", "--from", "10.12.2026", "--to", "11.12.2026", "--today", "12.12.2026"},
-            {"--kind", "5"},
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("noisy");
+        struct Kind {
+            int kind;
+            QDate today;
+            QDate from;
+            QDate to;
+        };
+        const Kind kinds[] = {
+            {kAllDaily, kToday, {}, {}},
+            {kDailyCurrentMonth, QDate(2026, 12, 3), {}, {}},
+            {kDailyInterval, kToday, QDate(2026, 12, 10), QDate(2026, 12, 11)},
+            {kAllHourly, kToday, {}, {}},
         };
         int row = 0;
-        for (const char* variant : {"R1K", "R2K", "R3K"}) {
-            for (const QStringList& kind : kinds) {
-                const bool faulty = row++ % 2 == 1;
-                QTest::addRow("%s %s%s", variant, qPrintable(kind.join(' ')),
-                              faulty ? ", noisy" : "")
-                    << variant << kind << (faulty ? noisy : QStringList());
+        for (const Variant variant : kVariants) {
+            for (const Kind& kind : kinds) {
+                const bool noisy = row++ % 2 == 1;
+                QTest::addRow("%s kind %d%s", qPrintable(variantName(variant)), kind.kind,
+                              noisy ? ", noisy" : "")
+                    << int(variant) << kind.kind << kind.today << kind.from << kind.to << noisy;
             }
         }
     }
     void sameRecordsAsSerial() {
-        QFETCH(QString, variant);
-        QFETCH(QStringList, read);
-        QFETCH(QStringList, faults);
-        const QStringList meter = QStringList{"--variant", variant, "--today", "12.12.2026",
-                                              "--days",    "5",     "--hours", "3"} +
-                                  faults;
+        QFETCH(int, variant);
+        QFETCH(int, kind);
+        QFETCH(QDate, today);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, noisy);
+        const MeterImages images = meterImages(Variant(variant), kToday, 5, 3, 1234);
+        FaultPlan faults;
+        if (noisy) {
+            faults.badEchoEvery = 6;
+            faults.corruptOnce = true;
+        }
+        ArchiveRequest request;
+        request.kind = kind;
+        request.today = today;
+        request.from = from;
+        request.to = to;
+        QByteArray serial;
+        for (const QString listen : {"", "socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"}) {
+            ServedMeter meter(std::make_unique<SimulatedMeter>(images, faults), listen);
+            QVERIFY(!meter.port().isEmpty());
+            request.port = testPort(QStringLiteral("COM1"), meter.port());
+            const ArchiveReading reading = runArchiveRequest(*unpacedLink(), request, {});
+            QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
+            if (listen.isEmpty()) {
+                QVERIFY(!reading.records.empty());
+                serial = entries(reading.records);
+            } else {
+                QCOMPARE(entries(reading.records), serial);
+            }
+        }
+    }
+
+    // The command line's way to the same, one noisy read through each.
+    void sameOutputAsSerial() {
+        const QStringList meter{"--variant",        "R2K", "--today",       "12.12.2026",
+                                "--days",           "5",   "--hours",       "3",
+                                "--bad-echo-every", "6",   "--corrupt-once"};
         SimProcess serial(meter);
         SimProcess raw(meter + QStringList{"--listen", "socket://127.0.0.1:0"});
         SimProcess rfc2217(meter + QStringList{"--listen", "rfc2217://127.0.0.1:0"});
@@ -120,12 +208,13 @@ private slots:
         QVERIFY(rfc2217.path().startsWith("rfc2217://127.0.0.1:"));
         // Three reads and three simulators share the machine with whatever else runs: a byte
         // late under load must not pass for a silent line.
-        const QStringList command =
-            QStringList{"read"} + read + QStringList{"--byte-timeout", "3000", "--port", "COM1"};
+        const QStringList command{"read", "--kind",     "2",       "--from",     "10.12.2026",
+                                  "--to", "11.12.2026", "--today", "12.12.2026", "--byte-timeout",
+                                  "3000", "--port",     "COM1"};
         const std::vector<CliRun> runs = runClisAtOnce(
             {{command, serial.path()}, {command, raw.path()}, {command, rfc2217.path()}});
         QCOMPARE(runs[0].exitCode, 0);
-        QVERIFY(lines(runs[0].out).size() > 1);
+        QCOMPARE(lines(runs[0].out).size(), 3);
         for (std::size_t i = 1; i < runs.size(); ++i) {
             QVERIFY2(runs[i].exitCode == 0, qPrintable(runs[i].err));
             QCOMPARE(runs[i].out, runs[0].out);
@@ -134,43 +223,92 @@ private slots:
 
     // A converter is connected to once per request, in either mode: for the header and the
     // whole archive, for the header and the days since the last stored read, for the header
-    // alone, for a search's try of the port.
+    // alone, for a search's try of the port. In the process, each as its command asks it.
     void oneConnectionPerRequest_data() {
         QTest::addColumn<QString>("listen");
-        QTest::addColumn<QStringList>("command");
-        QTest::addColumn<bool>("earlierRead"); // saved in the data folder before the command
-        const QStringList sinceLast{"read",       "--since-last", "--today",
-                                    "12.12.2026", "--port",       "COM1"};
+        QTest::addColumn<Request>("request");
         for (const char* listen : {"socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"}) {
             const QByteArray mode = QByteArray(listen).split(':').first();
-            QTest::addRow("%s, read --kind 0", mode.constData())
-                << listen << QStringList{"read", "--kind", "0", "--port", "COM1"} << false;
-            QTest::addRow("%s, read --since-last", mode.constData()) << listen << sinceLast << true;
-            QTest::addRow("%s, current", mode.constData())
-                << listen << QStringList{"current", "--port", "COM1"} << false;
-            QTest::addRow("%s, search", mode.constData())
-                << listen << QStringList{"search"} << false;
+            QTest::addRow("%s, read --kind 0", mode.constData()) << listen << Request::Read;
+            QTest::addRow("%s, read --since-last", mode.constData())
+                << listen << Request::SinceLast;
+            QTest::addRow("%s, current", mode.constData()) << listen << Request::Current;
+            QTest::addRow("%s, search", mode.constData()) << listen << Request::Search;
         }
     }
     void oneConnectionPerRequest() {
         QFETCH(QString, listen);
-        QFETCH(QStringList, command);
-        QFETCH(bool, earlierRead);
-        const QStringList meter{"--today", "12.12.2026", "--days", "5", "--number", "4242"};
-        // The default data folder, KELDATA, is made here.
+        QFETCH(Request, request);
         QTemporaryDir folder;
-        if (earlierRead) {
-            SimProcess serial(meter);
-            const CliRun saved = runCli({"read", "--kind", "0", "--save", "--port", "COM1"},
-                                        serial.path(), folder.path());
-            QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+        const DataFolder data(folder.path());
+        if (request == Request::SinceLast)
+            QVERIFY(saveEarlierRead(data));
+        ServedMeter network(std::make_unique<SimulatedMeter>(networkMeterImages(), FaultPlan{}),
+                            listen);
+        QVERIFY(!network.port().isEmpty());
+        const PortTable ports = testPorts(network.port());
+        const auto link = unpacedLink();
+        switch (request) {
+        case Request::Read:
+        case Request::SinceLast: {
+            ArchiveRequest read;
+            read.kind = request == Request::Read ? kAllDaily : kDailySinceLastRead;
+            read.today = kToday;
+            read.port = ports.resolve(QStringLiteral("COM1"));
+            const ArchiveReading reading =
+                readJoiningStoredHistory(*link, read, MeterHeader{}, storedHistoryOf(data));
+            QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
+            // A read since the last one took the days since the stored read, not the whole
+            // archive.
+            QVERIFY2(!reading.notes.join('\n').contains("весь архив"),
+                     qPrintable(reading.notes.join('\n')));
+            break;
         }
-        SimProcess network(meter + QStringList{"--listen", listen});
-        const CliRun run = runCli(command, network.path(), folder.path());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        // A read since the last one took the days since the stored read, not the whole archive.
-        QVERIFY2(!run.err.contains("весь архив"), qPrintable(run.err));
-        QCOMPARE(network.stop(), QStringLiteral("Подключение 1\n"));
+        case Request::Current: {
+            const HeaderBlocks blocks = readHeaderBlocks(*link, ports.resolve("COM1"));
+            QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));
+            break;
+        }
+        case Request::Search: {
+            QList<PortSpec> all;
+            for (const QString& name : comPortNames())
+                all << ports.resolve(name);
+            QCOMPARE(searchMeter(*link, all).portNumber, 1);
+            break;
+        }
+        }
+        network.stop();
+        QCOMPARE(network.connections(), 1);
+    }
+
+    // The command line's way to the same: each command, the modes taking turns, all at once.
+    void oneConnectionPerCommand() {
+        // The default data folder, KELDATA, is the one where the read since the last looks.
+        QTemporaryDir folder;
+        QVERIFY(saveEarlierRead(DataFolder(folder.filePath("KELDATA"))));
+        const QStringList meter{"--today", "12.12.2026", "--days", "5", "--number", "4242"};
+        const QStringList listens{"socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"};
+        const QList<QStringList> commands{
+            {"read", "--kind", "0", "--port", "COM1"},
+            {"read", "--since-last", "--today", "12.12.2026", "--port", "COM1"},
+            {"current", "--port", "COM1"},
+            {"search"},
+        };
+        std::vector<std::unique_ptr<SimProcess>> networks;
+        std::vector<CliCall> calls;
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            networks.push_back(
+                std::make_unique<SimProcess>(meter + QStringList{"--listen", listens[i % 2]}));
+            calls.push_back({commands[i], networks.back()->path(), folder.path()});
+        }
+        const std::vector<CliRun> runs = runClisAtOnce(calls);
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            const CliRun& run = runs[std::size_t(i)];
+            const QString name = commands[i].join(' ');
+            QVERIFY2(run.exitCode == 0, qPrintable(name + ": " + run.err));
+            QVERIFY2(!run.err.contains("весь архив"), qPrintable(name + ": " + run.err));
+            QCOMPARE(networks[std::size_t(i)]->stop(), QStringLiteral("Подключение 1\n"));
+        }
     }
 
     // The URL itself may be the port, and `current` reads through it as `read` does.
@@ -195,12 +333,37 @@ private slots:
     }
 
     // A converter that goes away mid-read ends the read as a lost port; the rows that came are
-    // shown and saved.
+    // kept and saved. In the process, the converter hangs up after the header and three blocks
+    // of the archive.
     void droppedConnectionKeepsRows_data() { addListenRows(); }
     void droppedConnectionKeepsRows() {
         QFETCH(QString, listen);
+        FaultPlan faults;
+        faults.hangUpAfterBlocks = 5;
+        ServedMeter network(std::make_unique<SimulatedMeter>(
+                                meterImages(Variant::R1K, kToday, 60, 400, 1234), faults),
+                            listen);
+        QVERIFY(!network.port().isEmpty());
+        ArchiveRequest request;
+        request.kind = kAllHourly;
+        request.port = testPort(QStringLiteral("COM1"), network.port());
+        const ArchiveReading reading = runArchiveRequest(*unpacedLink(), request, {});
+        QCOMPARE(reading.status.code(), StatusCode::PortLost);
+        QCOMPARE(statusMessage(reading.status).text,
+                 QStringLiteral("Связь с портом COM1 потеряна: соединение разорвано."));
+        QVERIFY(!reading.records.empty());
         QTemporaryDir root;
-        SimProcess network({"--hours", "400", "--line-rate", "--listen", listen});
+        const KeptReading kept =
+            keepReading({DataFolder(root.path())}, {reading.header, reading.records, kAllHourly,
+                                                    &reading.rawBlocks, ReadSource::Port});
+        QVERIFY2(kept.status().ok(), qPrintable(kept.status().cause()));
+        QCOMPARE(dataFiles(root.path()).size(), 1);
+    }
+
+    // The command line's way to the same: the converter's process killed in mid-read.
+    void killedConverterKeepsRows() {
+        QTemporaryDir root;
+        SimProcess network({"--hours", "400", "--line-rate", "--listen", "socket://127.0.0.1:0"});
         const std::unique_ptr<QProcess> read = startCliProcess(
             {"read", "--kind", "5", "--save", "--data-dir", root.path(), "--port", "COM1"},
             network.path());
@@ -226,8 +389,11 @@ private slots:
     void clientHangingUpMidAnswer_data() { addListenRows(); }
     void clientHangingUpMidAnswer() {
         QFETCH(QString, listen);
-        SimProcess network({"--number", "4242", "--line-rate", "--listen", listen});
-        const quint16 port = quint16(network.path().section(':', -1).toInt());
+        ServedMeter network(std::make_unique<SimulatedMeter>(
+                                meterImages(Variant::R1K, kToday, 60, 240, 4242), FaultPlan{}),
+                            listen, LinePace{.lineRate = true, .latencyMs = 0});
+        QVERIFY(!network.port().isEmpty());
+        const quint16 port = quint16(network.port().section(':', -1).toInt());
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(client.waitForConnected(kTimeoutMs));
@@ -235,9 +401,12 @@ private slots:
         client.write(QByteArray(64, 'R'));
         QVERIFY(client.waitForReadyRead(kTimeoutMs));
         client.abort();
-        const CliRun run = runCli({"current", "--port", network.path()});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY2(run.out.contains("meterNumber\t4242\n"), qPrintable(run.out));
+        const HeaderBlocks blocks =
+            readHeaderBlocks(*unpacedLink(), testPort(QStringLiteral("COM1"), network.port()));
+        QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));
+        MeterHeader header;
+        applyHeaderBlocks(blocks, header);
+        QCOMPARE(header.meterNumber, 4242);
     }
 
     void usageErrors_data() {
@@ -275,24 +444,33 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
-    // A real converter's software: ser2net in "TCP server" mode in front of the meter's line.
+    // A real converter's software: ser2net in "TCP server" mode in front of the meter's line,
+    // read through in the process.
     void throughSer2net() {
         QVERIFY2(!Ser2net::program().isEmpty(),
                  "ser2net is not installed: scripts/setup installs it");
-        SimProcess serial({"--variant", "R2K", "--today", "12.12.2026", "--days", "5",
-                           "--bad-echo-every", "6", "--corrupt-once"});
-        Ser2net converter(serial.path(), freePort());
+        const MeterImages images = meterImages(Variant::R2K, kToday, 5, 240, 1234);
+        FaultPlan noisy;
+        noisy.badEchoEvery = 6;
+        noisy.corruptOnce = true;
+        ServedMeter serial(std::make_unique<SimulatedMeter>(images, noisy), QString());
+        QVERIFY(!serial.port().isEmpty());
+        Ser2net converter(serial.port(), freePort());
         QTRY_VERIFY_WITH_TIMEOUT(!converter.running() ||
                                      listening(quint16(converter.url().section(':', -1).toInt())),
                                  kTimeoutMs);
         QVERIFY(converter.running());
-        SimProcess direct({"--variant", "R2K", "--today", "12.12.2026", "--days", "5"});
-        const std::vector<CliRun> runs =
-            runClisAtOnce({{{"read", "--kind", "0", "--port", "COM1"}, converter.url()},
-                           {{"read", "--kind", "0", "--port", "COM1"}, direct.path()}});
-        QCOMPARE(runs[0].exitCode, 0);
-        QCOMPARE(lines(runs[0].out).size(), 6);
-        QCOMPARE(runs[0].out, runs[1].out);
+        ServedMeter direct(std::make_unique<SimulatedMeter>(images, FaultPlan{}), QString());
+        QVERIFY(!direct.port().isEmpty());
+        ArchiveRequest request;
+        request.port = testPort(QStringLiteral("COM1"), converter.url());
+        const ArchiveReading through = runArchiveRequest(*unpacedLink(), request, {});
+        QVERIFY2(through.status.ok(), qPrintable(statusMessage(through.status).text));
+        request.port = testPort(QStringLiteral("COM1"), direct.port());
+        const ArchiveReading straight = runArchiveRequest(*unpacedLink(), request, {});
+        QVERIFY2(straight.status.ok(), qPrintable(statusMessage(straight.status).text));
+        QCOMPARE(int(through.records.size()), 5);
+        QCOMPARE(entries(through.records), entries(straight.records));
     }
 };
 

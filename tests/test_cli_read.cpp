@@ -6,7 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "keeping/keep_reading.h"
+#include "link/meter_link.h"
+#include "protocol/archive_kind.h"
+#include "protocol/archive_request.h"
+#include "protocol/variant.h"
+#include "sim/simulated_backend.h"
 #include "storage/data_file_io.h"
+#include "support/meter_images.h"
 #include "support/sim_process.h"
 
 using namespace kelvo::test;
@@ -16,6 +23,27 @@ namespace {
 const QString kColumns = QStringLiteral(
     "dateText\tstatusByte\theat1\theat2\ttemp1\ttemp2\ttemp3\ttemp4\tvolume1\tvolume2\tvolume3\t"
     "volume4\tambientTemp\tbatteryVolts");
+
+// What `read --kind 2 --from FROM --to TO --today 12.12.2026 --save --data-dir FOLDER` saves
+// of the meter "--today 12.12.2026 --days 40", read and kept in the process.
+bool saveInterval(const QString& folder, const QDate& from, const QDate& to) {
+    using namespace kelvo;
+    const QDate today(2026, 12, 12);
+    MeterLink link(std::make_unique<SimulatedBackend>(std::make_shared<SimulatedMeter>(
+        meterImages(Variant::R1K, today, 40, 240, 1234), FaultPlan{})));
+    ArchiveRequest request;
+    request.kind = kDailyInterval;
+    request.port = testPort(QStringLiteral("COM1"));
+    request.today = today;
+    request.from = from;
+    request.to = to;
+    const ArchiveReading reading = runArchiveRequest(link, request, {});
+    return reading.status.ok() &&
+           keepReading({DataFolder(folder)}, {reading.header, reading.records, kDailyInterval,
+                                              &reading.rawBlocks, ReadSource::Port})
+               .status()
+               .ok();
+}
 
 } // namespace
 
@@ -143,16 +171,27 @@ private slots:
 
     // With nothing saved the whole memory is read; a later read joins the saved days to the
     // new ones. Either way the output is what `read --kind 0` prints of a memory that holds
-    // every saved day, and --save adds a kind 0 file beside the older one.
+    // every saved day, and --save adds a kind 0 file beside the older one. The three reads
+    // wait on meters of their own, side by side; the older file is saved in the process.
     void sinceLastJoinsTheSavedRead() {
-        SimProcess sim({"--today", "12.12.2026", "--days", "40"});
+        const QStringList meter{"--today", "12.12.2026", "--days", "40"};
         QTemporaryDir data;
-        const QStringList sinceLast{"read",       "--since-last", "--today", "12.12.2026",
-                                    "--data-dir", data.path(),    "--port",  "COM1"};
-        const CliRun whole = runCli({"read", "--kind", "0", "--port", "COM1"}, sim.path());
+        QTemporaryDir empty;
+        QVERIFY(saveInterval(data.path(), QDate(2026, 11, 1), QDate(2026, 12, 5)));
+        const QStringList sinceLast{"read", "--since-last", "--today", "12.12.2026"};
+        SimProcess wholeMeter(meter);
+        SimProcess nothingSavedMeter(meter);
+        SimProcess joinedMeter(meter);
+        const std::vector<CliRun> runs = runClisAtOnce(
+            {{{"read", "--kind", "0", "--port", "COM1"}, wholeMeter.path()},
+             {sinceLast + QStringList{"--data-dir", empty.path(), "--port", "COM1"},
+              nothingSavedMeter.path()},
+             {sinceLast + QStringList{"--save", "--data-dir", data.path(), "--port", "COM1"},
+              joinedMeter.path()}});
+        const CliRun& whole = runs[0];
         QCOMPARE(whole.exitCode, 0);
 
-        const CliRun nothingSaved = runCli(sinceLast, sim.path());
+        const CliRun& nothingSaved = runs[1];
         QCOMPARE(nothingSaved.exitCode, 0);
         QCOMPARE(nothingSaved.out, whole.out);
         QVERIFY2(lines(nothingSaved.err)
@@ -160,12 +199,7 @@ private slots:
                                "архив."),
                  qPrintable(nothingSaved.err));
 
-        const CliRun saved =
-            runCli({"read", "--kind", "2", "--from", "01.11.2026", "--to", "05.12.2026", "--today",
-                    "12.12.2026", "--save", "--data-dir", data.path(), "--port", "COM1"},
-                   sim.path());
-        QCOMPARE(saved.exitCode, 0);
-        const CliRun joined = runCli(sinceLast + QStringList{"--save"}, sim.path());
+        const CliRun& joined = runs[2];
         QVERIFY2(joined.exitCode == 0, qPrintable(joined.err));
         QCOMPARE(joined.out, whole.out);
         QVERIFY2(!joined.err.contains("Сохраненн") && !joined.err.contains("отличается"),

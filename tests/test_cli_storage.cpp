@@ -28,8 +28,9 @@ private slots:
     void readSaveShowAndTree() {
         QTemporaryDir root;
         const QString data = root.filePath("archives/KELDATA");
-        SimProcess sim(
-            {"--today", "12.12.2026", "--days", "3", "--hours", "30", "--number", "4242"});
+        const QStringList meter{"--today", "12.12.2026", "--days",   "3",
+                                "--hours", "30",         "--number", "4242"};
+        SimProcess sim(meter);
         const CliRun daily = runCli(
             {"read", "--kind", "0", "--save", "--data-dir", data, "--port", "COM1"}, sim.path());
         QCOMPARE(daily.exitCode, 0);
@@ -42,13 +43,20 @@ private slots:
         const QByteArray dailyBytes = readBytes(dailyPath);
         QCOMPARE(dailyBytes.size(), 112 + 3 * 68);
 
-        const CliRun again = runCli(
-            {"read", "--kind", "0", "--save", "--data-dir", data, "--port", "COM1"}, sim.path());
+        // The reads after the first, each against a meter like it, side by side.
+        SimProcess hourlySim(meter);
+        SimProcess headerSim(meter);
+        const std::vector<CliRun> later = runClisAtOnce(
+            {{{"read", "--kind", "0", "--save", "--data-dir", data, "--port", "COM1"}, sim.path()},
+             {{"read", "--kind", "5", "--save", "--data-dir", data, "--port", "COM1"},
+              hourlySim.path()},
+             {{"read", "--kind", "4", "--save", "--data-dir", data, "--port", "COM1"},
+              headerSim.path()}});
+        const CliRun& again = later[0];
         QCOMPARE(again.exitCode, 0);
         QVERIFY(savedPath(again) != dailyPath); // "-2" within the same minute, never replaced
         QCOMPARE(readBytes(dailyPath), dailyBytes);
-        const CliRun hourly = runCli(
-            {"read", "--kind", "5", "--save", "--data-dir", data, "--port", "COM1"}, sim.path());
+        const CliRun& hourly = later[1];
         QCOMPARE(hourly.exitCode, 0);
         QVERIFY(savedPath(hourly).endsWith("h.kvd"));
 
@@ -84,8 +92,7 @@ private slots:
         QCOMPARE(files, sorted);
         QVERIFY(files.contains(QFileInfo(dailyPath).fileName()));
 
-        const CliRun headerOnly = runCli(
-            {"read", "--kind", "4", "--save", "--data-dir", data, "--port", "COM1"}, sim.path());
+        const CliRun& headerOnly = later[2];
         QCOMPARE(headerOnly.exitCode, 1);
         QVERIFY(headerOnly.err.contains("Нет данных для сохранения"));
         QCOMPARE(QDir(data).entryList({"*.kvd"}, QDir::Files).size(), 3);

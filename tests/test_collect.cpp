@@ -16,8 +16,12 @@
 #include "collect/collect_engine.h"
 #include "collect/collect_list.h"
 #include "collect/collect_run.h"
+#include "link/meter_link.h"
+#include "protocol/archive_request.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
+#include "storage/data_file_io.h"
+#include "storage/record_entry.h"
 #include "support/meter_images.h"
 #include "support/port_mapping.h"
 #include "support/sim_process.h"
@@ -59,6 +63,25 @@ QList<QStringList> reportRows(const QString& path) {
 
 QStringList dataFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.kvd")}, QDir::Files, QDir::Name);
+}
+
+// The records a read of `kind` brings from a meter of `images`, read in the process.
+RecordList readRecords(const MeterImages& images, int kind) {
+    MeterLink link(
+        std::make_unique<SimulatedBackend>(std::make_shared<SimulatedMeter>(images, FaultPlan{})));
+    ArchiveRequest request;
+    request.kind = kind;
+    request.port = test::testPort(QStringLiteral("COM1"));
+    ArchiveReading reading = runArchiveRequest(link, request, {});
+    return reading.status.ok() ? std::move(reading.records) : RecordList();
+}
+
+// The records as the data file keeps them, byte for byte.
+QByteArray entries(const RecordList& records) {
+    QByteArray bytes;
+    for (const auto& record : records)
+        bytes += encodeRecordEntry(*record);
+    return bytes;
 }
 
 // Runs an engine to its end and gives its rows; every line's state as it changed is kept.
@@ -348,6 +371,8 @@ private slots:
         const QStringList meters{"1001", "2002", "1001"};
         const QStringList kinds{"0", "5", "5"};
         const QStringList notes{"подвал & <щит>", "крыша", ""};
+        const MeterImages firstImages = meterImages(Variant::R1K, kToday, 4, 30, 1001);
+        const MeterImages secondImages = meterImages(Variant::R2K, kToday, 6, 50, 2002);
         for (int i = 0; i < 3; ++i) {
             const QStringList& row = rows[i];
             QCOMPARE(row.size(), 12);
@@ -360,12 +385,15 @@ private slots:
                      qPrintable(row[8]));
             QCOMPARE(row[10], QString());
             QCOMPARE(row[11], notes[i]);
-            // What was saved is what `read` of the same kind prints.
-            const CliRun read = runCli({"read", "--kind", kinds[i], "--port", row[1]});
-            const CliRun shown = runCli({"show", row[9]});
-            QCOMPARE(shown.exitCode, 0);
-            QCOMPARE(shown.out, read.out);
-            QCOMPARE(row[5].toInt(), lines(read.out).size() - 1);
+            // What was saved is what a read of the same kind brings from the line's meter, read
+            // again in the process.
+            QCOMPARE(row[1], i == 1 ? second.path() : first.path());
+            const RecordList read =
+                readRecords(i == 1 ? secondImages : firstImages, kinds[i].toInt());
+            const Result<StoredArchive> saved = loadArchive(row[9]);
+            QVERIFY2(saved.ok(), qPrintable(saved.status.cause()));
+            QCOMPARE(entries(saved.value.records), entries(read));
+            QCOMPARE(row[5].toInt(), int(read.size()));
         }
 
         // Every saved read is in the data folder's database as well.

@@ -196,7 +196,8 @@ Q_DECLARE_METATYPE(ReadFile)
 class ReadOrderTest : public QObject {
     Q_OBJECT
 
-    DatabaseEngines engines_;
+    // Every case closes its database before the next: one database, emptied for each.
+    DatabaseEngines engines_{DatabaseEngines::Server::Shared, DatabaseEngines::Databases::Emptied};
 
 private slots:
     // Each case: the reads, the changes every way of bringing them in must keep, as

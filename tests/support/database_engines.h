@@ -4,6 +4,9 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +25,15 @@ namespace kelvo::test {
 class DatabaseEngines {
 public:
     enum class Server { Shared, Own };
-    explicit DatabaseEngines(Server server = Server::Shared) : serverKind_(server) {}
+    // How each case gets its PostgreSQL database: a new one (NewEach), or the test's one
+    // database emptied for it (Emptied), its public schema dropped with every table in it and
+    // made anew. A new database is a copy of the template, a tenth of a second or more; emptying
+    // takes milliseconds, for a test that makes dozens. Only for a test that has closed every
+    // connection to a case's database before the next case asks for one.
+    enum class Databases { NewEach, Emptied };
+    explicit DatabaseEngines(Server server = Server::Shared,
+                             Databases databases = Databases::NewEach)
+        : serverKind_(server), databasesKind_(databases) {}
 
     static constexpr char kSqlite[] = "sqlite";
     static constexpr char kPostgres[] = "postgresql";
@@ -50,10 +61,12 @@ public:
                 return false;
             }
         }
-        // Test programs run side by side on a shared server: the process's number keeps their
-        // databases apart.
-        const QString name =
-            QStringLiteral("p%1_case%2").arg(QCoreApplication::applicationPid()).arg(++databases_);
+        if (databasesKind_ == Databases::Emptied && databases_ > 0) {
+            const QString name = databaseName(databases_);
+            target = {false, server_->uri(name)};
+            return emptyDatabase(name, error);
+        }
+        const QString name = databaseName(++databases_);
         if (!server_->createDatabase(name, error))
             return false;
         target = {false, server_->uri(name)};
@@ -79,8 +92,40 @@ public:
     bool ownsServer() const { return serverKind_ == Server::Own; }
 
 private:
+    // Test programs run side by side on a shared server: the process's number keeps their
+    // databases apart.
+    static QString databaseName(int number) {
+        return QStringLiteral("p%1_case%2").arg(QCoreApplication::applicationPid()).arg(number);
+    }
+
+    bool emptyDatabase(const QString& name, QString& error) const {
+        const QString connection = QStringLiteral("kelvo-test-emptying");
+        bool emptied = false;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+            database.setHostName(server_->socketFolder());
+            database.setUserName(QLatin1String(PostgresServer::kUser));
+            database.setDatabaseName(name);
+            if (!database.open()) {
+                error = database.lastError().text();
+            } else {
+                QSqlQuery query(database);
+                // A connection of the case before that still held a table would otherwise keep
+                // the test waiting for good.
+                emptied = query.exec(QStringLiteral("SET lock_timeout = '10s'")) &&
+                          query.exec(QStringLiteral("DROP SCHEMA public CASCADE")) &&
+                          query.exec(QStringLiteral("CREATE SCHEMA public"));
+                if (!emptied)
+                    error = query.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return emptied;
+    }
+
     std::unique_ptr<QTemporaryDir> folder_;
     Server serverKind_;
+    Databases databasesKind_;
     std::unique_ptr<PostgresServer> server_;
     int databases_ = 0;
 };

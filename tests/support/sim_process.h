@@ -114,6 +114,7 @@ inline CliRun runCli(const QStringList& arguments,
 struct CliCall {
     QStringList arguments;
     QString com1 = QStringLiteral("/nonexistent/com1");
+    QString workingDirectory = QString();
 };
 
 // Runs every call at once and gives their results in the same order. Reads against a meter
@@ -122,7 +123,7 @@ struct CliCall {
 inline std::vector<CliRun> runClisAtOnce(const std::vector<CliCall>& calls) {
     std::vector<std::unique_ptr<QProcess>> clis;
     for (const CliCall& call : calls)
-        clis.push_back(startCliProcess(call.arguments, call.com1));
+        clis.push_back(startCliProcess(call.arguments, call.com1, call.workingDirectory));
     // A process still running when the limit runs out gives an exit code of -1 below.
     (void)QTest::qWaitFor(
         [&] {
