@@ -20,10 +20,10 @@
 #include <QThread>
 
 #include "link/any_port_backend.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
 #include "link/port_table.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/block_transfer.h"
 #include "sim/meter_images.h"

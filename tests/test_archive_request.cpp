@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "common/read_time.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/sort_records.h"
 #include "support/meter_images.h"

@@ -16,6 +16,7 @@
 #include "collect/collect_engine.h"
 #include "collect/collect_list.h"
 #include "collect/collect_run.h"
+#include "messages/status_messages.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
 #include "support/meter_images.h"
@@ -549,12 +550,12 @@ private slots:
         QCOMPARE(int(written.size()), 2);
         QCOMPARE(written[0].path, paths.tsv);
         QCOMPARE(written[1].path, paths.html);
-        QCOMPARE(written[0].result.ok, tsvWritable);
-        QCOMPARE(written[1].result.ok, htmlWritable);
+        QCOMPARE(written[0].result.ok(), tsvWritable);
+        QCOMPARE(written[1].result.ok(), htmlWritable);
         QCOMPARE(QFile::exists(paths.tsv), tsvWritable);
         QCOMPARE(QFile::exists(paths.html), htmlWritable);
         for (const CollectRun::WrittenReport& report : written)
-            QCOMPARE(report.result.cause.isEmpty(), report.result.ok);
+            QCOMPARE(statusCause(report.result).isEmpty(), report.result.ok());
         if (htmlWritable)
             QVERIFY(readFile(paths.html).contains(run.summary().toUtf8()));
     }

@@ -5,6 +5,7 @@
 
 #include "link/port_names.h"
 #include "link/port_probe.h"
+#include "messages/status_messages.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -65,8 +66,9 @@ void PortMenus::probePorts() {
     const QList<QAction*> ports = portActions_->actions();
     for (int port = 1; port <= ports.size(); ++port) {
         const PortProbe probe = probePort(session_.ports().resolve(comPortNames().value(port - 1)));
-        ports[port - 1]->setEnabled(probe.available);
-        ports[port - 1]->setToolTip(probe.available ? ports[port - 1]->text() : probe.reason);
+        ports[port - 1]->setEnabled(probe.available());
+        ports[port - 1]->setToolTip(probe.available() ? ports[port - 1]->text()
+                                                      : statusMessage(probe.status).text);
     }
 }
 
