@@ -21,10 +21,10 @@
 
 #include "keeping/stored_history_read.h"
 #include "link/any_port_backend.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
 #include "link/port_table.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/block_transfer.h"
 #include "protocol/meter_line.h"

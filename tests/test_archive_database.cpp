@@ -19,6 +19,7 @@
 #include "database/archive_queries.h"
 #include "database/database_target.h"
 #include "database/stored_archive.h"
+#include "messages/status_messages.h"
 #include "session/archive_session.h"
 #include "storage/data_file.h"
 #include "storage/data_file_io.h"
@@ -49,7 +50,7 @@ QString dailyFile(const QTemporaryDir& dir, const QString& name, const QDateTime
 QStringList storedHeats(const DatabaseTarget& target) {
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok())
-        return {opened.status.cause()};
+        return {statusMessage(opened.status).text};
     QSqlQuery query(opened.value->connection());
     query.exec(QStringLiteral("SELECT d.day, d.heat1, r.file_name FROM daily_records d JOIN "
                               "reads r ON r.id = d.read_id WHERE d.meter = 77 ORDER BY d.day"));
@@ -64,7 +65,7 @@ QStringList storedHeats(const DatabaseTarget& target) {
 QStringList storedChanges(const DatabaseTarget& target) {
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok())
-        return {opened.status.cause()};
+        return {statusMessage(opened.status).text};
     const Result<QList<RecordChange>> changes = recordChanges(*opened.value, 77);
     QStringList rows;
     for (const RecordChange& c : changes.value)
@@ -161,7 +162,7 @@ private slots:
 
     void newDatabaseGetsTheSchema() {
         const auto opened = ArchiveDatabase::open(target_);
-        QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+        QVERIFY2(opened.ok(), qPrintable(statusMessage(opened.status).text));
         QSqlQuery query(opened.value->connection());
         if (!onPostgres()) {
             QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
@@ -197,7 +198,7 @@ private slots:
                     start.arrive_and_wait();
                     const auto opened = ArchiveDatabase::open(target_);
                     if (!opened.ok())
-                        causes[std::size_t(i)] = opened.status.cause();
+                        causes[std::size_t(i)] = statusMessage(opened.status).text;
                 });
             for (std::thread& thread : threads)
                 thread.join();
@@ -217,7 +218,7 @@ private slots:
         const QByteArray before = onPostgres() ? QByteArray() : readBytes(target_.path);
         const auto refused = ArchiveDatabase::open(target_);
         QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
-        QCOMPARE(refused.status.cause(),
+        QCOMPARE(statusMessage(refused.status).text,
                  QStringLiteral("База данных создана более новой версией программы (схема 7)"));
         if (!onPostgres())
             QCOMPARE(readBytes(target_.path), before);
@@ -230,13 +231,13 @@ private slots:
     void firstSchemaIsUpgradedKeepingItsReads() {
         {
             const auto opened = ArchiveDatabase::open(target_, 1);
-            QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+            QVERIFY2(opened.ok(), qPrintable(statusMessage(opened.status).text));
             QSqlQuery query(opened.value->connection());
             for (const QString& sql : firstSchemaContent())
                 QVERIFY2(query.exec(sql), qPrintable(sql + QLatin1Char('\n') + queryCause(query)));
         }
         const auto opened = ArchiveDatabase::open(target_);
-        QVERIFY2(opened.ok(), qPrintable(opened.status.cause()));
+        QVERIFY2(opened.ok(), qPrintable(statusMessage(opened.status).text));
         {
             QSqlQuery version(opened.value->connection());
             QVERIFY(version.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) &&
@@ -342,7 +343,7 @@ private slots:
         QStringList skipped;
         const ImportSummary summary =
             importDataFiles(target_, {bad, good}, DataFolder(), [&](const ImportStep& s) {
-                if (!s.skipped.isEmpty())
+                if (!s.skipped.ok())
                     skipped << s.file;
             });
         QVERIFY(summary.status.ok());
@@ -402,7 +403,7 @@ private slots:
 
         const Result<StoredArchive> stored =
             openedArchive(target_, monthRecords(77, QDate(2007, 3, 17), hourly));
-        QVERIFY2(stored.ok(), qPrintable(stored.status.cause()));
+        QVERIFY2(stored.ok(), qPrintable(statusMessage(stored.status).text));
         QCOMPARE(encodeDataFile(stored.value.header, stored.value.records),
                  encodeDataFile(marchHeader, march));
         StoredArchive file;
@@ -434,7 +435,7 @@ private slots:
                 importArchive(target_, dir, QStringLiteral("m%1.kvd").arg(month), newest, part));
         }
         const Result<StoredArchive> stored = openedArchive(target_, yearRecords(77, 2007));
-        QVERIFY2(stored.ok(), qPrintable(stored.status.cause()));
+        QVERIFY2(stored.ok(), qPrintable(statusMessage(stored.status).text));
         QCOMPARE(encodeDataFile(stored.value.header, stored.value.records),
                  encodeDataFile(newest, year));
         const Result<StoredArchive> history = openedArchive(target_, dailyHistory(77));
@@ -452,7 +453,7 @@ private slots:
         const auto opened = ArchiveDatabase::open(target_);
         QVERIFY(opened.ok());
         const Result<QList<StoredMeterMonths>> tree = storedArchiveTree(*opened.value);
-        QVERIFY2(tree.ok(), qPrintable(tree.status.cause()));
+        QVERIFY2(tree.ok(), qPrintable(statusMessage(tree.status).text));
         QStringList lines;
         for (const StoredMeterMonths& meter : tree.value) {
             for (const StoredMonth& month : meter.months)
@@ -473,9 +474,10 @@ private slots:
         const Result<StoredArchive> stored =
             openedArchive(target_, monthRecords(77, QDate(2007, 3, 1), true));
         QCOMPARE(stored.status.code(), StatusCode::StorageFailed);
-        QCOMPARE(stored.status.cause(), noStoredRecordsMessage(77));
-        QCOMPARE(openedArchive(target_, yearRecords(78, 2007)).status.cause(),
-                 noStoredRecordsMessage(78));
+        QCOMPARE(statusMessage(stored.status).text,
+                 QStringLiteral("В базе нет записей прибора 77 за эти дни"));
+        QCOMPARE(statusMessage(openedArchive(target_, yearRecords(78, 2007)).status).text,
+                 QStringLiteral("В базе нет записей прибора 78 за эти дни"));
     }
 
     void sessionSaveReachesTheDatabaseAfterTheFile() {
@@ -497,9 +499,9 @@ private slots:
         session.replaceArchive(sampleHeader(77), sampleRecords(4), {}, false);
         const Status saved = savedToDatabase(session);
         QCOMPARE(saved.code(), StatusCode::StorageFailed);
-        QVERIFY2(saved.cause().startsWith(
+        QVERIFY2(statusMessage(saved).text.startsWith(
                      QStringLiteral("Архив сохранен в файл, но не записан в базу: ")),
-                 qPrintable(saved.cause()));
+                 qPrintable(statusMessage(saved).text));
         QVERIFY(session.dataSaved());
         QVERIFY(isDataFile(dir.filePath(QStringLiteral("a.kvd"))));
     }

@@ -2,9 +2,9 @@
 
 #include "common/read_time.h"
 #include "keeping/stored_history_read.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/open_port.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/meter_line.h"
 #include "protocol/sort_records.h"

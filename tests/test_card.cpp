@@ -14,6 +14,7 @@
 #include "card/card_readers.h"
 #include "card/card_scan.h"
 #include "common/read_time.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "protocol/meter_float.h"
 #include "protocol/record_decoder.h"
@@ -48,7 +49,7 @@ public:
     }
     void writeByte(PortRegister, std::uint8_t value) override { sequence.push_back(value); }
     void pause(BusPause) override {}
-    QString failure() const override { return {}; }
+    Status failure() const override { return {}; }
 };
 
 std::vector<int> bitSequence(bool one) {
@@ -202,7 +203,7 @@ private slots:
         const QByteArray before = chipFile(card.path(), 3);
         // A chip that is not there takes nothing, and no file appears for it.
         const Status cleared = clearChips(card.path(), {3, 6}, lineLevel);
-        QVERIFY2(cleared.ok(), qPrintable(cleared.cause()));
+        QVERIFY2(cleared.ok(), qPrintable(statusMessage(cleared).text));
         const QByteArray after = chipFile(card.path(), 3);
         QCOMPARE(int(quint8(after[0])), 0xAA);
         QCOMPARE(after.mid(1), before.mid(1));
@@ -222,8 +223,8 @@ private slots:
         QVERIFY(QFile::remove(chipPath(card.path(), 2)));
         const Status cleared = device->clearCell(2);
         QCOMPARE(cleared.code(), StatusCode::CardFailed);
-        QVERIFY2(cleared.cause().contains(QStringLiteral("chip2.bin")),
-                 qPrintable(cleared.cause()));
+        QVERIFY2(statusMessage(cleared).text.contains(QStringLiteral("chip2.bin")),
+                 qPrintable(statusMessage(cleared).text));
         QVERIFY(!QFile::exists(chipPath(card.path(), 2)));
     }
 
@@ -257,7 +258,8 @@ private slots:
         }
         const ReaderScan found = scanReaders({reader}, cardDeviceFactory(lineLevel));
         QCOMPARE(found.status.code(), StatusCode::CardUnavailable);
-        QVERIFY2(found.status.cause().contains(cause), qPrintable(found.status.cause()));
+        QVERIFY2(statusMessage(found.status).text.contains(cause),
+                 qPrintable(statusMessage(found.status).text));
         if (chipBytes >= 0)
             QCOMPARE(chipFile(folder, 2), cellBytes(threeCellCard().at(2)));
     }
@@ -293,8 +295,8 @@ private slots:
         QCOMPARE(int(scan.status.code()), code);
         QCOMPARE(scan.reader.path, paths.value(found));
         if (code != int(StatusCode::Ok))
-            QVERIFY2(scan.status.cause().contains(QStringLiteral("не найден")),
-                     qPrintable(scan.status.cause()));
+            QVERIFY2(statusMessage(scan.status).text.contains(QStringLiteral("не найден")),
+                     qPrintable(statusMessage(scan.status).text));
     }
 
     void cancelledReadEndsTheTransactionCleanly_data() { addDeviceRows(); }
@@ -354,7 +356,7 @@ private slots:
         if (device.isEmpty())
             QSKIP("KELVO_CARD_DEVICE names no parallel port");
         const ReaderScan found = scanReaders({cardReaderAt(device)}, openCardDevice);
-        QVERIFY2(found.status.ok(), qPrintable(found.status.cause()));
+        QVERIFY2(found.status.ok(), qPrintable(statusMessage(found.status).text));
         QVERIFY(found.reader.portText.startsWith(QStringLiteral("Порт ")));
         qInfo("%s, %s", qPrintable(found.scan.summaryText()), qPrintable(found.reader.portText));
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "card/card_session.h"
+#include "messages/status_messages.h"
 #include "support/card_devices.h"
 #include "support/card_samples.h"
 
@@ -88,7 +89,7 @@ private slots:
         SessionRun run(card.path(), cardDeviceFactory(lineLevel));
         QVERIFY(!run.session.readerFound());
         const ReaderScan found = run.scan();
-        QVERIFY2(found.status.ok(), qPrintable(found.status.cause()));
+        QVERIFY2(found.status.ok(), qPrintable(statusMessage(found.status).text));
         QCOMPARE(found.scan.summaryText(), QStringLiteral("Обнаружена карта ZK 3-96"));
         QCOMPARE(found.reader.portText, QStringLiteral("Папка ") + card.path());
         QVERIFY(run.session.readerFound());
@@ -108,7 +109,7 @@ private slots:
         SessionRun run(card.path(), cardDeviceFactory(lineLevel));
         QVERIFY(run.scan().status.ok());
         const CellReadResult read = run.read(5);
-        QVERIFY2(read.ok(), qPrintable(read.status.cause()));
+        QVERIFY2(read.ok(), qPrintable(statusMessage(read.status).text));
         QCOMPARE(cellBytes(read.value), chipFile(card.path(), 5));
         // The gauge moved up in steps and came to the whole cell before the result came.
         QVERIFY(run.progress.size() > 10);
@@ -152,7 +153,7 @@ private slots:
         SessionRun run(card.path(), cardDeviceFactory(lineLevel));
         QVERIFY(run.scan().status.ok());
         const Status cleared = run.awaitClear(run.session.clearCell(3));
-        QVERIFY2(cleared.ok(), qPrintable(cleared.cause()));
+        QVERIFY2(cleared.ok(), qPrintable(statusMessage(cleared).text));
         const QByteArray after = chipFile(card.path(), 3);
         QCOMPARE(int(quint8(after[0])), 0xAA);
         QCOMPARE(after.mid(1), before.mid(1));
@@ -173,7 +174,7 @@ private slots:
         SessionRun run(card.path(), cardDeviceFactory(lineLevel));
         QVERIFY(run.scan().status.ok());
         const Status cleared = run.awaitClear(run.session.clearCard());
-        QVERIFY2(cleared.ok(), qPrintable(cleared.cause()));
+        QVERIFY2(cleared.ok(), qPrintable(statusMessage(cleared).text));
         for (int chip : {2, 3, 4})
             QCOMPARE(int(quint8(chipFile(card.path(), chip).at(0))), 0xAA);
         QCOMPARE(chipFile(card.path(), 5), cellBytes(cells[5]));
@@ -228,7 +229,8 @@ private slots:
         SessionRun run(path, cardDeviceFactory(lineLevel));
         const ReaderScan found = run.scan();
         QCOMPARE(found.status.code(), StatusCode::CardUnavailable);
-        QVERIFY2(found.status.cause().contains(cause), qPrintable(found.status.cause()));
+        QVERIFY2(statusMessage(found.status).text.contains(cause),
+                 qPrintable(statusMessage(found.status).text));
         // Without a reader nothing else starts.
         QVERIFY(!run.session.readerFound());
         QVERIFY(!run.session.readCell(2));
@@ -247,8 +249,8 @@ private slots:
         QVERIFY(card.remove());
         const CellReadResult read = run.read(2);
         QCOMPARE(read.status.code(), StatusCode::CardUnavailable);
-        QVERIFY2(read.status.cause().contains(QStringLiteral("не найдена")),
-                 qPrintable(read.status.cause()));
+        QVERIFY2(statusMessage(read.status).text.contains(QStringLiteral("не найдена")),
+                 qPrintable(statusMessage(read.status).text));
         const Status cleared = run.awaitClear(run.session.clearCard());
         QCOMPARE(cleared.code(), StatusCode::CardUnavailable);
     }

@@ -8,8 +8,8 @@
 
 #include "keeping/keep_reading.h"
 #include "keeping/stored_history_read.h"
-#include "link/link_messages.h"
 #include "link/port_names.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/device_search.h"
 #include "protocol/header_reader.h"
@@ -17,6 +17,7 @@
 #include "sim/simulated_backend.h"
 #include "storage/record_entry.h"
 #include "support/meter_images.h"
+#include "support/port_reads.h"
 #include "support/served_meter.h"
 #include "support/sim_process.h"
 #include "support/unpaced_port.h"
@@ -50,9 +51,8 @@ MeterImages networkMeterImages() {
 bool saveEarlierRead(const DataFolder& folder) {
     MeterLink link(std::make_unique<SimulatedBackend>(
         std::make_shared<SimulatedMeter>(networkMeterImages(), FaultPlan{})));
-    ArchiveRequest request;
-    request.port = testPort(QStringLiteral("COM1"));
-    const ArchiveReading reading = runArchiveRequest(link, request, {});
+    const ArchiveReading reading =
+        test::runOnPort(link, testPort(QStringLiteral("COM1")), ArchiveRequest());
     return reading.status.ok() && keepReading({folder}, {reading.header, reading.records, kAllDaily,
                                                          &reading.rawBlocks, ReadSource::Port})
                                       .status()
@@ -184,8 +184,8 @@ private slots:
         for (const QString listen : {"", "socket://127.0.0.1:0", "rfc2217://127.0.0.1:0"}) {
             ServedMeter meter(std::make_unique<SimulatedMeter>(images, faults), listen);
             QVERIFY(!meter.port().isEmpty());
-            request.port = testPort(QStringLiteral("COM1"), meter.port());
-            const ArchiveReading reading = runArchiveRequest(*unpacedLink(), request, {});
+            const ArchiveReading reading = test::runOnPort(
+                *unpacedLink(), testPort(QStringLiteral("COM1"), meter.port()), request);
             QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
             if (listen.isEmpty()) {
                 QVERIFY(!reading.records.empty());
@@ -254,9 +254,9 @@ private slots:
             ArchiveRequest read;
             read.kind = request == Request::Read ? kAllDaily : kDailySinceLastRead;
             read.today = kToday;
-            read.port = ports.resolve(QStringLiteral("COM1"));
             const ArchiveReading reading =
-                readJoiningStoredHistory(*link, read, MeterHeader{}, storedHistoryOf(data));
+                readJoiningStoredHistory(*link, ports.resolve(QStringLiteral("COM1")), read,
+                                         MeterHeader{}, storedHistoryOf(data));
             QVERIFY2(reading.status.ok(), qPrintable(statusMessage(reading.status).text));
             // A read since the last one took the days since the stored read, not the whole
             // archive.
@@ -265,7 +265,7 @@ private slots:
             break;
         }
         case Request::Current: {
-            const HeaderBlocks blocks = readHeaderBlocks(*link, ports.resolve("COM1"));
+            const HeaderBlocks blocks = test::headerOnPort(*link, ports.resolve("COM1"));
             QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));
             break;
         }
@@ -346,8 +346,8 @@ private slots:
         QVERIFY(!network.port().isEmpty());
         ArchiveRequest request;
         request.kind = kAllHourly;
-        request.port = testPort(QStringLiteral("COM1"), network.port());
-        const ArchiveReading reading = runArchiveRequest(*unpacedLink(), request, {});
+        const ArchiveReading reading = test::runOnPort(
+            *unpacedLink(), testPort(QStringLiteral("COM1"), network.port()), request);
         QCOMPARE(reading.status.code(), StatusCode::PortLost);
         QCOMPARE(statusMessage(reading.status).text,
                  QStringLiteral("Связь с портом COM1 потеряна: соединение разорвано."));
@@ -402,7 +402,7 @@ private slots:
         QVERIFY(client.waitForReadyRead(kTimeoutMs));
         client.abort();
         const HeaderBlocks blocks =
-            readHeaderBlocks(*unpacedLink(), testPort(QStringLiteral("COM1"), network.port()));
+            test::headerOnPort(*unpacedLink(), testPort(QStringLiteral("COM1"), network.port()));
         QVERIFY2(blocks.status.ok(), qPrintable(statusMessage(blocks.status).text));
         MeterHeader header;
         applyHeaderBlocks(blocks, header);
@@ -462,12 +462,12 @@ private slots:
         QVERIFY(converter.running());
         ServedMeter direct(std::make_unique<SimulatedMeter>(images, FaultPlan{}), QString());
         QVERIFY(!direct.port().isEmpty());
-        ArchiveRequest request;
-        request.port = testPort(QStringLiteral("COM1"), converter.url());
-        const ArchiveReading through = runArchiveRequest(*unpacedLink(), request, {});
+        const ArchiveRequest request;
+        const ArchiveReading through = test::runOnPort(
+            *unpacedLink(), testPort(QStringLiteral("COM1"), converter.url()), request);
         QVERIFY2(through.status.ok(), qPrintable(statusMessage(through.status).text));
-        request.port = testPort(QStringLiteral("COM1"), direct.port());
-        const ArchiveReading straight = runArchiveRequest(*unpacedLink(), request, {});
+        const ArchiveReading straight = test::runOnPort(
+            *unpacedLink(), testPort(QStringLiteral("COM1"), direct.port()), request);
         QVERIFY2(straight.status.ok(), qPrintable(statusMessage(straight.status).text));
         QCOMPARE(int(through.records.size()), 5);
         QCOMPARE(entries(through.records), entries(straight.records));

@@ -8,8 +8,10 @@
 
 #include "keeping/keep_reading.h"
 #include "link/meter_link.h"
+#include "link/open_port.h"
 #include "protocol/archive_kind.h"
 #include "protocol/archive_request.h"
+#include "protocol/meter_line.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
 #include "storage/data_file_io.h"
@@ -33,10 +35,12 @@ bool saveInterval(const QString& folder, const QDate& from, const QDate& to) {
         meterImages(Variant::R1K, today, 40, 240, 1234), FaultPlan{})));
     ArchiveRequest request;
     request.kind = kDailyInterval;
-    request.port = testPort(QStringLiteral("COM1"));
     request.today = today;
     request.from = from;
     request.to = to;
+    const OpenPort port(link, testPort(QStringLiteral("COM1")), kMeterLine);
+    if (!port.status().ok())
+        return false;
     const ArchiveReading reading = runArchiveRequest(link, request, {});
     return reading.status.ok() &&
            keepReading({DataFolder(folder)}, {reading.header, reading.records, kDailyInterval,

@@ -17,6 +17,7 @@
 #include "collect/collect_list.h"
 #include "collect/collect_run.h"
 #include "link/meter_link.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "protocol/variant.h"
 #include "sim/simulated_backend.h"
@@ -24,6 +25,7 @@
 #include "storage/record_entry.h"
 #include "support/meter_images.h"
 #include "support/port_mapping.h"
+#include "support/port_reads.h"
 #include "support/sim_process.h"
 
 using namespace kelvo;
@@ -71,8 +73,7 @@ RecordList readRecords(const MeterImages& images, int kind) {
         std::make_unique<SimulatedBackend>(std::make_shared<SimulatedMeter>(images, FaultPlan{})));
     ArchiveRequest request;
     request.kind = kind;
-    request.port = test::testPort(QStringLiteral("COM1"));
-    ArchiveReading reading = runArchiveRequest(link, request, {});
+    ArchiveReading reading = test::runOnPort(link, test::testPort(QStringLiteral("COM1")), request);
     return reading.status.ok() ? std::move(reading.records) : RecordList();
 }
 
@@ -577,12 +578,12 @@ private slots:
         QCOMPARE(int(written.size()), 2);
         QCOMPARE(written[0].path, paths.tsv);
         QCOMPARE(written[1].path, paths.html);
-        QCOMPARE(written[0].result.ok, tsvWritable);
-        QCOMPARE(written[1].result.ok, htmlWritable);
+        QCOMPARE(written[0].result.ok(), tsvWritable);
+        QCOMPARE(written[1].result.ok(), htmlWritable);
         QCOMPARE(QFile::exists(paths.tsv), tsvWritable);
         QCOMPARE(QFile::exists(paths.html), htmlWritable);
         for (const CollectRun::WrittenReport& report : written)
-            QCOMPARE(report.result.cause.isEmpty(), report.result.ok);
+            QCOMPARE(statusCause(report.result).isEmpty(), report.result.ok());
         if (htmlWritable)
             QVERIFY(readFile(paths.html).contains(run.summary().toUtf8()));
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "messages/status_messages.h"
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
 #include "support/archive_samples.h"
@@ -67,7 +68,7 @@ QByteArray save(const QString& path, const QString& dataFolder, int records, boo
     const RecordList list = sampleRecords(records);
     const Status saved = saveArchive(path, dataFolder, header, list);
     ok = saved.ok();
-    error = saved.cause();
+    error = statusMessage(saved).text;
     return encodeDataFile(header, list);
 }
 
@@ -280,7 +281,7 @@ private slots:
         QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл")), qPrintable(error));
         QCOMPARE(readBytes(path), oldFile);
         QCOMPARE(described.code(), StatusCode::StorageFailed);
-        QVERIFY(!described.cause().isEmpty());
+        QVERIFY(!statusMessage(described).text.isEmpty());
         QCOMPARE(f.dataEntries(), before);
     }
 
@@ -291,7 +292,7 @@ private slots:
         const QString path = f.data + "/big.kvd";
         saveOk(path, f.data, 3);
         QVERIFY(QFile::resize(path, kLargestDataFile + 1));
-        QCOMPARE(loadArchive(path).status.cause(),
+        QCOMPARE(statusMessage(loadArchive(path).status).text,
                  QStringLiteral("Ошибка при открытии файла %1: это не файл архива").arg(path));
         QVERIFY(!loadArchiveHeader(path).ok());
         QVERIFY(QFile::resize(path, kLargestDataFile));
@@ -381,7 +382,7 @@ private slots:
                      ? QStringLiteral("Ошибка при открытии файла")
                      : QStringLiteral("Ошибка при открытии файла %1: %2").arg(path, reason));
         QCOMPARE(message.caption, QStringLiteral("Ошибка."));
-        QCOMPARE(loadArchiveHeader(path).status.cause(), loaded.cause());
+        QCOMPARE(statusMessage(loadArchiveHeader(path).status).text, statusMessage(loaded).text);
     }
 
     // What the program writes, or the meter's own earlier software did, still loads: the
@@ -421,7 +422,7 @@ private slots:
         const QString path = QDir(f.data).filePath("kept.kvd");
         QVERIFY(writeBytes(path, content));
         const Result<StoredArchive> loaded = loadArchive(path);
-        QVERIFY2(loaded.ok(), qPrintable(loaded.status.cause()));
+        QVERIFY2(loaded.ok(), qPrintable(statusMessage(loaded.status).text));
         QCOMPARE(int(loaded.value.records.size()), records);
         QVERIFY(loadArchiveHeader(path).ok());
     }

@@ -8,6 +8,7 @@
 
 #include "database/archive_database.h"
 #include "database/database_target.h"
+#include "messages/status_messages.h"
 #include "support/archive_samples.h"
 #include "support/database_engines.h"
 #include "support/sim_process.h"
@@ -83,13 +84,14 @@ private slots:
         const auto refused = ArchiveDatabase::open({false, uri});
         QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
         if (password) {
-            QCOMPARE(refused.status.cause(),
+            QCOMPARE(statusMessage(refused.status).text,
                      QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass"));
             return;
         }
         const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(uri);
-        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
-        QVERIFY(refused.status.cause().size() > prefix.size());
+        QVERIFY2(statusMessage(refused.status).text.startsWith(prefix),
+                 qPrintable(statusMessage(refused.status).text));
+        QVERIFY(statusMessage(refused.status).text.size() > prefix.size());
     }
 
     void unusableFileIsRefused_data() {
@@ -112,8 +114,9 @@ private slots:
         const auto refused = ArchiveDatabase::open({false, path});
         QCOMPARE(refused.status.code(), StatusCode::StorageFailed);
         const QString prefix = QStringLiteral("Не удалось открыть базу данных %1: ").arg(path);
-        QVERIFY2(refused.status.cause().startsWith(prefix), qPrintable(refused.status.cause()));
-        QVERIFY(refused.status.cause().size() > prefix.size());
+        QVERIFY2(statusMessage(refused.status).text.startsWith(prefix),
+                 qPrintable(statusMessage(refused.status).text));
+        QVERIFY(statusMessage(refused.status).text.size() > prefix.size());
         if (!folder)
             QCOMPARE(readBytes(path), content);
     }

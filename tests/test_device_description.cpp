@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "common/cp1251.h"
+#include "messages/status_messages.h"
 #include "storage/device_description.h"
 #include "support/archive_samples.h"
 
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(descriptionAddress(d), QStringLiteral("адрес"));
         const Status written = writeDescription(dir.filePath("5.info"), d);
         QCOMPARE(written.code(), StatusCode::StorageFailed);
-        QVERIFY(!written.cause().isEmpty());
+        QVERIFY(!statusMessage(written).text.isEmpty());
     }
 };
 

@@ -19,6 +19,7 @@
 
 #include "card/card_image_folder.h"
 #include "common/regular_file.h"
+#include "messages/status_messages.h"
 #include "reports/band_report.h"
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
@@ -86,29 +87,32 @@ private slots:
         QVERIFY(endsWithoutAWriter(fifo, [&] {
             if (file.endsWith(".kvd")) {
                 refused = !loadArchive(path).ok() && !loadArchiveHeader(path).ok();
-                cause = saveArchive(path, dir.path(), sampleHeader(), sampleRecords(2)).cause();
+                cause =
+                    statusMessage(saveArchive(path, dir.path(), sampleHeader(), sampleRecords(2)))
+                        .text;
             } else if (file == "42.info") {
                 DeviceDescription description;
                 refused = !readDescription(path, description, &cause);
                 DescriptionFit fit;
                 const QString owner = QStringLiteral("O");
-                cause = updateDescription(path, nullptr, &owner, description, fit).cause();
+                cause =
+                    statusMessage(updateDescription(path, nullptr, &owner, description, fit)).text;
             } else if (file == "config.kvc") {
                 LayoutSettings settings;
                 refused = !readLayoutSettings(path, settings);
-                cause = writeLayoutSettings(path, settings).cause();
+                cause = statusMessage(writeLayoutSettings(path, settings)).text;
             } else if (file == "settings") {
                 QString problem;
                 readUserSettings(&problem);
                 refused = problem == notRegularFileMessage(path);
                 UserSettings stick;
                 stick.removableFolder = QStringLiteral("/media/stick");
-                cause = writeUserSettings(stick).cause();
+                cause = statusMessage(writeUserSettings(stick)).text;
             } else {
                 CardImageFolder card(dir.path());
                 const Status activated = card.activate();
                 refused = activated == StatusCode::CardUnavailable;
-                cause = activated.cause();
+                cause = statusMessage(activated).text;
             }
         }));
         QVERIFY(refused);

@@ -11,6 +11,7 @@
 #include "keeping/import_into_database.h"
 #include "keeping/keep_reading.h"
 #include "keeping/pending_database_files.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "storage/blocks_file.h"
 #include "support/archive_samples.h"
@@ -28,7 +29,7 @@ const QString kNotStored = QStringLiteral("Архив сохранен в фай
 QStringList storedReads(const DatabaseTarget& target) {
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok())
-        return {opened.status.cause()};
+        return {statusMessage(opened.status).text};
     QSqlQuery query(opened.value->connection());
     if (!query.exec(QStringLiteral("SELECT file_name, sha256 FROM reads ORDER BY file_name")))
         return {queryCause(query)};
@@ -85,7 +86,7 @@ private slots:
         blocks.blocks.push_back({0x40, 0x60, Block{}});
         const KeptReading kept =
             keepReading(place, {header, records, kAllDaily, &blocks, ReadSource::Port});
-        QVERIFY2(kept.status().ok(), qPrintable(kept.status().cause()));
+        QVERIFY2(kept.status().ok(), qPrintable(statusMessage(kept.status()).text));
         QVERIFY(QFileInfo(blocksPathFor(kept.file.path)).isFile());
         QCOMPARE(storedReads(target_), QStringList{readOf(kept.file.path)});
         // The next reading of the same meter and time takes the next free name.
@@ -100,8 +101,9 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("file")), "x"));
         const QString folder = dir.filePath(QStringLiteral("file/KELDATA"));
         const KeptReading kept = keepSample({DataFolder(folder), target_}, 1);
-        QCOMPARE(kept.file.status.cause(), QStringLiteral("Не удалось создать папку данных ") +
-                                               QDir::toNativeSeparators(folder));
+        QCOMPARE(statusMessage(kept.file.status).text,
+                 QStringLiteral("Не удалось создать папку данных ") +
+                     QDir::toNativeSeparators(folder));
         QVERIFY(kept.file.path.isEmpty());
     }
 
@@ -131,8 +133,8 @@ private slots:
 
         for (const KeptReading* kept : {&missed, &missedToo}) {
             QVERIFY(kept->file.status.ok());
-            QVERIFY2(kept->database.cause().startsWith(kNotStored),
-                     qPrintable(kept->database.cause()));
+            QVERIFY2(statusMessage(kept->database).text.startsWith(kNotStored),
+                     qPrintable(statusMessage(kept->database).text));
         }
         QCOMPARE(pendingDatabaseFiles(dir.path()),
                  (QStringList{QFileInfo(missed.file.path).fileName(),
@@ -143,11 +145,11 @@ private slots:
             QStringList none;
             const ImportSummary imported = importIntoDatabase(
                 target_, dataFilesAmong({dir.path()}, none), DataFolder(dir.path()));
-            QVERIFY2(imported.status.ok(), qPrintable(imported.status.cause()));
+            QVERIFY2(imported.status.ok(), qPrintable(statusMessage(imported.status).text));
             QCOMPARE(imported.added, qsizetype(2));
         } else {
             const KeptReading next = keepSample(place, 4, first.addSecs(180));
-            QVERIFY2(next.status().ok(), qPrintable(next.status().cause()));
+            QVERIFY2(next.status().ok(), qPrintable(statusMessage(next.status()).text));
         }
         for (const QString& file : QDir(dir.path()).entryList({QStringLiteral("*.kvd")}))
             expected << readOf(dir.filePath(file));
@@ -164,7 +166,7 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(QStringLiteral("text.kvd")), "no archive"));
         QVERIFY(addPendingDatabaseFile(dir.path(), QStringLiteral("text.kvd")).ok());
         const KeptReading kept = keepSample({DataFolder(dir.path()), target_}, 5);
-        QVERIFY2(kept.status().ok(), qPrintable(kept.status().cause()));
+        QVERIFY2(kept.status().ok(), qPrintable(statusMessage(kept.status()).text));
         QCOMPARE(storedReads(target_), QStringList{readOf(kept.file.path)});
         QVERIFY(pendingDatabaseFiles(dir.path()).isEmpty());
     }

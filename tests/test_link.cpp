@@ -12,10 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/port_names.h"
 #include "link/serial_port_backend.h"
+#include "messages/status_messages.h"
 #include "protocol/confirmed_send.h"
 #include "protocol/meter_line.h"
 #include "sim/pty_meter.h"
@@ -162,7 +162,7 @@ private slots:
         s.port->input.push_back('X');
         const Result<std::uint8_t> after = s.link.readByte();
         QCOMPARE(after.status.code(), StatusCode::PortLost);
-        QCOMPARE(after.status.cause(), QStringLiteral("COM2"));
+        QCOMPARE(after.status.subject(), QStringLiteral("COM2"));
         QCOMPARE(sendConfirmed(s.link, 'X').code(), StatusCode::PortLost);
         QCOMPARE(s.port->reads, 1);
         QVERIFY(s.port->written.empty());
@@ -228,8 +228,10 @@ private slots:
     void missingPortShowsHardwareMessage() {
         MeterLink link(std::make_unique<SerialPortBackend>());
         const QString missing = QStringLiteral("/nonexistent/kelvo-test-port");
-        QCOMPARE(SerialPortBackend().open(test::testPort(missing), kMeterLine, CancelFlag()).status,
-                 PortOpenResult::Status::Missing);
+        QCOMPARE(SerialPortBackend()
+                     .open(test::testPort(missing), kMeterLine, CancelFlag())
+                     .status.problem(),
+                 Problem::DeviceMissing);
         const Status port = link.openPort(test::testPort(missing), kMeterLine);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         const StatusMessage message = statusMessage(port);
@@ -279,12 +281,11 @@ private slots:
         QFETCH(bool, accessible);
         QFETCH(bool, characterDevice);
         QFETCH(QString, cause);
-        PortOpenResult result;
-        result.portName = QStringLiteral("COM3");
-        result.device = QStringLiteral("/dev/ttyS2");
-        result.status = openFailure(QSerialPort::SerialPortError(error), opened,
-                                    {exists, accessible, characterDevice});
-        QCOMPARE(portFailureLine(result), QStringLiteral("COM3 (/dev/ttyS2): ") + cause);
+        const Status port(StatusCode::PortUnavailable,
+                          openFailure(QSerialPort::SerialPortError(error), opened,
+                                      {exists, accessible, characterDevice}),
+                          QStringLiteral("COM3"), QStringLiteral("/dev/ttyS2"));
+        QCOMPARE(portFailureLine(port), QStringLiteral("COM3 (/dev/ttyS2): ") + cause);
     }
 
     // What the backend itself says of a folder given as the port: no port.
@@ -292,31 +293,24 @@ private slots:
         QTemporaryDir folder;
         QCOMPARE(SerialPortBackend()
                      .open(test::testPort(folder.path()), kMeterLine, CancelFlag())
-                     .status,
-                 PortOpenResult::Status::RefusesSettings);
+                     .status.problem(),
+                 Problem::RefusesSettings);
     }
 
     // The ports a search could not open make one message, one line per port in the order
     // tried; a device path given as the port is not named twice.
     void unavailablePortsMakeOneMessage() {
-        PortOpenResult com3;
-        com3.status = PortOpenResult::Status::Missing;
-        com3.portName = QStringLiteral("COM3");
-        com3.device = QStringLiteral("/dev/ttyS2");
-        PortOpenResult usb;
-        usb.status = PortOpenResult::Status::Busy;
-        usb.portName = usb.device = QStringLiteral("/dev/ttyUSB0");
-        const StatusMessage message =
-            unavailablePortsMessage({{StatusCode::PortUnavailable, portFailureLine(com3)},
-                                     {StatusCode::PortUnavailable, portFailureLine(usb)}});
+        const Status com3(StatusCode::PortUnavailable, Problem::DeviceMissing,
+                          QStringLiteral("COM3"), QStringLiteral("/dev/ttyS2"));
+        const QString usbDevice = QStringLiteral("/dev/ttyUSB0");
+        const Status usb(StatusCode::PortUnavailable, Problem::PortBusy, usbDevice, usbDevice);
+        const StatusMessage message = unavailablePortsMessage({com3, usb});
         QCOMPARE(message.text, QStringLiteral("Аппаратная ошибка!\n"
                                               "COM3 (/dev/ttyS2): устройство не найдено\n"
                                               "/dev/ttyUSB0: порт занят другой программой"));
         QCOMPARE(message.caption, QStringLiteral("!!!"));
         QVERIFY(unavailablePortsMessage({}).isEmpty());
-        PortOpenResult opened;
-        opened.status = PortOpenResult::Status::Opened;
-        QVERIFY(portFailureLine(opened).isEmpty());
+        QVERIFY(portFailureLine(Status()).isEmpty());
     }
 
     // A link to a port and the port itself are one port: while one program has it open by the
@@ -334,7 +328,7 @@ private slots:
         const PortOpenResult again =
             second.open(test::testPort(pty.slavePath()), kMeterLine, CancelFlag());
         QVERIFY(!again.opened());
-        QCOMPARE(again.status, PortOpenResult::Status::Busy);
+        QCOMPARE(again.status.problem(), Problem::PortBusy);
     }
 
     // A serial port is set up to the line it is given. The pseudo-terminal's master end tells
@@ -363,8 +357,8 @@ private slots:
         MeterLink link(std::make_unique<SerialPortBackend>());
         QCOMPARE(SerialPortBackend()
                      .open(test::testPort(file.fileName()), kMeterLine, CancelFlag())
-                     .status,
-                 PortOpenResult::Status::AccessDenied);
+                     .status.problem(),
+                 Problem::AccessDenied);
         const Status port = link.openPort(test::testPort(file.fileName()), kMeterLine);
         QCOMPARE(port.code(), StatusCode::PortUnavailable);
         QCOMPARE(statusMessage(port).text,

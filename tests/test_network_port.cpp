@@ -5,13 +5,13 @@
 #include <QTimer>
 
 #include "link/any_port_backend.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/network_port_backend.h"
 #include "link/open_port.h"
 #include "link/port_address.h"
 #include "link/rfc2217_backend.h"
 #include "link/serial_port_backend.h"
+#include "messages/status_messages.h"
 #include "protocol/header_reader.h"
 #include "protocol/meter_line.h"
 #include "sim/meter_images.h"
@@ -148,7 +148,7 @@ private slots:
         const Status opened = link->openPort(
             test::testPort("COM1", QStringLiteral("socket://meter.invalid:4001")), kMeterLine);
         QCOMPARE(opened.code(), StatusCode::PortUnavailable);
-        QCOMPARE(opened.cause(), line);
+        QCOMPARE(portFailureLine(opened), line);
         QCOMPARE(statusMessage(opened).text, QStringLiteral("Аппаратная ошибка!\n") + line);
         QCOMPARE(connecting.value(0).value(0).toString(), QStringLiteral("meter.invalid:4001"));
     }
@@ -168,8 +168,8 @@ private slots:
         MeterLink link(std::make_unique<AnyPortBackend>());
         const Status viaCom = link.openPort(test::testPort("COM1", url), kMeterLine);
         QCOMPARE(viaCom.code(), StatusCode::PortUnavailable);
-        QCOMPARE(viaCom.cause(), "Не удалось подключиться к COM1: соединение отвергнуто");
-        QCOMPARE(link.openPort(test::testPort(url), kMeterLine).cause(),
+        QCOMPARE(portFailureLine(viaCom), "Не удалось подключиться к COM1: соединение отвергнуто");
+        QCOMPARE(portFailureLine(link.openPort(test::testPort(url), kMeterLine)),
                  QStringLiteral("Не удалось подключиться к %1: соединение отвергнуто").arg(url));
     }
 

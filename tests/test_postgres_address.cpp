@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "database/postgres_address.h"
+#include "messages/status_messages.h"
 
 using namespace kelvo;
 
@@ -47,8 +48,8 @@ private slots:
     void readsTheLibpqForm() {
         QFETCH(QString, uri);
         PostgresAddress address;
-        QString error;
-        QVERIFY2(parsePostgresUri(uri, address, error), qPrintable(error));
+        const Status parsed = parsePostgresUri(uri, address);
+        QVERIFY2(parsed.ok(), qPrintable(statusMessage(parsed).text));
         QTEST(address.host, "host");
         QTEST(address.port, "port");
         QTEST(address.user, "user");
@@ -83,8 +84,9 @@ private slots:
     void refusesPasswordsAndWhatItCannotRead() {
         QFETCH(QString, uri);
         PostgresAddress address;
-        QString error;
-        QVERIFY(!parsePostgresUri(uri, address, error));
+        const Status parsed = parsePostgresUri(uri, address);
+        QVERIFY(!parsed.ok());
+        const QString error = statusMessage(parsed).text;
         QTEST(error, "error");
         QVERIFY(!error.contains(QStringLiteral("secret")));
     }

@@ -10,8 +10,8 @@
 #include "card/cell_blocks.h"
 #include "keeping/keep_reading.h"
 #include "keeping/stored_history_read.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "protocol/archive_request.h"
 #include "protocol/variant.h"
@@ -78,8 +78,7 @@ private slots:
         QCOMPARE(bytes.mid(13 + 67 + 3, 64),
                  QByteArray(reinterpret_cast<const char*>(set.blocks[1].bytes.data()), 64));
         RawBlockSet back;
-        QString reason;
-        QVERIFY(decodeBlocksFile(bytes, back, reason));
+        QVERIFY(decodeBlocksFile(bytes, back).ok());
         QCOMPARE(back.kind, set.kind);
         QCOMPARE(back.highAddress, set.highAddress);
         QCOMPARE(encodeBlocksFile(back), bytes);

@@ -128,16 +128,20 @@ bool saveOneByOne(const DatabaseTarget& target, const QStringList& paths,
                                      QStringLiteral(""),
                                      QStringLiteral("")};
         bool added = false;
-        if (!database.beginWrite(error))
+        if (const Status begun = database.beginWrite(); !begun.ok()) {
+            error = begun.cause();
             return false;
+        }
         const Status stored = ArchiveStore(database).add(archive, added);
         if (!stored.ok() || !added) {
             database.rollback();
             error = stored.cause();
             return false;
         }
-        if (!database.commit(error))
+        if (const Status committed = database.commit(); !committed.ok()) {
+            error = committed.cause();
             return false;
+        }
     }
     return true;
 }

@@ -128,7 +128,7 @@ private slots:
             }));
         QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
         QCOMPARE(reading.status.code(), StatusCode::PortLost);
-        QCOMPARE(reading.status.cause(), pty.slavePath());
+        QCOMPARE(reading.status.subject(), pty.slavePath());
         QVERIFY(reading.headerRead);
         QVERIFY(reading.records.size() <= std::size_t(6));
         QCOMPARE(runner.state(), RequestRunner::State::Failed);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/rfc2217_backend.h"
+#include "messages/status_messages.h"
 #include "protocol/meter_line.h"
 #include "support/port_mapping.h"
 #include "support/scripted_backend.h"

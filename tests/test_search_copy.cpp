@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "link/meter_link.h"
+#include "messages/status_messages.h"
 #include "protocol/current_values.h"
 #include "protocol/device_search.h"
 #include "sim/simulated_backend.h"
@@ -50,7 +51,7 @@ private slots:
         QCOMPARE(result.status.code(), found > 0 ? StatusCode::Ok : StatusCode::NoAnswer);
         QCOMPARE(result.unavailablePorts.size(), 1); // COM1 is missing
         QCOMPARE(result.unavailablePorts.first().code(), StatusCode::PortUnavailable);
-        QCOMPARE(result.unavailablePorts.first().cause(),
+        QCOMPARE(portFailureLine(result.unavailablePorts.first()),
                  QStringLiteral("COM1 (/nonexistent/kelvo-com1): устройство не найдено"));
     }
 

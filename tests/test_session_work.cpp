@@ -7,6 +7,7 @@
 
 #include "link/meter_link.h"
 #include "link/request_runner.h"
+#include "messages/status_messages.h"
 #include "protocol/variant.h"
 #include "session/archive_session.h"
 #include "sim/simulated_backend.h"
@@ -90,8 +91,8 @@ private slots:
 
         const Result<QString> savedA = a.saveAsNew();
         const Result<QString> savedB = b.saveAsNew();
-        QVERIFY2(savedA.ok(), qPrintable(savedA.status.cause()));
-        QVERIFY2(savedB.ok(), qPrintable(savedB.status.cause()));
+        QVERIFY2(savedA.ok(), qPrintable(statusMessage(savedA.status).text));
+        QVERIFY2(savedB.ok(), qPrintable(statusMessage(savedB.status).text));
         QCOMPARE(QFileInfo(savedA.value).absolutePath(), QDir(folderA.path()).absolutePath());
         QCOMPARE(QFileInfo(savedB.value).absolutePath(), QDir(folderB.path()).absolutePath());
         QVERIFY(a.dataSaved() && b.dataSaved());
@@ -276,7 +277,7 @@ private slots:
         QVERIFY(test::writeBytes(folder.filePath("short.kvd"), QByteArray(20, '\x01')));
         const Result<TakeOver> loaded = session.load(QStringLiteral("short.kvd"));
         QCOMPARE(loaded.status.code(), StatusCode::StorageFailed);
-        QCOMPARE(loaded.status.cause(),
+        QCOMPARE(statusMessage(loaded.status).text,
                  QStringLiteral("Ошибка при открытии файла %1: это не файл архива")
                      .arg(folder.filePath("short.kvd")));
         expectUnsavedArchiveKept(session);

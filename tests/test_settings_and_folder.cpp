@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "link/port_table.h"
+#include "messages/status_messages.h"
 #include "storage/data_folder.h"
 #include "storage/data_folder_base.h"
 #include "storage/layout_settings.h"
@@ -53,7 +54,7 @@ private slots:
         withControl.removableFolder = QStringLiteral("a\nb");
         const Status refused = writeUserSettings(withControl);
         QCOMPARE(refused.code(), StatusCode::StorageFailed);
-        QVERIFY(refused.cause().contains(QStringLiteral("управляющие символы")));
+        QVERIFY(statusMessage(refused).text.contains(QStringLiteral("управляющие символы")));
         QCOMPARE(readUserSettings().portDevices, settings.portDevices);
 
         PortTable ports;

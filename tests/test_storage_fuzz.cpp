@@ -115,12 +115,12 @@ private slots:
         for (int k = 0; k < kCases; ++k) {
             const QByteArray bytes = mutated(random, seed);
             RawBlockSet set;
-            QString reason;
-            const bool accepted = decodeBlocksFile(bytes, set, reason);
+            const Status read = decodeBlocksFile(bytes, set);
+            const bool accepted = read.ok();
             const bool shaped = bytes.size() >= 13 && bytes.startsWith("KELVOBLK") &&
                                 bytes[8] == 1 && bytes[9] == 0 && (bytes.size() - 13) % 67 == 0;
             QCOMPARE(accepted, shaped);
-            QCOMPARE(reason.isEmpty(), accepted);
+            QCOMPARE(read.problem() != Problem::None, !accepted);
             if (!accepted)
                 continue;
             QCOMPARE(encodeBlocksFile(set), bytes);

@@ -3,6 +3,7 @@
 
 #include "cli_output.h"
 #include "database/postgres_address.h"
+#include "messages/status_messages.h"
 
 namespace kelvo::cli {
 
@@ -21,13 +22,17 @@ bool databaseOptionValid(const Arguments& args, const DatabaseChoice& database, 
         return true;
     const DatabaseTarget target = commandDatabase(args, database, QString());
     PostgresAddress address;
-    return !target.isPostgres() || parsePostgresUri(target.path, address, error);
+    if (!target.isPostgres())
+        return true;
+    const Status parsed = parsePostgresUri(target.path, address);
+    error = statusMessage(parsed).text;
+    return parsed.ok();
 }
 
 std::shared_ptr<ArchiveDatabase> openCommandDatabase(const DatabaseTarget& target) {
     Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
     if (!opened.ok()) {
-        printLine(opened.status.cause());
+        printLine(statusMessage(opened.status).text);
         return {};
     }
     return opened.value;

@@ -6,9 +6,9 @@
 
 #include "cli_output.h"
 #include "link/any_port_backend.h"
-#include "link/link_messages.h"
 #include "link/open_port.h"
 #include "link/port_address.h"
+#include "messages/status_messages.h"
 #include "protocol/meter_line.h"
 
 namespace kelvo::cli {
@@ -50,14 +50,6 @@ void CliLink::finishProgress() {
     lineOpen_ = false;
 }
 
-namespace {
-
-QString oneLine(QString text) {
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
-} // namespace
-
 void printHardwareMessage(const QList<Status>& ports) {
     const StatusMessage message = unavailablePortsMessage(ports);
     if (message.isEmpty())
@@ -78,9 +70,7 @@ int exitCodeFor(const Status& result) {
     default:
         break;
     }
-    const StatusMessage message = statusMessage(result);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(message.caption),
-                 qPrintable(oneLine(message.text)));
+    std::fprintf(stderr, "%s\n", qPrintable(statusLine(result)));
     return kExitFailure;
 }
 

@@ -9,6 +9,7 @@
 #include "cli_database.h"
 #include "cli_output.h"
 #include "commands.h"
+#include "messages/status_messages.h"
 #include "record_lines.h"
 #include "save_reading.h"
 #include "session/archive_session.h"
@@ -77,8 +78,8 @@ T awaitResult(CardSession& session, void (CardSession::*finished)(const T&),
 // Exit 1 with the message of a failed card operation.
 int cardFailure(const Status& status) {
     if (status == StatusCode::CardUnavailable)
-        return driverUnavailable(status.cause());
-    std::fprintf(stderr, "%s\n", qPrintable(escapedText(status.cause())));
+        return driverUnavailable(statusMessage(status).text);
+    std::fprintf(stderr, "%s\n", qPrintable(escapedText(statusMessage(status).text)));
     return kExitFailure;
 }
 
@@ -149,7 +150,7 @@ int runCard(const Arguments& args, StopSignals& stop, const Configuration& confi
     const ReaderScan found =
         awaitResult(session, &CardSession::scanned, [&] { return session.scan(reader); });
     if (!found.status.ok())
-        return driverUnavailable(found.status.cause());
+        return driverUnavailable(statusMessage(found.status).text);
     if (action == QLatin1String("scan"))
         return printScan(found);
     if (action == QLatin1String("read"))

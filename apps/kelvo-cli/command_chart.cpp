@@ -6,6 +6,7 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "common/date_text.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "report_output.h"
 #include "storage/data_file_io.h"
@@ -58,7 +59,7 @@ int runChart(const Arguments& args, StopSignals& stop, const Configuration& /*co
 
     Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        printLine(loaded.status.cause());
+        printLine(statusMessage(loaded.status).text);
         return kExitFailure;
     }
     const StoredArchive& archive = loaded.value;

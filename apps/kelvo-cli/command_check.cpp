@@ -3,6 +3,7 @@
 
 #include "cli_output.h"
 #include "commands.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "protocol/continuity_check.h"
 #include "storage/data_file_io.h"
@@ -15,7 +16,7 @@ int runCheck(const Arguments& args, StopSignals& /*stop*/, const Configuration& 
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());
     // A file that cannot be read is no answer about continuity: it shares the usage code.
     if (!loaded.ok()) {
-        printLine(loaded.status.cause());
+        printLine(statusMessage(loaded.status).text);
         return kExitUsage;
     }
     const StoredArchive& archive = loaded.value;

@@ -13,6 +13,7 @@
 #include "collect/collect_run.h"
 #include "collect_progress.h"
 #include "commands.h"
+#include "messages/status_messages.h"
 #include "report_output.h"
 #include "storage/data_folder.h"
 
@@ -134,9 +135,9 @@ bool parseSetup(const Arguments& args, const Configuration& configuration, Colle
 
 // Names a written report on stderr, or says why it could not be written; false then.
 bool reportWritten(const CollectRun::WrittenReport& report) {
-    if (!report.result.ok) {
+    if (!report.result.ok()) {
         printLine(QStringLiteral("Не удалось записать отчет %1: %2")
-                      .arg(report.path, report.result.cause));
+                      .arg(report.path, statusCause(report.result)));
         return false;
     }
     printLine(QDir::toNativeSeparators(QFileInfo(report.path).absoluteFilePath()));
@@ -151,7 +152,7 @@ int runCollect(const Arguments& args, StopSignals& stop, const Configuration& co
     if (!parseSetup(args, configuration, setup, exitCode))
         return exitCode;
     if (const Status made = makeDataFolder(setup.options.dataFolder); !made.ok()) {
-        printLine(made.cause());
+        printLine(statusMessage(made).text);
         return kExitFailure;
     }
 

@@ -15,6 +15,7 @@
 #include "database/archive_import.h"
 #include "database/archive_queries.h"
 #include "keeping/import_into_database.h"
+#include "messages/status_messages.h"
 #include "record_lines.h"
 #include "storage/data_folder.h"
 
@@ -35,10 +36,11 @@ public:
     ImportProgress() : terminal_(isatty(fileno(stderr)) != 0) {}
 
     void show(const ImportStep& step) {
-        if (!step.skipped.isEmpty()) {
+        if (!step.skipped.ok()) {
             endBar();
-            printLine(QStringLiteral("Пропущен файл %1: %2")
-                          .arg(QDir::toNativeSeparators(step.file), step.skipped));
+            printLine(
+                QStringLiteral("Пропущен файл %1: %2")
+                    .arg(QDir::toNativeSeparators(step.file), statusMessage(step.skipped).text));
         }
         if (!terminal_) {
             std::fprintf(stderr, "%lld/%lld %s\n", static_cast<long long>(step.done),
@@ -85,7 +87,7 @@ int runImport(const Arguments& args, const DatabaseChoice& database) {
                            [&progress](const ImportStep& step) { progress.show(step); });
     progress.endBar();
     if (!summary.status.ok())
-        printLine(summary.status.cause());
+        printLine(statusMessage(summary.status).text);
     printLine(QStringLiteral("Новых архивов: %1").arg(summary.added));
     const bool clean = summary.status.ok() && summary.skipped == 0 && missing.isEmpty();
     return clean ? kExitOk : kExitFailure;
@@ -108,7 +110,7 @@ int runQuery(const Arguments& args, const DatabaseChoice& choice) {
         return kExitFailure;
     const Result<RecordList> records = storedRecords(*database, query);
     if (!records.ok()) {
-        printLine(records.status.cause());
+        printLine(statusMessage(records.status).text);
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);
@@ -126,7 +128,7 @@ int runMeters(const Arguments& args, const DatabaseChoice& choice) {
         return kExitFailure;
     const Result<QList<StoredMeter>> meters = storedMeters(*database);
     if (!meters.ok()) {
-        printLine(meters.status.cause());
+        printLine(statusMessage(meters.status).text);
         return kExitFailure;
     }
     std::printf("number\tvariant\taddress\towner\tfirstDate\tlastDate\treads\n");
@@ -153,7 +155,7 @@ int runChanges(const Arguments& args, const DatabaseChoice& choice) {
         return kExitFailure;
     const Result<QList<RecordChange>> changes = recordChanges(*database, meter);
     if (!changes.ok()) {
-        printLine(changes.status.cause());
+        printLine(statusMessage(changes.status).text);
         return kExitFailure;
     }
     std::printf("date\thour\tfield\toldValue\tnewValue\toldReadTime\tnewReadTime\n");

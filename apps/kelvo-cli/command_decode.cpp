@@ -4,6 +4,7 @@
 #include "card/cell_blocks.h"
 #include "cli_output.h"
 #include "commands.h"
+#include "messages/status_messages.h"
 #include "record_lines.h"
 #include "storage/blocks_file.h"
 
@@ -15,7 +16,7 @@ int runDecode(const Arguments& args, StopSignals& /*stop*/,
         return fileArgumentError(args);
     const Result<RawBlockSet> loaded = loadBlocksFile(args.positional.first());
     if (!loaded.ok()) {
-        printLine(loaded.status.cause());
+        printLine(statusMessage(loaded.status).text);
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);

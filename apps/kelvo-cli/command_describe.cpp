@@ -6,6 +6,7 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "common/control_characters.h"
+#include "messages/status_messages.h"
 #include "storage/data_folder.h"
 #include "storage/device_description.h"
 
@@ -45,14 +46,14 @@ int runDescribe(const Arguments& args, StopSignals& /*stop*/,
     DeviceDescription description;
     if (newAddress || newOwner) {
         if (const Status made = makeDataFolder(folder); !made.ok()) {
-            printLine(made.cause());
+            printLine(statusMessage(made).text);
             return kExitFailure;
         }
         DescriptionFit fit;
         const Status updated = updateDescription(path, newAddress ? &address : nullptr,
                                                  newOwner ? &owner : nullptr, description, fit);
         if (!updated.ok()) {
-            printMessage(updated.cause());
+            printMessage(statusMessage(updated).text);
             return kExitFailure;
         }
         if (const QString warning = descriptionFitWarning(fit); !warning.isEmpty())

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "common/date_text.h"
 #include "common/read_time.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "report_output.h"
 #include "reports/report_assembly.h"
@@ -68,7 +69,7 @@ int runReport(const Arguments& args, StopSignals& stop, const Configuration& /*c
 
     Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        printLine(loaded.status.cause());
+        printLine(statusMessage(loaded.status).text);
         return kExitFailure;
     }
     if (stop.stopped())

@@ -5,6 +5,7 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "database/stored_archive.h"
+#include "messages/status_messages.h"
 #include "report_output.h"
 #include "reports/report_assembly.h"
 #include "storage/data_folder.h"
@@ -55,7 +56,7 @@ int runDatabaseReport(const Arguments& args, StopSignals& stop,
         return kExitFailure;
     const Result<StoredArchive> stored = storedArchive(*database, query);
     if (!stored.ok()) {
-        printLine(stored.status.cause());
+        printLine(statusMessage(stored.status).text);
         return kExitFailure;
     }
     if (stop.stopped())

@@ -3,6 +3,7 @@
 #include "cli_output.h"
 #include "commands.h"
 #include "header_lines.h"
+#include "messages/status_messages.h"
 #include "record_lines.h"
 #include "storage/data_file_io.h"
 
@@ -14,7 +15,7 @@ int runShow(const Arguments& args, StopSignals& /*stop*/, const Configuration& /
     if (args.has(QStringLiteral("header"))) {
         const Result<MeterHeader> loaded = loadArchiveHeader(args.positional.first());
         if (!loaded.ok()) {
-            printLine(loaded.status.cause());
+            printLine(statusMessage(loaded.status).text);
             return kExitFailure;
         }
         printHeader(loaded.value);
@@ -22,7 +23,7 @@ int runShow(const Arguments& args, StopSignals& /*stop*/, const Configuration& /
     }
     const Result<StoredArchive> loaded = loadArchive(args.positional.first());
     if (!loaded.ok()) {
-        printLine(loaded.status.cause());
+        printLine(statusMessage(loaded.status).text);
         return kExitFailure;
     }
     std::printf("%s\n", kRecordColumns);

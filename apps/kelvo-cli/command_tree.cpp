@@ -8,6 +8,7 @@
 
 #include "cli_output.h"
 #include "commands.h"
+#include "messages/status_messages.h"
 #include "storage/archive_tree.h"
 #include "storage/data_folder.h"
 
@@ -27,10 +28,10 @@ int runTree(const Arguments& args, StopSignals& /*stop*/, const Configuration& /
         std::fprintf(stderr, "Нет доступа к папке данных: %s\n", qPrintable(shown));
         return kExitFailure;
     }
-    QStringList refused;
+    QList<Status> refused;
     const ArchiveTree tree = scanArchiveTree(folder, &refused);
-    for (const QString& message : refused)
-        printLine(message);
+    for (const Status& entry : refused)
+        printLine(statusMessage(entry).text);
     for (const TreeMeterNode& meter : tree.meters()) {
         std::printf("%s\n", qPrintable(escapedText(meter.text)));
         for (const TreeFileNode& file : meter.files)

@@ -9,6 +9,7 @@
 
 #include "cli_arguments.h"
 #include "cli_output.h"
+#include "messages/status_messages.h"
 #include "reports/current_readings_report.h"
 #include "reports/report_assembly.h"
 #include "reports/report_pdf.h"
@@ -36,7 +37,7 @@ int writeReportFile(BandReport& report, const QString& path, const QString& titl
         return interrupted();
     if (!written.ok()) {
         printLine(QStringLiteral("Не удалось записать файл %1").arg(path));
-        printLine(written.cause());
+        printLine(statusCause(written));
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(path)));

@@ -8,6 +8,7 @@
 #include "cli_database.h"
 #include "cli_output.h"
 #include "keeping/keep_reading.h"
+#include "messages/status_messages.h"
 
 namespace kelvo::cli {
 
@@ -19,12 +20,12 @@ int saveReading(const MeterHeader& header, const RecordList& records, int kind,
         keepReading({DataFolder(folder), commandDatabase(args, database, folder)},
                     {header, records, kind, rawBlocks, source});
     if (!kept.file.status.ok()) {
-        printMessage(kept.file.status.cause());
+        printMessage(statusMessage(kept.file.status).text);
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", qPrintable(escapedText(QDir::toNativeSeparators(kept.file.path))));
     if (!kept.database.ok()) {
-        printLine(kept.database.cause());
+        printLine(statusMessage(kept.database).text);
         return kExitFailure;
     }
     return kExitOk;

@@ -14,6 +14,7 @@
 #include <QSvgGenerator>
 
 #include "chart_drawing.h"
+#include "messages/status_messages.h"
 #include "storage/safe_write.h"
 
 namespace kelvo {
@@ -147,9 +148,9 @@ bool writeImage(const Painting& paint, const QString& title, ChartFormat format,
         error.clear();
         return false;
     }
-    const WriteResult written = writeOutputFile(path, bytes);
-    error = written.cause;
-    return written.ok;
+    const Status written = writeOutputFile(path, bytes);
+    error = statusCause(written);
+    return written.ok();
 }
 
 } // namespace

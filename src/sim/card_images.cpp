@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "card/card_image_folder.h"
+#include "messages/status_messages.h"
 #include "protocol/variant.h"
 #include "storage/safe_write.h"
 
@@ -20,12 +21,12 @@ CellImage clearedCell() {
 
 bool writeCardCell(const QString& folder, int chip, const CellImage& cell, QString& error) {
     const QString path = CardImageFolder::chipFileName(folder, chip);
-    const WriteResult written = writeFileSafely(
+    const Status written = writeFileSafely(
         path, QByteArray(reinterpret_cast<const char*>(cell.data()), qsizetype(cell.size())),
         WriteMode::Replace);
-    if (!written.ok)
-        error = QStringLiteral("Не удается записать %1: %2").arg(path, written.cause);
-    return written.ok;
+    if (!written.ok())
+        error = QStringLiteral("Не удается записать %1: %2").arg(path, statusCause(written));
+    return written.ok();
 }
 
 bool writeDemoCard(const QString& folder, QString& error) {

@@ -16,20 +16,18 @@ PortOpenResult SimulatedBackend::open(const PortSpec& port, const LineSettings& 
                                       const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
-    result.portName = port.name;
-    result.device = port.device;
     if (anyPort_) {
         open_ = anyPort_.get();
     } else {
         const auto found = ports_.find(port.name);
         if (found == ports_.end()) {
-            result.status = PortOpenResult::Status::Missing;
+            result.status = portUnavailable(port, Problem::DeviceMissing);
             return result;
         }
         open_ = found->second.get();
     }
     isOpen_ = true;
-    result.status = PortOpenResult::Status::Opened;
+    result.status = {};
     return result;
 }
 

@@ -16,13 +16,13 @@ SimulatedCard::SimulatedCard(const QString& folder) : images_(folder) {}
 SimulatedCard::~SimulatedCard() = default;
 
 bool SimulatedCard::registerPorts() {
-    failure_.clear();
+    failure_ = {};
     chips_.clear();
     operations_ = 0;
     lines_ = 0x0F;
     const Status loaded = images_.activate();
     if (!loaded.ok()) {
-        failure_ = loaded.cause();
+        failure_ = loaded;
         return false;
     }
     for (int chip = kFirstChip; chip <= kLastChip; ++chip) {
@@ -33,7 +33,7 @@ bool SimulatedCard::registerPorts() {
             chipAddress(chip), *image, [this, chip](const auto& written) {
                 const Status stored = images_.storeBytes(chip, written);
                 if (!stored.ok())
-                    failure_ = stored.cause();
+                    failure_ = stored;
                 return stored.ok();
             }));
     }

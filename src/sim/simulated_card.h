@@ -26,7 +26,7 @@ public:
     void writeByte(PortRegister port, std::uint8_t value) override;
     // The simulated lines need no time to settle.
     void pause(BusPause) override {}
-    QString failure() const override { return failure_; }
+    Status failure() const override { return failure_; }
 
     // Port reads and writes since the ports were registered.
     long long operations() const { return operations_; }
@@ -37,7 +37,7 @@ private:
     std::uint8_t lines_ = 0x0F;
     bool registered_ = false;
     long long operations_ = 0;
-    QString failure_;
+    Status failure_;
 };
 
 } // namespace kelvo

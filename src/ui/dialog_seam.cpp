@@ -1,5 +1,6 @@
 #include "dialog_seam.h"
 
+#include "messages/status_messages.h"
 #include "qt_dialog_seam.h"
 #include "storage/data_file_io.h"
 

@@ -21,6 +21,7 @@
 #include "database/archive_import.h"
 #include "database/database_writer.h"
 #include "keeping/pending_database_files.h"
+#include "messages/status_messages.h"
 #include "named_child.h"
 #include "program_windows_fixture.h"
 #include "scripted_dialogs.h"
@@ -97,7 +98,7 @@ const QTreeWidgetItem* archiveTreeFile(const QString& fileName) {
 QStringList readFileNames(const DatabaseTarget& target) {
     const auto opened = ArchiveDatabase::open(target);
     if (!opened.ok())
-        return {opened.status.cause()};
+        return {statusMessage(opened.status).text};
     QSqlQuery query(opened.value->connection());
     query.exec(QStringLiteral("SELECT file_name FROM reads ORDER BY file_name"));
     QStringList names;

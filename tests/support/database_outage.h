@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "database/archive_database.h"
+#include "messages/status_messages.h"
 #include "support/database_engines.h"
 
 namespace kelvo::test {
@@ -27,11 +28,13 @@ public:
         }
         Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
         if (!opened.ok()) {
-            error = opened.status.cause();
+            error = statusMessage(opened.status).text;
             return false;
         }
         holder_ = opened.value;
-        return holder_->execute(QStringLiteral("BEGIN IMMEDIATE"), error);
+        const Status begun = holder_->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        error = statusMessage(begun).text;
+        return begun.ok();
     }
 
     bool end(QString& error) {

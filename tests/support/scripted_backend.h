@@ -53,9 +53,11 @@ public:
         if (onOpen)
             onOpen(port.name);
         PortOpenResult result;
-        result.portName = port.name;
-        result.device = port.name;
-        result.status = opens ? PortOpenResult::Status::Opened : PortOpenResult::Status::Missing;
+        if (!opens)
+            result.status = {StatusCode::PortUnavailable, Problem::DeviceMissing, port.name,
+                             port.name};
+        else
+            result.status = {};
         return result;
     }
     void close() override { ++closes; }

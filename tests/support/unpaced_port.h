@@ -20,8 +20,9 @@ class UnpacedPort : public PortBackend {
 public:
     explicit UnpacedPort(std::unique_ptr<PortBackend> port) : port_(std::move(port)) {}
 
-    PortOpenResult open(const PortSpec& port, const CancelFlag& cancel) override {
-        return port_->open(port, cancel);
+    PortOpenResult open(const PortSpec& port, const LineSettings& line,
+                        const CancelFlag& cancel) override {
+        return port_->open(port, line, cancel);
     }
     void close() override { port_->close(); }
     void setLines(bool raised) override { port_->setLines(raised); }

@@ -11,9 +11,10 @@ BusCardDevice::~BusCardDevice() {
 
 Status BusCardDevice::activate() {
     active_ = driver_->registerPorts();
-    if (!active_)
-        return {StatusCode::CardUnavailable, driver_->failure()};
-    return {};
+    if (active_)
+        return {};
+    const Status failure = driver_->failure();
+    return failure.ok() ? Status(StatusCode::CardUnavailable) : failure;
 }
 
 void BusCardDevice::release() {
@@ -23,10 +24,7 @@ void BusCardDevice::release() {
 }
 
 Status BusCardDevice::transferStatus() const {
-    const QString failure = driver_->failure();
-    if (!failure.isEmpty())
-        return {StatusCode::CardFailed, failure};
-    return {};
+    return driver_->failure();
 }
 
 std::vector<CellHeader> BusCardDevice::readHeaders() {

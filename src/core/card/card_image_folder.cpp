@@ -36,8 +36,7 @@ QString CardImageFolder::chipFileName(const QString& folder, int chip) {
 Status CardImageFolder::activate() {
     chips_.assign(kChipCount, CellImage());
     if (!QFileInfo(folder_).isDir())
-        return {StatusCode::CardUnavailable,
-                QStringLiteral("Папка карты %1 не найдена").arg(folder_)};
+        return {StatusCode::CardUnavailable, Problem::CardFolderMissing, folder_};
     for (int chip = kFirstChip; chip <= kLastChip; ++chip) {
         const Status loaded = loadChip(chip);
         if (!loaded.ok()) {
@@ -58,17 +57,17 @@ Status CardImageFolder::loadChip(int chip) {
     case RegularFileOpen::Missing:
         return {};
     case RegularFileOpen::NotRegular:
-        return {StatusCode::CardUnavailable, notRegularFileMessage(path)};
+        return {StatusCode::CardUnavailable, Problem::NotRegularFile, path};
     case RegularFileOpen::Failed:
-        return {StatusCode::CardUnavailable,
-                QStringLiteral("Не удается открыть %1: %2").arg(path, cause)};
+        return {StatusCode::CardUnavailable, Problem::CardFileNotOpened, path, {}, cause};
     }
     const QByteArray bytes = file.read(kCellSize + 1);
     if (bytes.size() != kCellSize)
-        return {StatusCode::CardUnavailable, QStringLiteral("Файл %1: %2 байт, а нужно %3")
-                                                 .arg(path)
-                                                 .arg(bytes.size())
-                                                 .arg(kCellSize)};
+        return {StatusCode::CardUnavailable,
+                Problem::CardFileWrongSize,
+                path,
+                {},
+                QString::number(bytes.size())};
     chips_[chipIndex(chip)].assign(bytes.begin(), bytes.end());
     return {};
 }
@@ -121,11 +120,10 @@ Status CardImageFolder::storeBytes(int chip,
     // Never waiting on the open: a FIFO put there since the card was activated fails at once.
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return {StatusCode::CardFailed,
-                QStringLiteral("Не удается открыть %1: %2").arg(path, systemCause(errno))};
+        return {StatusCode::CardFailed, Problem::CardFileNotOpened, path, {}, systemCause(errno)};
     if (struct stat opened{}; ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return {StatusCode::CardFailed, notRegularFileMessage(path)};
+        return {StatusCode::CardFailed, Problem::NotRegularFile, path};
     }
     bool ok = true;
     for (const auto& [address, value] : bytes) {
@@ -143,8 +141,7 @@ Status CardImageFolder::storeBytes(int chip,
         ok = false;
     }
     if (!ok)
-        return {StatusCode::CardFailed,
-                QStringLiteral("Не удается записать %1: %2").arg(path, cause)};
+        return {StatusCode::CardFailed, Problem::CardFileNotWritten, path, {}, cause};
     CellImage& image = chips_[chipIndex(chip)];
     for (const auto& [address, value] : bytes)
         image[std::size_t(address)] = value;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // The card reader's registers, as offsets from the parallel port's base address: the bus
@@ -26,8 +28,9 @@ public:
     virtual std::uint8_t readByte(PortRegister port) = 0;
     virtual void writeByte(PortRegister port, std::uint8_t value) = 0;
     virtual void pause(BusPause pause) = 0;
-    // Why the last registration or transfer failed, for the user; empty when nothing failed.
-    virtual QString failure() const = 0;
+    // Why the last registration (CardUnavailable) or transfer (CardFailed) failed; Ok when
+    // nothing failed.
+    virtual Status failure() const = 0;
 };
 
 } // namespace kelvo

@@ -37,36 +37,36 @@ PpdevDriver::~PpdevDriver() {
     unregisterPorts();
 }
 
-void PpdevDriver::fail(const char* step) {
+void PpdevDriver::fail(StatusCode code, const char* step) {
     const int error = errno;
     switch (error) {
     case ENOENT:
     case ENXIO:
     case ENODEV:
-        failure_ = QStringLiteral("Порт %1 не найден").arg(devicePath_);
+        failure_ = {code, Problem::CardPortMissing, devicePath_};
         return;
     case EACCES:
     case EPERM:
-        failure_ = QStringLiteral("Нет доступа к порту %1: доступ дает группа lp").arg(devicePath_);
+        failure_ = {code, Problem::CardPortDenied, devicePath_};
         return;
     default:
-        failure_ = QStringLiteral("Порт %1: %2 (%3)")
-                       .arg(devicePath_, systemCause(error), QString::fromLatin1(step));
+        failure_ = {code, Problem::CardPortFailed, devicePath_, QString::fromLatin1(step),
+                    systemCause(error)};
     }
 }
 
 bool PpdevDriver::registerPorts() {
     if (fd_ >= 0)
         return true;
-    failure_.clear();
+    failure_ = {};
     const QByteArray path = devicePath_.toLocal8Bit();
     fd_ = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
-        fail("open");
+        fail(StatusCode::CardUnavailable, "open");
         return false;
     }
     if (::ioctl(fd_, PPCLAIM) != 0) {
-        fail("PPCLAIM");
+        fail(StatusCode::CardUnavailable, "PPCLAIM");
         ::close(fd_);
         fd_ = -1;
         return false;
@@ -87,7 +87,7 @@ std::uint8_t PpdevDriver::readByte(PortRegister port) {
     if (fd_ < 0 || port != PortRegister::Status)
         return value;
     if (::ioctl(fd_, PPRSTATUS, &value) != 0)
-        fail("PPRSTATUS");
+        fail(StatusCode::CardFailed, "PPRSTATUS");
     return value;
 }
 
@@ -96,7 +96,7 @@ void PpdevDriver::writeByte(PortRegister port, std::uint8_t value) {
         return;
     unsigned char data = value;
     if (::ioctl(fd_, PPWDATA, &data) != 0)
-        fail("PPWDATA");
+        fail(StatusCode::CardFailed, "PPWDATA");
 }
 
 void PpdevDriver::pause(BusPause) {

@@ -16,14 +16,14 @@ public:
     std::uint8_t readByte(PortRegister port) override;
     void writeByte(PortRegister port, std::uint8_t value) override;
     void pause(BusPause pause) override;
-    QString failure() const override { return failure_; }
+    Status failure() const override { return failure_; }
 
 private:
-    void fail(const char* step);
+    void fail(StatusCode code, const char* step);
 
     QString devicePath_;
     int fd_ = -1;
-    QString failure_;
+    Status failure_;
 };
 
 } // namespace kelvo

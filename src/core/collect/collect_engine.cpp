@@ -6,9 +6,9 @@
 #include "keeping/keep_reading.h"
 #include "keeping/stored_history_read.h"
 #include "link/any_port_backend.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/request_runner.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_request.h"
 #include "storage/data_folder.h"
 
@@ -19,14 +19,6 @@ namespace {
 bool isLinkFailure(const Status& status) {
     return status == StatusCode::PortUnavailable || status == StatusCode::PortLost ||
            status == StatusCode::NoAnswer;
-}
-
-QString oneLineMessage(const Status& status) {
-    const StatusMessage message = statusMessage(status);
-    QString text = message.caption.isEmpty() || message.caption == kHardwareCaption
-                       ? message.text
-                       : message.caption + QStringLiteral(": ") + message.text;
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 } // namespace
@@ -207,12 +199,12 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
     }
     if (result.status == StatusCode::Cancelled || (stopping_ && !result.status.ok())) {
         if (const Status kept = result.keepStatus(); !kept.ok())
-            outcome.message = QString(kept.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            outcome.message = statusText(kept);
         endLine(row, CollectState::Interrupted);
         return;
     }
     if (!result.status.ok()) {
-        outcome.message = oneLineMessage(result.status);
+        outcome.message = statusLine(result.status);
         if (isLinkFailure(result.status) && outcome.attempts <= options_.retries) {
             job.waiting = true;
             emit lineChanged(row);
@@ -227,7 +219,7 @@ void CollectEngine::endAttempt(int row, const AttemptResult& result) {
         return;
     }
     if (const Status kept = result.keepStatus(); !kept.ok()) {
-        outcome.message = QString(kept.cause()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        outcome.message = statusText(kept);
         endLine(row, CollectState::Failed);
         return;
     }

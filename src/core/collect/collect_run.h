@@ -28,7 +28,7 @@ public:
     // How writing one report went.
     struct WrittenReport {
         QString path;
-        WriteResult result;
+        Status result;
     };
 
     CollectRun(CollectRunList list, const Options& options, ReportPaths reports,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -8,8 +9,9 @@
 namespace kelvo {
 
 // How an operation of the core ended: a request to the meter, one step of it, a card
-// operation or a file. The cause travels with it as a value, so whoever shows it (a window or
-// the command line) needs nothing else to say what happened.
+// operation or a file. What it concerns and the system's own words travel with it as values;
+// the sentence the user reads is made above the core (messages/status_messages.h), so the
+// window and the command line say the same.
 enum class StatusCode {
     Ok,
     PortUnavailable, // the port could not be opened or configured
@@ -21,28 +23,125 @@ enum class StatusCode {
     StorageFailed,   // a file or folder could not be read or written
 };
 
+// What exactly went wrong, where the code alone does not say it.
+enum class Problem : std::uint8_t {
+    None,
+    // A port that would not open.
+    DeviceMissing,   // no such device, or no hardware behind its node
+    AccessDenied,    // the user may not open it
+    PortBusy,        // another program holds it
+    RefusesSettings, // it opened but does not take the meter's line settings
+    // A converter on the network that could not be reached or set up, or a line that broke.
+    ConnectionRefused,
+    HostNotFound,
+    ConnectTimedOut,
+    NetworkUnreachable,
+    ConnectionClosed,
+    NetworkFailed,
+    NoRfc2217,  // the converter does not take the line's settings over the network
+    DeviceGone, // a device that went away while it was open
+    // A file or folder of the program's own (StorageFailed); the subject is its path.
+    NothingToSave,
+    FileNotWritten,
+    NameTaken, // a new file's name was somebody's already: nothing was written
+    AllNamesTaken,
+    OldFileNotKept, // the place is the backup's path
+    FileNotOpened,
+    NotAnArchive,
+    DataFolderNotMade,
+    SettingsNotWritten,
+    DescriptionNotWritten,
+    DescriptionBusy,     // another program is changing it
+    NotStoredInDatabase, // the file is kept; the cause is the database's failure, worded
+    // A blocks file that is none (StorageFailed); the cause is the number it is about.
+    BlocksTooShort,
+    BlocksUnsigned,
+    BlocksVersionUnknown,
+    BlocksLengthWrong,
+    BlocksTooLarge,
+    // Reasons of the program's own, where no system call failed (a status's reason()).
+    NotRegularFile, // a folder, a FIFO, a device or a socket where a file belongs
+    FolderInTheWay, // a folder stands where the backup goes
+    ControlCharactersInPath,
+    FolderNotMade,
+    FileBusy, // another program holds its lock
+    // A card reader that could not be used (CardUnavailable) or a transfer that failed
+    // (CardFailed); the subject is the port's device or the card folder's file.
+    CardPortMissing,
+    CardPortDenied,
+    CardPortFailed, // the place is the driver's step that failed
+    CardFolderMissing,
+    CardFileNotOpened,
+    CardFileWrongSize, // the cause is the size it has
+    CardFileNotWritten,
+    // The archive database (StorageFailed); the subject is its file or address.
+    DatabaseNotOpened,
+    DatabaseNewer,  // made by a newer program: the cause is its schema's version
+    DatabaseFailed, // a statement or a transaction: the cause is the database's words
+    BadDatabaseAddress,
+    PasswordInAddress,
+    NoStoredRecords,     // the subject is the meter's number
+    StoredHeaderDamaged, // the subject is the meter's number
+    // Reasons a database could not be used, where its driver said nothing.
+    NoDatabaseDriver, // the place is the driver's name
+    NoPostgresConnection,
+    NoSqliteConnection,
+    BadTableName,
+};
+
 class Status {
 public:
     Status() = default;
-    Status(StatusCode code, QString cause = {}, bool overNetwork = false)
-        : code_(code), cause_(std::move(cause)), overNetwork_(overNetwork) {}
+    // A failure that its area still words itself: `cause` is the sentence the user reads.
+    Status(StatusCode code, QString cause = {}) : code_(code), cause_(std::move(cause)) {}
+    Status(StatusCode code, Problem problem, QString subject, QString place = {},
+           QString cause = {}, Problem reason = Problem::None)
+        : code_(code), problem_(problem), subject_(std::move(subject)), place_(std::move(place)),
+          cause_(std::move(cause)), reason_(reason) {}
+    // A failure of the program's own files: `cause` is the system's words.
+    static Status storage(Problem problem, QString subject, QString cause = {}) {
+        return {StatusCode::StorageFailed, problem, std::move(subject), {}, std::move(cause)};
+    }
+    // The same failure told as a failure of another step (a settings file, not just a file).
+    Status as(Problem problem) const {
+        Status told = *this;
+        told.problem_ = problem;
+        return told;
+    }
+    // The same failure told as what it cost a larger step (NotStoredInDatabase): that step's
+    // words come first, this failure's follow.
+    Status within(Problem step) const {
+        Status told = *this;
+        told.step_ = step;
+        return told;
+    }
+    Problem step() const { return step_; }
 
     StatusCode code() const { return code_; }
     bool ok() const { return code_ == StatusCode::Ok; }
     // Ended as asked or as the user stopped it: nothing to report.
     bool okOrCancelled() const { return ok() || code_ == StatusCode::Cancelled; }
-    // The cause in the user's words: the port's own report, the lost port's name, the card's
-    // or the file system's failure. Empty where the code says it all.
+    Problem problem() const { return problem_; }
+    // What the status concerns, as the user named it: a port's name, a file's path.
+    const QString& subject() const { return subject_; }
+    // Where that is when the name does not say it: the device or address a port stands for.
+    const QString& place() const { return place_; }
+    // The system's own words for the failure (the file system's, the card driver's), or the
+    // whole sentence of an area that words its failures itself.
     const QString& cause() const { return cause_; }
-    // Whether the port of a PortLost was a connection over the network rather than a device.
-    bool overNetwork() const { return overNetwork_; }
+    // Why, where it is the program's own finding rather than the system's (NotRegularFile).
+    Problem reason() const { return reason_; }
 
     bool operator==(StatusCode code) const { return code_ == code; }
 
 private:
     StatusCode code_ = StatusCode::Ok;
+    Problem problem_ = Problem::None;
+    QString subject_;
+    QString place_;
     QString cause_;
-    bool overNetwork_ = false;
+    Problem reason_ = Problem::None;
+    Problem step_ = Problem::None;
 };
 
 // A value and how getting it ended; the value holds what came even when the status is a
@@ -61,15 +160,5 @@ template <class T> const Status& statusOf(const T& result) {
     else
         return result.status;
 }
-
-// What the user is told about a status: the text and its caption. Empty for Ok and Cancelled.
-struct StatusMessage {
-    QString text;
-    QString caption;
-    bool isEmpty() const { return text.isEmpty(); }
-};
-
-// The one place a status becomes text.
-StatusMessage statusMessage(const Status& status);
 
 } // namespace kelvo

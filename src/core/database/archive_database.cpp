@@ -26,8 +26,9 @@ QString newConnectionName() {
     return QStringLiteral("kelvo-archive-db-%1").arg(++counter);
 }
 
-Status openFailed(const QString& path, const QString& cause) {
-    return {StatusCode::StorageFailed, databaseOpenFailedMessage(path, cause)};
+Status openFailed(const QString& path, const QString& cause, Problem reason = Problem::None,
+                  const QString& place = {}) {
+    return {StatusCode::StorageFailed, Problem::DatabaseNotOpened, path, place, cause, reason};
 }
 
 // A folder, a FIFO or a device under the name would hang or break the driver: only a regular
@@ -74,18 +75,15 @@ bool isBusy(const QSqlError& error) {
 // busy time-out on that: another thread of this program opening the same new file at the same
 // moment is told "database is locked" at once. Such a statement is tried again for as long as
 // a lock would be waited for.
-bool executeWaitingForTheFile(ArchiveDatabase& database, const QString& sql, int busyWaitMs,
-                              QString& cause) {
+Status executeWaitingForTheFile(ArchiveDatabase& database, const QString& sql, int busyWaitMs) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         QSqlQuery query(database.connection());
         if (query.exec(sql))
-            return true;
-        if (!isBusy(query.lastError()) || waited.elapsed() >= busyWaitMs) {
-            cause = queryCause(query);
-            return false;
-        }
+            return {};
+        if (!isBusy(query.lastError()) || waited.elapsed() >= busyWaitMs)
+            return queryFailure(database, query);
         QThread::msleep(kBusyRetryMs);
     }
 }
@@ -97,13 +95,12 @@ QStringList postgresSessionSetUp() {
 
 } // namespace
 
-QString databaseOpenFailedMessage(const QString& path, const QString& cause) {
-    return QStringLiteral("Не удалось открыть базу данных %1: %2")
-        .arg(QDir::toNativeSeparators(path), cause);
-}
-
 QString queryCause(const QSqlQuery& query) {
     return errorCause(query.lastError());
+}
+
+Status queryFailure(const ArchiveDatabase& database, const QSqlQuery& query) {
+    return database.failure(queryCause(query));
 }
 
 ArchiveDatabase::ArchiveDatabase(QString name, QString path, const SqlDialect& dialect)
@@ -126,18 +123,19 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
     const QString& path = target.path;
     const bool postgres = target.isPostgres();
     PostgresAddress address;
-    QString cause;
-    if (postgres && !parsePostgresUri(path, address, cause))
-        return {{StatusCode::StorageFailed, cause}, {}};
+    if (postgres) {
+        if (Status parsed = parsePostgresUri(path, address); !parsed.ok())
+            return {parsed, {}};
+    }
     if (!postgres && !isUsableDatabasePath(path))
-        return {openFailed(path, QStringLiteral("это не обычный файл")), {}};
+        return {openFailed(path, {}, Problem::NotRegularFile), {}};
     const SqlDialect& dialect = postgres ? postgresDialect() : sqliteDialect();
     std::shared_ptr<ArchiveDatabase> database(
         new ArchiveDatabase(newConnectionName(), path, dialect));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driver, database->name_);
         if (!db.isValid())
-            return {openFailed(path, QStringLiteral("нет драйвера %1").arg(dialect.driver)), {}};
+            return {openFailed(path, {}, Problem::NoDatabaseDriver, dialect.driver), {}};
         if (postgres)
             setPostgresAddress(db, address);
         else
@@ -148,54 +146,52 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
     const QStringList setUp = postgres ? postgresSessionSetUp() : sqliteSessionSetUp();
     for (const QString& sql : setUp) {
         // The first statement reads the file: one that is no database fails here.
-        if (!executeWaitingForTheFile(*database, sql, target.busyWaitMs, cause))
-            return {openFailed(path, cause), {}};
+        if (Status done = executeWaitingForTheFile(*database, sql, target.busyWaitMs); !done.ok())
+            return {done.as(Problem::DatabaseNotOpened), {}};
     }
-    switch (migrateSchema(*database, schemaVersion, cause)) {
-    case SchemaUpdate::Ready:
-        break;
-    case SchemaUpdate::Newer:
-        return {{StatusCode::StorageFailed, cause}, {}};
-    case SchemaUpdate::Failed:
-        return {openFailed(path, cause), {}};
-    }
+    if (Status migrated = migrateSchema(*database, schemaVersion); !migrated.ok())
+        return {migrated.problem() == Problem::DatabaseNewer
+                    ? migrated
+                    : migrated.as(Problem::DatabaseNotOpened),
+                {}};
     return {{}, database};
 }
 
-bool ArchiveDatabase::syncToDisk(QString& cause) {
+Status ArchiveDatabase::syncToDisk() {
     if (dialect_.bulkImportSettings.isEmpty())
-        return true;
+        return {};
     // The log holds the commits that no checkpoint has copied yet; a checkpoint syncs the log
     // before it copies and the database after, so these two cover every commit made.
-    return syncFileIfPresent(path_ + QStringLiteral("-wal"), cause) &&
-           syncFileIfPresent(path_, cause);
+    for (const QString& file : {path_ + QStringLiteral("-wal"), path_}) {
+        if (const Status synced = syncFileIfPresent(file); !synced.ok())
+            return failure(synced.cause());
+    }
+    return {};
 }
 
-bool ArchiveDatabase::execute(const QString& sql, QString& cause) {
+Status ArchiveDatabase::execute(const QString& sql) {
     QSqlQuery query(connection());
     if (query.exec(sql))
-        return true;
-    cause = queryCause(query);
-    return false;
+        return {};
+    return queryFailure(*this, query);
 }
 
-bool ArchiveDatabase::beginWrite(QString& cause) {
+Status ArchiveDatabase::beginWrite() {
     for (const QString& sql : dialect_.beginWrite) {
-        if (!execute(sql, cause)) {
+        if (Status done = execute(sql); !done.ok()) {
             rollback();
-            return false;
+            return done;
         }
     }
-    return true;
+    return {};
 }
 
-bool ArchiveDatabase::commit(QString& cause) {
-    return execute(QStringLiteral("COMMIT"), cause);
+Status ArchiveDatabase::commit() {
+    return execute(QStringLiteral("COMMIT"));
 }
 
 void ArchiveDatabase::rollback() {
-    QString ignored;
-    execute(QStringLiteral("ROLLBACK"), ignored);
+    execute(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace kelvo

@@ -14,18 +14,15 @@ class QSqlQuery;
 
 namespace kelvo {
 
-// "Не удалось открыть базу данных PATH: CAUSE".
-QString databaseOpenFailedMessage(const QString& path, const QString& cause);
-
 // One connection to the archive database, for the thread that opened it: Qt's connections
 // must not cross threads, so every thread (and every process) opens its own.
 class ArchiveDatabase {
 public:
     // Opens the database of `target` and brings its schema up to date: a SQLite file (made
     // when missing) in WAL mode with a busy time-out of 5 s, or a PostgreSQL server by its URI
-    // (a connect time-out of 5 s). StorageFailed with the message when it cannot serve: not a
-    // database, corrupt, of a newer schema, not a regular file, out of reach, a password in
-    // the URI.
+    // (a connect time-out of 5 s). DatabaseNotOpened when it cannot serve (not a database,
+    // corrupt, not a regular file, out of reach), DatabaseNewer for a newer schema,
+    // BadDatabaseAddress or PasswordInAddress for a URI it will not use.
     static Result<std::shared_ptr<ArchiveDatabase>> open(const DatabaseTarget& target);
     // The same, with the schema brought up to `schemaVersion` only: the database of an older
     // program, as tests of an upgrade need.
@@ -39,17 +36,23 @@ public:
     const SqlDialect& dialect() const { return dialect_; }
     const QString& path() const { return path_; }
 
-    // A write transaction; false with the database's words in `cause`.
-    bool beginWrite(QString& cause);
-    bool commit(QString& cause);
+    // A write transaction; DatabaseFailed with the database's words.
+    Status beginWrite();
+    Status commit();
     void rollback();
 
     // After commits made under the dialect's bulk import settings: puts the database file and
-    // its write-ahead log on the disk. True at once on a server. False with the system's words.
-    bool syncToDisk(QString& cause);
+    // its write-ahead log on the disk. Ok at once on a server. DatabaseFailed with the system's
+    // words.
+    Status syncToDisk();
 
-    // Runs `sql` (no values); false with the database's words in `cause`.
-    bool execute(const QString& sql, QString& cause);
+    // Runs `sql` (no values); DatabaseFailed with the database's words.
+    Status execute(const QString& sql);
+
+    // A failure of this database in its driver's words.
+    Status failure(const QString& cause) const {
+        return Status::storage(Problem::DatabaseFailed, path_, cause);
+    }
 
 private:
     ArchiveDatabase(QString name, QString path, const SqlDialect& dialect);
@@ -61,5 +64,7 @@ private:
 
 // The database's own words for the last error of `query`.
 QString queryCause(const QSqlQuery& query);
+// The last error of `query` as a failure of `database`.
+Status queryFailure(const ArchiveDatabase& database, const QSqlQuery& query);
 
 } // namespace kelvo

@@ -60,35 +60,31 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
     qsizetype recordsInTransaction = 0;
     qsizetype addedInTransaction = 0;
     bool inTransaction = false;
-    QString cause;
-    const auto fail = [&](const QString& why) {
+    const auto fail = [&](const Status& why) {
         if (inTransaction)
             database.rollback();
         // What was committed before the failure stays, and goes to the disk as well.
-        QString ignored;
-        database.syncToDisk(ignored);
-        summary.status = {StatusCode::StorageFailed, why};
+        database.syncToDisk();
+        summary.status = why;
         return summary;
     };
     // Many files make many commits: instead of each waiting for the disk, the import syncs
     // once at its end, before it says what it added.
     for (const QString& setting : database.dialect().bulkImportSettings) {
-        if (!database.execute(setting, cause))
-            return fail(cause);
+        if (Status set = database.execute(setting); !set.ok())
+            return fail(set);
     }
     const auto commit = [&] {
-        if (const Status merged = batch.flush(database); !merged.ok()) {
-            cause = merged.cause();
-            return false;
-        }
-        return database.commit(cause);
+        if (Status merged = batch.flush(database); !merged.ok())
+            return merged;
+        return database.commit();
     };
     for (qsizetype i = 0; i < files.size(); ++i) {
         ImportStep current{i + 1, files.size(), files[i], {}};
         QByteArray bytes;
         Result<StoredArchive> loaded = loadArchiveWithBytes(files[i], bytes);
         if (!loaded.ok()) {
-            current.skipped = loaded.status.cause();
+            current.skipped = loaded.status;
             ++summary.skipped;
             if (step)
                 step(current);
@@ -102,8 +98,8 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
                                 {descriptionAddress(description), descriptionOwner(description)});
         }
         if (!inTransaction) {
-            if (!database.beginWrite(cause))
-                return fail(cause);
+            if (Status begun = database.beginWrite(); !begun.ok())
+                return fail(begun);
             inTransaction = true;
         }
         const Description& description = descriptions[meter];
@@ -116,14 +112,14 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
                                      description.owner};
         bool added = false;
         if (const Status stored = store.add(toStore, added); !stored.ok())
-            return fail(stored.cause());
+            return fail(stored);
         if (added) {
             ++addedInTransaction;
             recordsInTransaction += qsizetype(archive.records.size());
         }
         if (recordsInTransaction >= kRecordsPerTransaction || i + 1 == files.size()) {
-            if (!commit())
-                return fail(cause);
+            if (Status committed = commit(); !committed.ok())
+                return fail(committed);
             inTransaction = false;
             summary.added += addedInTransaction;
             addedInTransaction = 0;
@@ -133,12 +129,12 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             step(current);
     }
     if (inTransaction) {
-        if (!commit())
-            return fail(cause);
+        if (Status committed = commit(); !committed.ok())
+            return fail(committed);
         summary.added += addedInTransaction;
     }
-    if (!database.syncToDisk(cause))
-        return fail(cause);
+    if (Status synced = database.syncToDisk(); !synced.ok())
+        return fail(synced);
     return summary;
 }
 

@@ -21,8 +21,8 @@ struct ImportStep {
     qsizetype done = 0; // files looked at so far, this one included
     qsizetype total = 0;
     QString file;
-    // Why this file was skipped; empty when it was taken (or was there already).
-    QString skipped;
+    // Why this file was skipped; Ok when it was taken (or was there already).
+    Status skipped;
 };
 
 struct ImportSummary {

@@ -13,19 +13,16 @@ namespace kelvo {
 namespace {
 
 Status failed(const QSqlQuery& query) {
-    return {StatusCode::StorageFailed, queryCause(query)};
+    return Status::storage(Problem::DatabaseFailed, {}, queryCause(query));
 }
 
 // The earliest and latest day of each meter in one record table.
-bool daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter>& meters,
-              QString& cause) {
+Status daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter>& meters) {
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
     if (!query.exec(
-            QStringLiteral("SELECT meter, MIN(day), MAX(day) FROM %1 GROUP BY meter").arg(table))) {
-        cause = queryCause(query);
-        return false;
-    }
+            QStringLiteral("SELECT meter, MIN(day), MAX(day) FROM %1 GROUP BY meter").arg(table)))
+        return queryFailure(database, query);
     while (query.next()) {
         const int number = query.value(0).toInt();
         for (StoredMeter& meter : meters) {
@@ -39,7 +36,7 @@ bool daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter
                 meter.lastDate = last;
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -114,10 +111,10 @@ Result<QList<StoredMeter>> storedMeters(ArchiveDatabase& database) {
         result.value.append({query.value(0).toInt(), query.value(1).toString(),
                              query.value(2).toString(), query.value(3).toString(), QDate(), QDate(),
                              query.value(4).toLongLong()});
-    QString cause;
-    if (!daySpans(database, recordTable(false), result.value, cause) ||
-        !daySpans(database, recordTable(true), result.value, cause))
-        result.status = {StatusCode::StorageFailed, cause};
+    for (const bool hourly : {false, true}) {
+        if (result.status = daySpans(database, recordTable(hourly), result.value); !result.ok())
+            break;
+    }
     return result;
 }
 

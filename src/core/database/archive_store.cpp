@@ -41,12 +41,12 @@ struct ArchiveStore::Statements {
                    "sha256) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"));
     }
 
-    QString failure() const {
+    Status failure(const ArchiveDatabase& database) const {
         for (const QSqlQuery* query : {&findRead, &upsertMeter, &insertRead}) {
             if (query->lastError().isValid())
-                return queryCause(*query);
+                return queryFailure(database, *query);
         }
-        return {};
+        return database.failure({});
     }
 
     QSqlQuery findRead;
@@ -71,11 +71,11 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
     added = false;
     Statements& s = *statements_;
     if (!s.prepared)
-        return {StatusCode::StorageFailed, s.failure()};
+        return s.failure(database_);
     const QString hash = fileHash(archive.fileBytes);
     s.findRead.bindValue(0, hash);
     if (!s.findRead.exec())
-        return {StatusCode::StorageFailed, queryCause(s.findRead)};
+        return queryFailure(database_, s.findRead);
     const bool known = s.findRead.next();
     s.findRead.finish();
     if (known)
@@ -86,7 +86,7 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
     s.upsertMeter.bindValue(2, archive.address);
     s.upsertMeter.bindValue(3, archive.owner);
     if (!s.upsertMeter.exec())
-        return {StatusCode::StorageFailed, queryCause(s.upsertMeter)};
+        return queryFailure(database_, s.upsertMeter);
     s.insertRead.bindValue(0, header.meterNumber);
     s.insertRead.bindValue(1, int(header.archiveKind));
     s.insertRead.bindValue(2, header.readTime);
@@ -95,7 +95,7 @@ Status ArchiveStore::add(const ArchiveToStore& archive, bool& added) {
     s.insertRead.bindValue(5, QString::fromLatin1(encodeHeaderImage(header).toHex()));
     s.insertRead.bindValue(6, hash);
     if (!s.insertRead.exec() || !s.insertRead.next())
-        return {StatusCode::StorageFailed, queryCause(s.insertRead)};
+        return queryFailure(database_, s.insertRead);
     const qint64 readId = s.insertRead.value(0).toLongLong();
     s.insertRead.finish();
     if (batch_) {

@@ -63,20 +63,17 @@ bool isPostgresUri(const QString& text) {
     return text.startsWith(kPostgresScheme) || text.startsWith(kShortScheme);
 }
 
-bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& error) {
+Status parsePostgresUri(const QString& uri, PostgresAddress& address) {
     address = PostgresAddress{};
-    const QString unreadable = QStringLiteral("Неверный адрес базы данных: %1");
-    if (!isPostgresUri(uri)) {
-        error = unreadable.arg(uri);
-        return false;
-    }
+    const Status unreadable = Status::storage(Problem::BadDatabaseAddress, uri);
+    const Status password = Status::storage(Problem::PasswordInAddress, {});
+    if (!isPostgresUri(uri))
+        return unreadable;
     char* parseError = nullptr;
     ConninfoOptions parsed{PQconninfoParse(uri.toUtf8().constData(), &parseError)};
     PQfreemem(parseError);
-    if (!parsed.options) {
-        error = mentionsPassword(uri) ? kPasswordInUri : unreadable.arg(uri);
-        return false;
-    }
+    if (!parsed.options)
+        return mentionsPassword(uri) ? password : unreadable;
     bool readable = true;
     bool timeoutGiven = false;
     // The options in the order the URI gives them: libpq lists them in its own order.
@@ -86,10 +83,8 @@ bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& err
             continue;
         const QString key = QString::fromUtf8(option->keyword);
         const QString value = QString::fromUtf8(option->val);
-        if (key == QLatin1String("password")) {
-            error = kPasswordInUri;
-            return false;
-        }
+        if (key == QLatin1String("password"))
+            return password;
         if (key == QLatin1String("host"))
             address.host = value;
         else if (key == QLatin1String("port"))
@@ -105,10 +100,8 @@ bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& err
             options.append({uri.indexOf(key + QLatin1Char('=')), key + QLatin1Char('=') + value});
         }
     }
-    if (!readable || address.database.isEmpty() || address.database.contains(QLatin1Char('/'))) {
-        error = unreadable.arg(uri);
-        return false;
-    }
+    if (!readable || address.database.isEmpty() || address.database.contains(QLatin1Char('/')))
+        return unreadable;
     std::sort(options.begin(), options.end());
     QStringList words;
     if (!timeoutGiven)
@@ -116,7 +109,7 @@ bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& err
     for (const auto& option : options)
         words << option.second;
     address.options = words.join(QLatin1Char(';'));
-    return true;
+    return {};
 }
 
 } // namespace kelvo

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // Where a PostgreSQL database is, in the settings Qt's driver (QPSQL) takes: it takes no URI.
@@ -18,16 +20,13 @@ struct PostgresAddress {
 
 inline constexpr int kPostgresConnectSeconds = 5;
 
-inline const QString kPasswordInUri =
-    QStringLiteral("Пароль в адресе базы не допускается: используйте ~/.pgpass");
-
 // Whether `text` names a PostgreSQL database: a "postgresql://" or "postgres://" URI.
 bool isPostgresUri(const QString& text);
 
 // Reads a connection URI in the libpq form (through libpq itself),
 // postgresql://[USER@][HOST][:PORT]/DBNAME[?host=SOCKETDIR&port=...&PARAM=VALUE...].
-// False with the reason, which never repeats a password: a password in the URI is refused
-// (kPasswordInUri; passwords belong in ~/.pgpass), as is a URI that cannot be read.
-bool parsePostgresUri(const QString& uri, PostgresAddress& address, QString& error);
+// A password in the URI is refused (PasswordInAddress, naming no URI: passwords belong in
+// ~/.pgpass), as is a URI that cannot be read (BadDatabaseAddress).
+Status parsePostgresUri(const QString& uri, PostgresAddress& address);
 
 } // namespace kelvo

@@ -31,8 +31,8 @@ PGconn* connectionOf(const QSqlDatabase& db) {
 }
 
 Status copyFailure(PGconn* connection) {
-    return Status(StatusCode::StorageFailed,
-                  QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    return Status::storage(Problem::DatabaseFailed, {},
+                           QString::fromUtf8(PQerrorMessage(connection)).trimmed());
 }
 
 } // namespace
@@ -97,13 +97,14 @@ Status copyIntoTable(const QSqlDatabase& db, const QString& table, const QString
                      const CopyRows& rows) {
     PGconn* connection = connectionOf(db);
     if (!connection)
-        return Status(StatusCode::StorageFailed,
-                      QStringLiteral("нет соединения с сервером PostgreSQL"));
+        return {StatusCode::StorageFailed,    Problem::DatabaseFailed, {}, {}, {},
+                Problem::NoPostgresConnection};
     bool named = plainName(table) && !columns.isEmpty();
     for (const QString& column : columns)
         named = named && plainName(column);
     if (!named)
-        return Status(StatusCode::StorageFailed, QStringLiteral("неверное имя таблицы"));
+        return {StatusCode::StorageFailed, Problem::DatabaseFailed, {}, {}, {},
+                Problem::BadTableName};
 
     const QByteArray statement = QStringLiteral("COPY %1 (%2) FROM STDIN")
                                      .arg(table, columns.join(QLatin1Char(',')))

@@ -40,8 +40,8 @@ RecordKey keyOf(const RecordRow& row, bool hourly) {
 
 // The keys the record table holds in the spans of days of the gathered meters: one look-up by
 // the key's index per meter, all in one query.
-bool storedKeys(ArchiveDatabase& database, bool hourly,
-                const QHash<int, QPair<QDate, QDate>>& spans, RecordKeys& keys, QString& cause) {
+Status storedKeys(ArchiveDatabase& database, bool hourly,
+                  const QHash<int, QPair<QDate, QDate>>& spans, RecordKeys& keys) {
     const RecordTables& t = recordTables(hourly);
     const QString& day = database.dialect().dateLiteral;
     QStringList values;
@@ -55,14 +55,12 @@ bool storedKeys(ArchiveDatabase& database, bool hourly,
     if (!query.exec(QStringLiteral("SELECT a.meter, a.day%1 FROM %2 a JOIN (VALUES %3) AS m ON "
                                    "a.meter = m.column1 AND a.day BETWEEN m.column2 AND m.column3")
                         .arg(hourly ? QStringLiteral(", a.hour") : QString(), t.records,
-                             values.join(QStringLiteral(", "))))) {
-        cause = queryCause(query);
-        return false;
-    }
+                             values.join(QStringLiteral(", ")))))
+        return queryFailure(database, query);
     while (query.next())
         keys.insert({query.value(0).toInt(), query.value(1).toDate().toJulianDay(),
                      hourly ? query.value(2).toInt() : 0});
-    return true;
+    return {};
 }
 
 } // namespace
@@ -106,10 +104,10 @@ Status RecordBatch::flushKind(ArchiveDatabase& database, bool hourly) {
     if (rows.empty())
         return {};
     const RecordTables& t = recordTables(hourly);
-    QString cause;
     RecordKeys stored;
-    if (!storedKeys(database, hourly, gathered_[hourly ? 1 : 0].spans, stored, cause))
-        return {StatusCode::StorageFailed, cause};
+    if (Status read = storedKeys(database, hourly, gathered_[hourly ? 1 : 0].spans, stored);
+        !read.ok())
+        return read;
     std::unordered_map<RecordKey, int, RecordKeyHash> reads;
     reads.reserve(rows.size());
     for (const RecordRow& row : rows)
@@ -137,14 +135,14 @@ Status RecordBatch::flushKind(ArchiveDatabase& database, bool hourly) {
         return written;
     if (touched.empty())
         return {};
-    if (!database.execute(touchedKeysTable(hourly), cause))
-        return {StatusCode::StorageFailed, cause};
+    if (Status made = database.execute(touchedKeysTable(hourly)); !made.ok())
+        return made;
     if (Status written = writeRecordRows(database, t.touched, hourly, RowShape::Key, touched);
         !written.ok())
         return written;
     for (const QString& sql : mergeTouchedKeys(hourly)) {
-        if (!database.execute(sql, cause))
-            return {StatusCode::StorageFailed, cause};
+        if (Status merged = database.execute(sql); !merged.ok())
+            return merged;
     }
     return {};
 }

@@ -59,22 +59,20 @@ QList<QStringList> migrations(const SqlDialect& dialect) {
 }
 
 // The version recorded; 0 for a new database.
-bool recordedVersion(ArchiveDatabase& database, int& version, QString& cause) {
+Status recordedVersion(ArchiveDatabase& database, int& version) {
     version = 0;
     if (!database.connection().tables().contains(QStringLiteral("schema_version")))
-        return true;
+        return {};
     QSqlQuery query(database.connection());
-    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version"))) {
-        cause = queryCause(query);
-        return false;
-    }
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")))
+        return queryFailure(database, query);
     version = query.next() ? query.value(0).toInt() : 0;
-    return true;
+    return {};
 }
 
-SchemaUpdate failed(ArchiveDatabase& database) {
+Status failed(ArchiveDatabase& database, const Status& failure) {
     database.rollback();
-    return SchemaUpdate::Failed;
+    return failure;
 }
 
 } // namespace
@@ -83,43 +81,43 @@ int currentSchemaVersion() {
     return int(migrations(sqliteDialect()).size());
 }
 
-SchemaUpdate migrateSchema(ArchiveDatabase& database, QString& cause) {
-    return migrateSchema(database, currentSchemaVersion(), cause);
+Status migrateSchema(ArchiveDatabase& database) {
+    return migrateSchema(database, currentSchemaVersion());
 }
 
-SchemaUpdate migrateSchema(ArchiveDatabase& database, int target, QString& cause) {
+Status migrateSchema(ArchiveDatabase& database, int target) {
     int version = 0;
     // Most opens find the schema ready: they need no write lock.
-    if (!recordedVersion(database, version, cause))
-        return SchemaUpdate::Failed;
+    if (Status read = recordedVersion(database, version); !read.ok())
+        return read;
     if (version == target)
-        return SchemaUpdate::Ready;
-    if (!database.beginWrite(cause))
-        return SchemaUpdate::Failed;
+        return {};
+    if (Status begun = database.beginWrite(); !begun.ok())
+        return begun;
     // Again under the lock: another program may have migrated meanwhile.
-    if (!database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
-                                         "(version INTEGER PRIMARY KEY)"),
-                          cause) ||
-        !recordedVersion(database, version, cause))
-        return failed(database);
+    if (Status made = database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
+                                                      "(version INTEGER PRIMARY KEY)"));
+        !made.ok())
+        return failed(database, made);
+    if (Status read = recordedVersion(database, version); !read.ok())
+        return failed(database, read);
     const QList<QStringList> steps = migrations(database.dialect());
     if (version > steps.size()) {
         database.rollback();
-        cause = QStringLiteral("База данных создана более новой версией программы (схема %1)")
-                    .arg(version);
-        return SchemaUpdate::Newer;
+        return Status::storage(Problem::DatabaseNewer, database.path(), QString::number(version));
     }
     for (qsizetype step = version; step < std::min(steps.size(), qsizetype(target)); ++step) {
         for (const QString& sql : steps[step]) {
-            if (!database.execute(sql, cause))
-                return failed(database);
+            if (Status done = database.execute(sql); !done.ok())
+                return failed(database, done);
         }
-        if (!database.execute(
-                QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(step + 1),
-                cause))
-            return failed(database);
+        if (Status done = database.execute(
+                QStringLiteral("INSERT INTO schema_version (version) VALUES (%1)").arg(step + 1));
+            !done.ok())
+            return failed(database, done);
     }
-    return database.commit(cause) ? SchemaUpdate::Ready : failed(database);
+    const Status committed = database.commit();
+    return committed.ok() ? committed : failed(database, committed);
 }
 
 } // namespace kelvo

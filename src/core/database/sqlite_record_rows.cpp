@@ -22,7 +22,8 @@ sqlite3* connectionOf(const QSqlDatabase& db) {
 }
 
 Status failure(sqlite3* connection) {
-    return {StatusCode::StorageFailed, QString::fromUtf8(sqlite3_errmsg(connection))};
+    return Status::storage(Problem::DatabaseFailed, {},
+                           QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
 // The text of a day, which SQLite reads where it lies until the statement's next step.
@@ -60,7 +61,8 @@ Status insertRowsIntoSqlite(const QSqlDatabase& db, const QString& table, bool h
                             RowShape shape, const std::vector<RecordRow>& rows) {
     sqlite3* connection = connectionOf(db);
     if (!connection)
-        return {StatusCode::StorageFailed, QStringLiteral("нет соединения с базой SQLite")};
+        return {StatusCode::StorageFailed,  Problem::DatabaseFailed, {}, {}, {},
+                Problem::NoSqliteConnection};
     const QStringList columns = rowColumns(hourly, shape);
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)

@@ -12,7 +12,7 @@ namespace kelvo {
 namespace {
 
 Status failed(const QSqlQuery& query) {
-    return {StatusCode::StorageFailed, queryCause(query)};
+    return Status::storage(Problem::DatabaseFailed, {}, queryCause(query));
 }
 
 // Marks the months of `meter` that have records in one table. Days, not months, come back:
@@ -58,14 +58,13 @@ Result<MeterHeader> newestHeader(ArchiveDatabase& database, const StoredRecordsQ
         return result;
     }
     if (!query.next()) {
-        result.status = {StatusCode::StorageFailed, noStoredRecordsMessage(request.meter)};
+        result.status = Status::storage(Problem::NoStoredRecords, QString::number(request.meter));
         return result;
     }
     const QByteArray image = QByteArray::fromHex(query.value(0).toString().toLatin1());
     if (image.size() != kHeaderImageSize || !decodeHeaderImage(image, result.value))
-        result.status = {
-            StatusCode::StorageFailed,
-            QStringLiteral("В базе поврежден заголовок архива прибора %1").arg(request.meter)};
+        result.status =
+            Status::storage(Problem::StoredHeaderDamaged, QString::number(request.meter));
     return result;
 }
 
@@ -109,10 +108,6 @@ StoredRecordsQuery yearRecords(int meter, int year) {
 
 StoredRecordsQuery dailyHistory(int meter) {
     return {meter, false, {}, {}};
-}
-
-QString noStoredRecordsMessage(int meter) {
-    return QStringLiteral("В базе нет записей прибора %1 за эти дни").arg(meter);
 }
 
 Result<StoredArchive> storedArchive(ArchiveDatabase& database, const StoredRecordsQuery& query) {

@@ -35,12 +35,9 @@ StoredRecordsQuery monthRecords(int meter, const QDate& month, bool hourly);
 StoredRecordsQuery yearRecords(int meter, int year);
 StoredRecordsQuery dailyHistory(int meter);
 
-// "В базе нет записей прибора N за эти дни".
-QString noStoredRecordsMessage(int meter);
-
 // The records of `query` as a data file would hold them: the header is the stored one of the
 // newest read that left any of them (its kind tells daily from hourly), and an hourly archive
-// has its list of dates. StorageFailed with noStoredRecordsMessage when there are none.
+// has its list of dates. NoStoredRecords when there are none.
 Result<StoredArchive> storedArchive(ArchiveDatabase& database, const StoredRecordsQuery& query);
 
 } // namespace kelvo

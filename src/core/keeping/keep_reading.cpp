@@ -22,9 +22,8 @@ struct FileToStore {
 // Adds the files to the database in one transaction: all of them, or none.
 Status storeFiles(ArchiveDatabase& database, const DataFolder& folder,
                   const QList<FileToStore>& files) {
-    QString cause;
-    if (!database.beginWrite(cause))
-        return {StatusCode::StorageFailed, cause};
+    if (Status begun = database.beginWrite(); !begun.ok())
+        return begun;
     {
         ArchiveStore store(database);
         for (const FileToStore& file : files) {
@@ -47,9 +46,9 @@ Status storeFiles(ArchiveDatabase& database, const DataFolder& folder,
             }
         }
     }
-    if (!database.commit(cause)) {
+    if (Status committed = database.commit(); !committed.ok()) {
         database.rollback();
-        return {StatusCode::StorageFailed, cause};
+        return committed;
     }
     return {};
 }
@@ -83,7 +82,7 @@ Status storeOnWriter(DatabaseWriter& writer, ArchiveDatabase* database, const St
     if (!stored.ok()) {
         // The file is kept; the list makes sure the database gets it once it can.
         addPendingDatabaseFile(folder.path(), kept.name);
-        return {StatusCode::StorageFailed, notStoredInDatabaseMessage(stored.cause())};
+        return stored.within(Problem::NotStoredInDatabase);
     }
     // The database holds them now; a list that cannot shrink only costs a second look later.
     caughtUp << kept.name;
@@ -93,15 +92,11 @@ Status storeOnWriter(DatabaseWriter& writer, ArchiveDatabase* database, const St
 
 } // namespace
 
-QString notStoredInDatabaseMessage(const QString& cause) {
-    return QStringLiteral("Архив сохранен в файл, но не записан в базу: %1").arg(cause);
-}
-
 KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
                       const QString& fileName) {
     KeptFile kept;
     if (reading.records.empty()) {
-        kept.status = {StatusCode::StorageFailed, kNothingToSaveMessage};
+        kept.status = Status::storage(Problem::NothingToSave, fileName);
         return kept;
     }
     const QString folder = where.folder.path();
@@ -142,10 +137,9 @@ QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, 
     // Without the program's writers there is no thread to write on: never reported as written.
     Q_ASSERT(where.database.off || where.writers);
     if (where.database.off || !file.status.ok() || !where.writers) {
-        const Status status =
-            where.database.off || !file.status.ok()
-                ? Status{}
-                : Status{StatusCode::StorageFailed, notStoredInDatabaseMessage(QString())};
+        const Status status = where.database.off || !file.status.ok()
+                                  ? Status{}
+                                  : Status::storage(Problem::NotStoredInDatabase, file.path);
         if (owner && done)
             QMetaObject::invokeMethod(
                 owner, [done, status] { done(status); }, Qt::QueuedConnection);

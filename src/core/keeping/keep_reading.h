@@ -67,14 +67,11 @@ KeptFile keepDataFile(const KeepingPlace& where, const ReadingToKeep& reading,
                       const QString& fileName = {});
 // and its archive on the database's own writer, with whatever earlier saves of the folder
 // could not bring in. A failure leaves the file on the folder's list of files the database
-// still lacks and reads "Архив сохранен в файл, но не записан в базу: CAUSE". `done` gets the
+// still lacks (NotStoredInDatabase, with the database's failure as its cause). `done` gets the
 // status on `owner`'s thread (as runOn hands over), also with the database off. Needs
 // `where.writers` unless the database is off.
 QFuture<Status> keepInDatabase(const KeepingPlace& where, const KeptFile& file, ReadSource source,
                                QObject* owner = nullptr,
                                const std::function<void(const Status&)>& done = {});
-
-// The database's words for a write that failed after its file was saved.
-QString notStoredInDatabaseMessage(const QString& cause);
 
 } // namespace kelvo

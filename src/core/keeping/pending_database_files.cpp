@@ -33,23 +33,24 @@ QStringList readList(const QString& folder) {
     return names;
 }
 
-Status listFailed(const QString& folder, const QString& cause) {
-    return {StatusCode::StorageFailed, QStringLiteral("Не удалось записать файл\n%1\n%2")
-                                           .arg(QDir::toNativeSeparators(listPath(folder)), cause)};
+Status listFailed(const QString& folder, const QString& cause, Problem reason = Problem::None) {
+    return {
+        StatusCode::StorageFailed, Problem::FileNotWritten, listPath(folder), {}, cause, reason};
 }
 
 Status writeList(const QString& folder, const QStringList& names) {
     if (names.isEmpty()) {
         QFile list(listPath(folder));
-        QString cause;
-        if (list.exists() && (!list.remove() || !syncFolder(folder, cause)))
-            return listFailed(folder, cause.isEmpty() ? list.errorString() : cause);
-        return {};
+        if (!list.exists())
+            return {};
+        if (!list.remove())
+            return listFailed(folder, list.errorString());
+        const Status synced = syncFolder(folder);
+        return synced.ok() ? synced : listFailed(folder, synced.cause());
     }
-    const WriteResult written = writeFileSafely(
-        listPath(folder), (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
-        WriteMode::Replace);
-    return written.ok ? Status{} : listFailed(folder, written.cause);
+    return writeFileSafely(listPath(folder),
+                           (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                           WriteMode::Replace);
 }
 
 template <class Change> Status changeList(const QString& folder, Change change) {
@@ -59,7 +60,7 @@ template <class Change> Status changeList(const QString& folder, Change change) 
     case FileLock::Outcome::Locked:
         break;
     case FileLock::Outcome::Busy:
-        return listFailed(folder, QStringLiteral("файл занят другой программой"));
+        return listFailed(folder, {}, Problem::FileBusy);
     case FileLock::Outcome::Failed:
         return listFailed(folder, cause);
     }

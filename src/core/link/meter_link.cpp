@@ -1,7 +1,5 @@
 #include "meter_link.h"
 
-#include "link_messages.h"
-
 namespace kelvo {
 
 MeterLink::MeterLink(std::unique_ptr<PortBackend> backend, QObject* parent)
@@ -19,7 +17,7 @@ Status MeterLink::openPort(const PortSpec& port, const LineSettings& line) {
     if (!result.opened()) {
         if (cancel_.isSet())
             return StatusCode::Cancelled;
-        return {StatusCode::PortUnavailable, portFailureLine(result)};
+        return result.status;
     }
     // The command's own time-out first, then the one the user chose for the port.
     const int chosen = port.byteTimeoutMs;
@@ -30,7 +28,8 @@ Status MeterLink::openPort(const PortSpec& port, const LineSettings& line) {
 }
 
 Status MeterLink::lostPort() const {
-    return {StatusCode::PortLost, portName_, portOnNetwork_};
+    return {StatusCode::PortLost, portOnNetwork_ ? Problem::ConnectionClosed : Problem::DeviceGone,
+            portName_};
 }
 
 Status MeterLink::interruption() const {

@@ -16,20 +16,20 @@ constexpr int kCancelSliceMs = 10;
 
 } // namespace
 
-QString networkFailureCause(QAbstractSocket::SocketError error) {
+Problem networkProblem(QAbstractSocket::SocketError error) {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return QStringLiteral("соединение отвергнуто");
+        return Problem::ConnectionRefused;
     case QAbstractSocket::HostNotFoundError:
-        return QStringLiteral("адрес не найден");
+        return Problem::HostNotFound;
     case QAbstractSocket::SocketTimeoutError:
-        return QStringLiteral("нет ответа за 5 с");
+        return Problem::ConnectTimedOut;
     case QAbstractSocket::NetworkError:
-        return QStringLiteral("сеть недоступна");
+        return Problem::NetworkUnreachable;
     case QAbstractSocket::RemoteHostClosedError:
-        return QStringLiteral("соединение разорвано");
+        return Problem::ConnectionClosed;
     default:
-        return QStringLiteral("ошибка сети");
+        return Problem::NetworkFailed;
     }
 }
 
@@ -84,23 +84,20 @@ PortOpenResult NetworkPortBackend::open(const PortSpec& port, const LineSettings
                                         const CancelFlag& cancel) {
     close();
     PortOpenResult result;
-    result.portName = port.name;
-    result.device = port.device;
     result.byteTimeoutMs = limits_.networkByteTimeoutMs;
-    result.status = PortOpenResult::Status::Unreachable;
     if (!port.onNetwork()) {
-        result.networkCause = networkFailureCause(QAbstractSocket::HostNotFoundError);
+        result.status = portUnavailable(port, Problem::HostNotFound);
         return result;
     }
     socket_ = newSocket_();
     if (const auto failure = connectTo(port.address, cancel)) {
-        result.networkCause = networkFailureCause(*failure);
+        result.status = portUnavailable(port, networkProblem(*failure));
         close();
         return result;
     }
     // Without it Nagle's algorithm and delayed acknowledgements hold each 'R' for about 40 ms.
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    result.status = PortOpenResult::Status::Opened;
+    result.status = {};
     return result;
 }
 

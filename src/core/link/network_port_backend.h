@@ -13,8 +13,8 @@
 
 namespace kelvo {
 
-// The user's words for why a connection could not be made or was broken.
-QString networkFailureCause(QAbstractSocket::SocketError error);
+// Why a connection could not be made or was broken.
+Problem networkProblem(QAbstractSocket::SocketError error);
 
 // A serial-to-Ethernet converter in "TCP server" mode: the line's bytes pass as they are. The
 // socket is created by open(), on the thread that then uses it, and used through its blocking

@@ -15,23 +15,18 @@ class CancelFlag;
 
 // How an attempt to open a port ended.
 struct PortOpenResult {
-    enum class Status {
-        Opened,
-        Missing,         // there is no such device, or no hardware behind its node
-        AccessDenied,    // the user may not open it
-        Busy,            // another program holds it
-        RefusesSettings, // it opened but does not take the line's settings (or is no serial port)
-        Unreachable,     // a converter on the network could not be reached or set up
-    };
-    Status status = Status::Busy;
-    QString portName; // as the user named it
-    QString device;   // the device the port name stood for
-    // Why a network port is Unreachable, in the user's words ("соединение отвергнуто").
-    QString networkCause;
+    // Ok, or PortUnavailable with its problem, the port as the user named it and the device or
+    // address it stood for.
+    Status status{StatusCode::PortUnavailable, Problem::PortBusy, QString()};
     // How long one byte may take: a network adds its round trip to every echo.
     int byteTimeoutMs = kLocalByteTimeoutMs;
-    bool opened() const { return status == Status::Opened; }
+    bool opened() const { return status.ok(); }
 };
+
+// The status of a port that would not open for `problem`.
+inline Status portUnavailable(const PortSpec& port, Problem problem) {
+    return {StatusCode::PortUnavailable, problem, port.name, port.device};
+}
 
 // One way to reach a meter byte by byte: a serial device, a converter on the network, or a
 // simulated meter.
@@ -52,7 +47,7 @@ public:
     virtual bool write(std::uint8_t byte) = 0;
     // The next byte; NoAnswer when none came within `timeoutMs`, Cancelled when the request
     // was cancelled, PortLost at once when the device has gone away (an error of the port, a
-    // hang-up). The backend leaves the cause empty: it does not know the user's name of the port.
+    // hang-up). The backend names no port: MeterLink adds the user's name of it.
     virtual Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) = 0;
     // Drops every byte received and not yet read.
     virtual void discardInput() = 0;

@@ -1,7 +1,6 @@
 #include "port_probe.h"
 
 #include "cancel_flag.h"
-#include "link_messages.h"
 #include "serial_port_backend.h"
 
 namespace kelvo {
@@ -11,16 +10,12 @@ PortProbe probePort(const PortSpec& port, const LineSettings& line) {
     // A converter is taken to be there: connecting to it each time a menu opens would hold
     // the window up to the connection's time limit, and may take a converter's only connection
     // from whoever holds it.
-    if (port.onNetwork()) {
-        probe.available = true;
+    if (port.onNetwork())
         return probe;
-    }
     SerialPortBackend serial;
     const PortOpenResult result = serial.open(port, line, CancelFlag());
     serial.close();
-    probe.available = result.opened();
-    if (!probe.available)
-        probe.reason = statusMessage({StatusCode::PortUnavailable, portFailureLine(result)}).text;
+    probe.status = result.status;
     return probe;
 }
 

@@ -84,10 +84,9 @@ PortOpenResult Rfc2217Backend::open(const PortSpec& port, const LineSettings& li
     data_.clear();
     comPortAccepted_ = comPortRefused_ = false;
     confirmations_ = 0;
-    if (const QString refusal = negotiate(line, cancel); !refusal.isEmpty()) {
+    if (const Problem refusal = negotiate(line, cancel); refusal != Problem::None) {
         transport_->close();
-        result.status = PortOpenResult::Status::Unreachable;
-        result.networkCause = refusal;
+        result.status = portUnavailable(port, refusal);
         return result;
     }
     open_ = true;
@@ -102,10 +101,10 @@ bool Rfc2217Backend::send(const std::vector<std::uint8_t>& wire) {
     return true;
 }
 
-QString Rfc2217Backend::negotiate(const LineSettings& line, const CancelFlag& cancel) {
-    const QString unsupported = QStringLiteral("сервер не поддерживает RFC 2217");
+Problem Rfc2217Backend::negotiate(const LineSettings& line, const CancelFlag& cancel) {
+    const Problem unsupported = Problem::NoRfc2217;
     // A converter that hung up may have been busy or restarting: that is no verdict on RFC 2217.
-    const QString dropped = networkFailureCause(QAbstractSocket::RemoteHostClosedError);
+    const Problem dropped = Problem::ConnectionClosed;
     std::vector<std::uint8_t> wire;
     appendNegotiation(wire, kWill, kBinary);
     appendNegotiation(wire, kDo, kBinary);
@@ -137,7 +136,7 @@ QString Rfc2217Backend::negotiate(const LineSettings& line, const CancelFlag& ca
                 handle(*event);
         }
     }
-    return comPortRefused_ ? unsupported : QString();
+    return comPortRefused_ ? unsupported : Problem::None;
 }
 
 void Rfc2217Backend::handle(const Event& event) {

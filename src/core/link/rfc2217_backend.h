@@ -30,9 +30,9 @@ public:
     bool wait(int ms, const CancelFlag& cancel) override;
 
 private:
-    // Empty when the converter took COM-PORT-OPTION and confirmed every setting in time;
-    // otherwise why not, in the user's words.
-    QString negotiate(const LineSettings& line, const CancelFlag& cancel);
+    // None when the converter took COM-PORT-OPTION and confirmed every setting in time;
+    // otherwise why not.
+    Problem negotiate(const LineSettings& line, const CancelFlag& cancel);
     bool send(const std::vector<std::uint8_t>& wire);
     // Answers a negotiation the converter started, and notes what it agreed to or refused.
     void handle(const telnet::Event& event);

@@ -62,22 +62,21 @@ DeviceNode deviceNode(const QString& device) {
 
 } // namespace
 
-PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
-                                   const DeviceNode& node) {
+Problem openFailure(QSerialPort::SerialPortError error, bool opened, const DeviceNode& node) {
     if (!node.exists || error == QSerialPort::DeviceNotFoundError)
-        return PortOpenResult::Status::Missing;
+        return Problem::DeviceMissing;
     if (!node.accessible)
-        return PortOpenResult::Status::AccessDenied;
+        return Problem::AccessDenied;
     // A file or a folder is no port; one that opened is there and free. Either way it is the
     // line settings that are not taken.
     if (!node.characterDevice || opened || error == QSerialPort::UnsupportedOperationError)
-        return PortOpenResult::Status::RefusesSettings;
+        return Problem::RefusesSettings;
     // A serial node with no hardware behind it (/dev/ttyS2 on most machines) fails with EIO.
     if (error == QSerialPort::ResourceError)
-        return PortOpenResult::Status::Missing;
+        return Problem::DeviceMissing;
     // Qt calls a port that another program holds (its lock file, EBUSY) a permission error;
     // the user may open the device, so that is what it is.
-    return PortOpenResult::Status::Busy;
+    return Problem::PortBusy;
 }
 
 SerialPortBackend::SerialPortBackend(const LinkLimits& limits) : limits_(limits) {}
@@ -90,8 +89,6 @@ PortOpenResult SerialPortBackend::open(const PortSpec& port, const LineSettings&
                                        const CancelFlag& /*cancel*/) {
     close();
     PortOpenResult result;
-    result.portName = port.name;
-    result.device = port.device;
     result.byteTimeoutMs = limits_.localByteTimeoutMs;
     port_ = std::make_unique<QSerialPort>();
     // The port's lock is named after the device: a link and the device it points at must take
@@ -106,12 +103,13 @@ PortOpenResult SerialPortBackend::open(const PortSpec& port, const LineSettings&
                             port_->setParity(serialParity(line.parity)) &&
                             port_->setStopBits(serialStopBits(line.stopBits));
     if (!configured) {
-        result.status = openFailure(port_->error(), port_->isOpen(), deviceNode(result.device));
+        result.status = portUnavailable(
+            port, openFailure(port_->error(), port_->isOpen(), deviceNode(port.device)));
         close();
         return result;
     }
     setLines(true);
-    result.status = PortOpenResult::Status::Opened;
+    result.status = {};
     return result;
 }
 

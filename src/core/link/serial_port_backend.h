@@ -17,8 +17,7 @@ struct DeviceNode {
 
 // Why a port did not open: from the error Qt reports, whether the port had opened before its
 // settings were refused, and its device's node.
-PortOpenResult::Status openFailure(QSerialPort::SerialPortError error, bool opened,
-                                   const DeviceNode& node);
+Problem openFailure(QSerialPort::SerialPortError error, bool opened, const DeviceNode& node);
 
 // A real serial device through QSerialPort's blocking calls. The port object is created by
 // open(), on the thread that then uses it.

@@ -27,10 +27,7 @@ Status writeReportPdf(BandReport& report, const QString& path, const QString& ti
         return {StatusCode::Cancelled};
     if (pdf.isEmpty())
         return {StatusCode::StorageFailed, QStringLiteral("Не удалось построить отчет")};
-    const WriteResult written = writeOutputFile(path, pdf);
-    if (!written.ok)
-        return {StatusCode::StorageFailed, written.cause};
-    return {};
+    return writeOutputFile(path, pdf);
 }
 
 QString reportPdfFileName(const QString& title) {

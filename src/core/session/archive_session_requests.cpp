@@ -3,7 +3,6 @@
 #include "archive_session.h"
 
 #include "keeping/stored_history_read.h"
-#include "link/link_messages.h"
 #include "link/meter_link.h"
 #include "link/open_port.h"
 #include "link/request_runner.h"

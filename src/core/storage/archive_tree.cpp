@@ -51,7 +51,7 @@ bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileNa
     return true;
 }
 
-ArchiveTree scanArchiveTree(const QString& folder, QStringList* refused) {
+ArchiveTree scanArchiveTree(const QString& folder, QList<Status>* refused) {
     ArchiveTree tree;
     // Listed once and sorted by name here: QDir's own sorting asks the file system about every
     // entry again.
@@ -69,7 +69,7 @@ ArchiveTree scanArchiveTree(const QString& folder, QStringList* refused) {
         if (loaded.ok())
             tree.add(name, loaded.value);
         else if (refused)
-            *refused << loaded.status.cause();
+            *refused << loaded.status;
     }
     return tree;
 }

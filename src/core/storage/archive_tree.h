@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/status.h"
 #include "protocol/meter_header.h"
 
 namespace kelvo {
@@ -48,7 +49,7 @@ bool readDataFileHeader(const QString& path, MeterHeader& header);
 bool addDataFile(ArchiveTree& tree, const QString& folder, const QString& fileName);
 
 // The tree of the "*.kvd" entries of `folder`, listed by name; entries that are no data file
-// are left out, and `refused` (when given) gets why, one message per entry.
-ArchiveTree scanArchiveTree(const QString& folder, QStringList* refused = nullptr);
+// are left out, and `refused` (when given) gets why, one status per entry.
+ArchiveTree scanArchiveTree(const QString& folder, QList<Status>* refused = nullptr);
 
 } // namespace kelvo

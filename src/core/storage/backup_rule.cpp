@@ -28,24 +28,29 @@ PendingBackup::~PendingBackup() {
         ::unlink(temporary_.constData());
 }
 
-bool PendingBackup::make(QString& cause) {
+Status PendingBackup::notKept(const QString& cause, Problem reason) const {
+    return {StatusCode::StorageFailed,
+            Problem::OldFileNotKept,
+            QFileInfo(target_).absoluteFilePath(),
+            QFileInfo(backup_).absoluteFilePath(),
+            cause,
+            reason};
+}
+
+Status PendingBackup::make() {
     const QFileInfo target(target_);
     // Saving under the backup's own name leaves nothing to keep it in.
     if (!target.exists() || target.absoluteFilePath() == QFileInfo(backup_).absoluteFilePath())
-        return true;
-    if (QFileInfo(backup_).isDir()) {
-        cause = QStringLiteral("на месте копии папка");
-        return false;
-    }
+        return {};
+    if (QFileInfo(backup_).isDir())
+        return notKept({}, Problem::FolderInTheWay);
     const QFileInfo backup(backup_);
     QByteArray name =
         QFile::encodeName(backup.absolutePath() + QStringLiteral("/.") + backup.fileName()) +
         ".XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        cause = systemCause(errno);
-        return false;
-    }
+    if (fd < 0)
+        return notKept(systemCause(errno));
     ::close(fd);
     temporary_ = name;
     // A regular file is kept by a second name for the same content; a link is read through
@@ -54,39 +59,35 @@ bool PendingBackup::make(QString& cause) {
         ::unlink(temporary_.constData());
         if (::link(QFile::encodeName(target.absoluteFilePath()).constData(),
                    temporary_.constData()) == 0)
-            return true;
+            return {};
     }
     // Read through a link only to a regular file: a pipe there would never end.
     QFile old;
+    QString cause;
     switch (openRegularFile(target_, old, &cause)) {
     case RegularFileOpen::Opened:
         break;
     case RegularFileOpen::NotRegular:
-        cause = notRegularFileMessage(target_);
-        return false;
+        return notKept({}, Problem::NotRegularFile);
     default:
-        return false;
+        return notKept(cause);
     }
     const QByteArray content = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
-        cause = old.errorString();
-        return false;
-    }
-    const WriteResult copied =
+    if (old.error() != QFileDevice::NoError)
+        return notKept(old.errorString());
+    const Status copied =
         writeFileSafely(QFile::decodeName(temporary_), content, WriteMode::Replace);
-    cause = copied.cause;
-    return copied.ok;
+    return copied.ok() ? copied : notKept(copied.cause(), copied.reason());
 }
 
-bool PendingBackup::finish(QString& cause) {
+Status PendingBackup::finish() {
     if (temporary_.isEmpty())
-        return true;
-    if (::rename(temporary_.constData(), QFile::encodeName(backup_).constData()) != 0) {
-        cause = systemCause(errno);
-        return false;
-    }
+        return {};
+    if (::rename(temporary_.constData(), QFile::encodeName(backup_).constData()) != 0)
+        return notKept(systemCause(errno));
     temporary_.clear();
-    return syncFolder(QFileInfo(backup_).absolutePath(), cause);
+    const Status synced = syncFolder(QFileInfo(backup_).absolutePath());
+    return synced.ok() ? synced : notKept(synced.cause());
 }
 
 } // namespace kelvo

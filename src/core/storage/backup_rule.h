@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/status.h"
+
 namespace kelvo {
 
 // "<base name>.BAK" in the data folder: the name under which a file that is saved over keeps
@@ -20,14 +22,16 @@ public:
     PendingBackup(const PendingBackup&) = delete;
     PendingBackup& operator=(const PendingBackup&) = delete;
 
-    // Nothing to do when the target does not exist yet, or is the backup itself. False with
-    // the cause when the old content could not be kept.
-    bool make(QString& cause);
-    // The new file is in place: the kept content becomes the backup. False with the cause
-    // when it could not be put there (the new file stays).
-    bool finish(QString& cause);
+    // Nothing to do when the target does not exist yet, or is the backup itself.
+    // OldFileNotKept, naming the target and the backup, when the old content could not be kept.
+    Status make();
+    // The new file is in place: the kept content becomes the backup. OldFileNotKept when it
+    // could not be put there (the new file stays).
+    Status finish();
 
 private:
+    Status notKept(const QString& cause, Problem reason = Problem::None) const;
+
     QString target_;
     QString backup_;
     QByteArray temporary_; // the kept content, while there is one

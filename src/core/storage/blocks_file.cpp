@@ -29,8 +29,8 @@ std::uint16_t highFirst(QByteArrayView bytes, qsizetype at) {
     return std::uint16_t(std::uint8_t(bytes[at]) << 8 | std::uint8_t(bytes[at + 1]));
 }
 
-Status invalid(const QString& reason) {
-    return {StatusCode::StorageFailed, QStringLiteral("Неверный файл блоков: %1").arg(reason)};
+Status invalid(Problem problem, qint64 number = 0) {
+    return Status::storage(problem, {}, QString::number(number));
 }
 
 } // namespace
@@ -51,24 +51,16 @@ QByteArray encodeBlocksFile(const RawBlockSet& set) {
     return bytes;
 }
 
-bool decodeBlocksFile(QByteArrayView bytes, RawBlockSet& set, QString& reason) {
-    if (bytes.size() < kBlocksFileLeadSize) {
-        reason = QStringLiteral("файл короче заголовка (%1 байт)").arg(bytes.size());
-        return false;
-    }
-    if (bytes.first(kMagicSize) != QByteArrayView(kMagic, kMagicSize)) {
-        reason = QStringLiteral("нет подписи KELVOBLK");
-        return false;
-    }
+Status decodeBlocksFile(QByteArrayView bytes, RawBlockSet& set) {
+    if (bytes.size() < kBlocksFileLeadSize)
+        return invalid(Problem::BlocksTooShort, bytes.size());
+    if (bytes.first(kMagicSize) != QByteArrayView(kMagic, kMagicSize))
+        return invalid(Problem::BlocksUnsigned);
     const int version = std::uint8_t(bytes[8]) | std::uint8_t(bytes[9]) << 8;
-    if (version != kFormatVersion) {
-        reason = QStringLiteral("версия формата %1 не поддерживается").arg(version);
-        return false;
-    }
-    if ((bytes.size() - kBlocksFileLeadSize) % kBlocksFileEntrySize != 0) {
-        reason = QStringLiteral("длина %1 байт не равна 13 + 67·n").arg(bytes.size());
-        return false;
-    }
+    if (version != kFormatVersion)
+        return invalid(Problem::BlocksVersionUnknown, version);
+    if ((bytes.size() - kBlocksFileLeadSize) % kBlocksFileEntrySize != 0)
+        return invalid(Problem::BlocksLengthWrong, bytes.size());
     set.kind = std::uint8_t(bytes[10]);
     set.highAddress = highFirst(bytes, 11);
     set.blocks.clear();
@@ -79,7 +71,7 @@ bool decodeBlocksFile(QByteArrayView bytes, RawBlockSet& set, QString& reason) {
         std::copy_n(bytes.data() + at + 3, kBlockSize, block.bytes.begin());
         set.blocks.push_back(block);
     }
-    return true;
+    return {};
 }
 
 QString blocksPathFor(const QString& dataFile) {
@@ -100,26 +92,24 @@ Result<RawBlockSet> loadBlocksFile(const QString& fileName) {
     case RegularFileOpen::Opened:
         break;
     case RegularFileOpen::NotRegular:
-        loaded.status = {StatusCode::StorageFailed,
-                         QStringLiteral("%1 %2: это не обычный файл")
-                             .arg(kOpenFailedMessage, QDir::toNativeSeparators(fileName))};
+        loaded.status = {StatusCode::StorageFailed, Problem::FileNotOpened, fileName, {}, {},
+                         Problem::NotRegularFile};
         return loaded;
     default:
-        loaded.status = {StatusCode::StorageFailed, kOpenFailedMessage};
+        loaded.status = Status::storage(Problem::FileNotOpened, {});
         return loaded;
     }
     if (size > kLargestBlocksFile) {
-        loaded.status = invalid(QStringLiteral("файл больше %1 байт").arg(kLargestBlocksFile));
+        loaded.status = invalid(Problem::BlocksTooLarge, kLargestBlocksFile);
         return loaded;
     }
     const QByteArray bytes = file.read(kLargestBlocksFile + 1);
-    QString reason;
     if (file.error() != QFileDevice::NoError)
-        loaded.status = {StatusCode::StorageFailed, kOpenFailedMessage};
+        loaded.status = Status::storage(Problem::FileNotOpened, {});
     else if (bytes.size() > kLargestBlocksFile)
-        loaded.status = invalid(QStringLiteral("файл больше %1 байт").arg(kLargestBlocksFile));
-    else if (!decodeBlocksFile(bytes, loaded.value, reason))
-        loaded.status = invalid(reason);
+        loaded.status = invalid(Problem::BlocksTooLarge, kLargestBlocksFile);
+    else
+        loaded.status = decodeBlocksFile(bytes, loaded.value);
     return loaded;
 }
 

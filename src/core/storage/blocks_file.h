@@ -17,15 +17,15 @@ constexpr qsizetype kBlocksFileLeadSize = 13;
 constexpr qsizetype kBlocksFileEntrySize = 3 + kBlockSize;
 
 QByteArray encodeBlocksFile(const RawBlockSet& set);
-// False with the reason, in the user's words, when the bytes are no blocks file.
-bool decodeBlocksFile(QByteArrayView bytes, RawBlockSet& set, QString& reason);
+// Why the bytes are no blocks file (BlocksTooShort, BlocksUnsigned, ...); Ok when they are one.
+Status decodeBlocksFile(QByteArrayView bytes, RawBlockSet& set);
 
 // "NAME.blocks" beside the data file "NAME.kvd".
 QString blocksPathFor(const QString& dataFile);
 // "NAME.blocks.BAK" in the data folder: never the data file's own "NAME.BAK".
 QString blocksBackupPathFor(const QString& dataFile, const QString& dataFolder);
 
-// Reads a blocks file; the cause is the open failure or "Неверный файл блоков: REASON".
+// Reads a blocks file: a failure is FileNotOpened or why the content is no blocks file.
 Result<RawBlockSet> loadBlocksFile(const QString& fileName);
 
 } // namespace kelvo

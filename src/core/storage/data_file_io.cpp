@@ -15,58 +15,45 @@
 namespace kelvo {
 namespace {
 
-QString shownPath(const QString& fileName) {
-    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-}
-
-Status writeFailed(const QString& fileName, const QString& cause) {
-    return {StatusCode::StorageFailed,
-            QStringLiteral("Не удалось записать файл\n%1\n%2").arg(shownPath(fileName), cause)};
-}
-
-Status backupFailed(const QString& fileName, const QString& backup, const QString& cause) {
-    return {
-        StatusCode::StorageFailed,
-        QStringLiteral("Не удалось сохранить прежний файл\n%1\nкак %2.\nДанные не записаны.\n%3")
-            .arg(shownPath(fileName), shownPath(backup), cause)};
+Status oldFileNotKept(const QString& fileName, const QString& backup, const QString& cause) {
+    return {StatusCode::StorageFailed, Problem::OldFileNotKept,
+            QFileInfo(fileName).absoluteFilePath(), QFileInfo(backup).absoluteFilePath(), cause};
 }
 
 // A save stopped between its steps, as a killed process would stop it: nobody is told.
 const Status kStoppedSave{StatusCode::StorageFailed};
 
-const Status kOpenFailed{StatusCode::StorageFailed, kOpenFailedMessage};
+const Status kOpenFailed = Status::storage(Problem::FileNotOpened, {});
 
 // The checked write of one file; over an existing name its old content goes to `backupPath`.
 Status saveBytes(const QString& fileName, const QString& backupPath, const QByteArray& bytes,
                  WriteMode mode, bool* nameTaken) {
     StagedFile file(fileName);
-    QString cause;
-    if (!file.write(bytes, cause))
-        return writeFailed(fileName, cause);
+    if (Status written = file.write(bytes); !written.ok())
+        return written;
     if (mode == WriteMode::CreateNew) {
         // A new name has nothing to keep: it is reserved or the save goes elsewhere.
-        const WriteResult placed = file.place(WriteMode::CreateNew);
+        Status placed = file.place(WriteMode::CreateNew);
         if (nameTaken)
-            *nameTaken = placed.nameTaken;
-        if (!placed.ok)
-            return writeFailed(fileName, placed.cause);
+            *nameTaken = placed.problem() == Problem::NameTaken;
+        if (!placed.ok())
+            return placed.as(Problem::FileNotWritten);
         removeStaleTemporaries(QFileInfo(fileName).absolutePath());
         return {};
     }
     if (!saveStepAllowed(SaveStep::NewContentWritten))
         return kStoppedSave;
     PendingBackup backup(fileName, backupPath);
-    if (!backup.make(cause))
-        return backupFailed(fileName, backupPath, cause);
+    if (Status kept = backup.make(); !kept.ok())
+        return kept;
     if (!saveStepAllowed(SaveStep::BackupLinked))
         return kStoppedSave;
-    const WriteResult placed = file.place(WriteMode::Replace);
-    if (!placed.ok)
-        return writeFailed(fileName, placed.cause);
+    if (Status placed = file.place(WriteMode::Replace); !placed.ok())
+        return placed;
     if (!saveStepAllowed(SaveStep::NewContentInPlace))
         return kStoppedSave;
-    if (!backup.finish(cause))
-        return backupFailed(fileName, backupPath, cause);
+    if (Status kept = backup.finish(); !kept.ok())
+        return kept;
     removeStaleTemporaries(QFileInfo(fileName).absolutePath());
     return {};
 }
@@ -80,12 +67,11 @@ Status retireOldBlocks(const QString& fileName, const QString& dataFolder) {
     const QString backup = blocksBackupPathFor(fileName, dataFolder);
     QFile old(blocks);
     if ((QFileInfo::exists(backup) && !QFile::remove(backup)) || !old.rename(backup))
-        return backupFailed(blocks, backup, old.errorString());
-    QString cause;
+        return oldFileNotKept(blocks, backup, old.errorString());
     for (const QString& folder :
          {QFileInfo(blocks).absolutePath(), QFileInfo(backup).absolutePath()}) {
-        if (!syncFolder(folder, cause))
-            return backupFailed(blocks, backup, cause);
+        if (const Status synced = syncFolder(folder); !synced.ok())
+            return oldFileNotKept(blocks, backup, synced.cause());
     }
     return {};
 }
@@ -98,7 +84,7 @@ Status saveArchive(const QString& fileName, const QString& dataFolder, const Met
     if (nameTaken)
         *nameTaken = false;
     if (records.empty())
-        return {StatusCode::StorageFailed, kNothingToSaveMessage};
+        return Status::storage(Problem::NothingToSave, fileName);
     return saveEncodedArchive(fileName, dataFolder, encodeDataFile(header, records), mode,
                               nameTaken, rawBlocks);
 }
@@ -126,7 +112,7 @@ Result<QString> saveArchiveAsNew(const QString& folder, const QString& baseName,
                                  const MeterHeader& header, const RecordList& records,
                                  const RawBlockSet* rawBlocks) {
     if (records.empty())
-        return {{StatusCode::StorageFailed, kNothingToSaveMessage}, {}};
+        return {Status::storage(Problem::NothingToSave, folder), {}};
     return saveEncodedArchiveAsNew(folder, baseName, encodeDataFile(header, records), rawBlocks);
 }
 
@@ -143,22 +129,13 @@ Result<QString> saveEncodedArchiveAsNew(const QString& folder, const QString& ba
         if (saved.ok() || !nameTaken)
             return {std::move(saved), path};
     }
-    return {
-        {StatusCode::StorageFailed, QStringLiteral("Не удалось записать файл\n%1\nвсе имена заняты")
-                                        .arg(QDir::toNativeSeparators(path))},
-        path};
+    return {Status::storage(Problem::AllNamesTaken, path), path};
 }
 
 namespace {
 
-Status openFailed(const QString& fileName, const QString& reason) {
-    return {StatusCode::StorageFailed,
-            QStringLiteral("%1 %2: %3")
-                .arg(kOpenFailedMessage, QDir::toNativeSeparators(fileName), reason)};
-}
-
 Status notAnArchive(const QString& fileName) {
-    return openFailed(fileName, QStringLiteral("это не файл архива"));
+    return Status::storage(Problem::NotAnArchive, fileName);
 }
 
 // Opens a data file for reading: a regular file (a folder has no content, and a pipe or a
@@ -169,7 +146,8 @@ Status openDataFile(const QString& fileName, QFile& file) {
     case RegularFileOpen::Opened:
         break;
     case RegularFileOpen::NotRegular:
-        return openFailed(fileName, QStringLiteral("это не обычный файл"));
+        return {StatusCode::StorageFailed, Problem::FileNotOpened, fileName, {}, {},
+                Problem::NotRegularFile};
     default:
         return kOpenFailed;
     }

@@ -9,10 +9,6 @@
 
 namespace kelvo {
 
-inline const QString kNothingToSaveMessage = QStringLiteral("Нет данных для сохранения");
-inline const QString kOpenFailedMessage = QStringLiteral("Ошибка при открытии файла");
-inline const QString kStorageErrorCaption = QStringLiteral("Ошибка.");
-
 // Writes the archive to `fileName`, on the disk when this returns Ok. Replace: when the file
 // exists its old content goes to its backup in `dataFolder` (backup_rule.h) once the new
 // content is in place, and a file is under the name at every moment. CreateNew: the name is
@@ -45,10 +41,10 @@ Result<QString> saveEncodedArchiveAsNew(const QString& folder, const QString& ba
 // over 4 MiB is no data file, and reading it whole could exhaust the memory.
 constexpr qsizetype kLargestDataFile = 4 * 1024 * 1024;
 
-// Reads a data file. The cause of a refusal starts with kOpenFailedMessage: alone for a file
-// that is missing or will not open, then the name and "это не обычный файл" for a folder, a
-// pipe or a device (never opened so that it could block), "это не файл архива" for a file
-// larger than kLargestDataFile or one that is no data file (looksLikeDataFile).
+// Reads a data file. A refusal is FileNotOpened for a file that is missing or will not open,
+// with the reason NotRegularFile for a folder, a pipe or a device (never opened so that it
+// could block); NotAnArchive for a file larger than kLargestDataFile or one that is no data
+// file (looksLikeDataFile).
 Result<StoredArchive> loadArchive(const QString& fileName);
 // The same for the header alone, reading nothing past the first record.
 Result<MeterHeader> loadArchiveHeader(const QString& fileName);

@@ -48,9 +48,7 @@ QString resolveDataFolder(const QString& given) {
 Status makeDataFolder(const QString& path) {
     if (QDir().mkpath(path))
         return {};
-    return {
-        StatusCode::StorageFailed,
-        QStringLiteral("Не удалось создать папку данных %1").arg(QDir::toNativeSeparators(path))};
+    return Status::storage(Problem::DataFolderNotMade, path);
 }
 
 } // namespace kelvo

@@ -99,14 +99,8 @@ bool readDescription(const QString& path, DeviceDescription& description, QStrin
 Status writeDescription(const QString& path, const DeviceDescription& description) {
     const QByteArray bytes(reinterpret_cast<const char*>(description.image.data()),
                            kDescriptionSize);
-    const WriteResult written = writeFileSafely(path, bytes, WriteMode::Replace);
-    if (!written.ok) {
-        return {
-            StatusCode::StorageFailed,
-            QStringLiteral("Не удалось записать описание прибора\n%1\n%2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause)};
-    }
-    return {};
+    const Status written = writeFileSafely(path, bytes, WriteMode::Replace);
+    return written.ok() ? written : written.as(Problem::DescriptionNotWritten);
 }
 
 Status updateDescription(const QString& path, const QString* address, const QString* owner,
@@ -117,13 +111,10 @@ Status updateDescription(const QString& path, const QString* address, const QStr
     case FileLock::Outcome::Locked:
         break;
     case FileLock::Outcome::Busy:
-        return {StatusCode::StorageFailed,
-                QStringLiteral("Описание прибора изменяет другая программа\n%1")
-                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))};
+        return Status::storage(Problem::DescriptionBusy, QFileInfo(path).absoluteFilePath());
     case FileLock::Outcome::Failed:
-        return {StatusCode::StorageFailed,
-                QStringLiteral("Не удалось записать описание прибора\n%1\n%2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), cause)};
+        return Status::storage(Problem::DescriptionNotWritten, QFileInfo(path).absoluteFilePath(),
+                               cause);
     }
     if (QString refusal; !readDescription(path, description, &refusal) && !refusal.isEmpty())
         return {StatusCode::StorageFailed, refusal};

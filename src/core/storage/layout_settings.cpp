@@ -46,13 +46,9 @@ bool readLayoutSettings(const QString& path, LayoutSettings& settings) {
 }
 
 Status writeLayoutSettings(const QString& path, const LayoutSettings& settings) {
-    const WriteResult written =
+    const Status written =
         writeFileSafely(path, encodeLayoutSettings(settings), WriteMode::Replace);
-    if (written.ok)
-        return {};
-    return {StatusCode::StorageFailed,
-            QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), written.cause)};
+    return written.ok() ? written : written.as(Problem::SettingsNotWritten);
 }
 
 } // namespace kelvo

@@ -49,19 +49,22 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+Status notWritten(const QByteArray& path, int error) {
+    return Status::storage(Problem::FileNotWritten, QFile::decodeName(path), systemCause(error));
+}
+
 // fsync of what `path` names, opened read-only with `flags` added; a path that is not there is
 // nothing to sync when `missingIsSynced`.
-bool syncPath(const QByteArray& path, int flags, bool missingIsSynced, QString& cause) {
+Status syncPath(const QByteArray& path, int flags, bool missingIsSynced) {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0) {
         if (missingIsSynced && errno == ENOENT)
-            return true;
-        cause = systemCause(errno);
-        return false;
+            return {};
+        return notWritten(path, errno);
     }
-    const bool synced = ::fsync(fd) == 0;
-    if (!synced)
-        cause = systemCause(errno);
+    Status synced;
+    if (::fsync(fd) != 0)
+        synced = notWritten(path, errno);
     ::close(fd);
     return synced;
 }
@@ -80,82 +83,74 @@ StagedFile::~StagedFile() {
         ::unlink(temporary_.constData());
 }
 
-bool StagedFile::write(const QByteArray& bytes, QString& cause) {
+Status StagedFile::write(const QByteArray& bytes) {
     const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd < 0) {
-        cause = systemCause(errno);
-        return false;
-    }
+    if (fd < 0)
+        return notWritten(target_, errno);
     staged_ = true;
     if (::fchmod(fd, newFileMode()) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        cause = systemCause(errno);
+        const int error = errno;
         ::close(fd);
-        return false;
+        return notWritten(target_, error);
     }
     // A full disk can show only here, on file systems that write back late.
-    if (::close(fd) != 0) {
-        cause = systemCause(errno);
-        return false;
-    }
-    return true;
+    if (::close(fd) != 0)
+        return notWritten(target_, errno);
+    return {};
 }
 
-WriteResult StagedFile::place(WriteMode mode) {
-    WriteResult result;
+Status StagedFile::place(WriteMode mode) {
     struct stat there {};
     if (mode == WriteMode::Replace && ::lstat(target_.constData(), &there) == 0 &&
         !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
         // Renaming over a device node or a FIFO would replace it for everybody.
-        result.cause = notRegularFileMessage(QFile::decodeName(target_));
-        return result;
+        return {
+            StatusCode::StorageFailed, Problem::FileNotWritten, QFile::decodeName(target_), {}, {},
+            Problem::NotRegularFile};
     }
     if (mode == WriteMode::CreateNew) {
         // A hard link never replaces: the name is ours only if nobody had it.
         if (::link(temporary_.constData(), target_.constData()) != 0) {
-            result.nameTaken = errno == EEXIST;
-            result.cause = systemCause(errno);
-            return result;
+            const int error = errno;
+            const Status refused = notWritten(target_, error);
+            return error == EEXIST ? refused.as(Problem::NameTaken) : refused;
         }
         ::unlink(temporary_.constData());
     } else if (::rename(temporary_.constData(), target_.constData()) != 0) {
-        result.cause = systemCause(errno);
-        return result;
+        return notWritten(target_, errno);
     }
     staged_ = false;
-    result.ok = syncPath(folder_, O_DIRECTORY, false, result.cause);
-    return result;
+    // The folder's own name is of no use to whoever saved the file: the failure names the file.
+    const Status synced = syncPath(folder_, O_DIRECTORY, false);
+    return synced.ok() ? synced
+                       : Status::storage(Problem::FileNotWritten, QFile::decodeName(target_),
+                                         synced.cause());
 }
 
-WriteResult writeFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode) {
+Status writeFileSafely(const QString& path, const QByteArray& bytes, WriteMode mode) {
     StagedFile file(path);
-    WriteResult result;
-    if (!file.write(bytes, result.cause))
-        return result;
+    if (Status written = file.write(bytes); !written.ok())
+        return written;
     return file.place(mode);
 }
 
-WriteResult writeOutputFile(const QString& path, const QByteArray& bytes) {
+Status writeOutputFile(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     struct stat there {};
     if (::stat(name.constData(), &there) != 0 ||
         (!S_ISCHR(there.st_mode) && !S_ISFIFO(there.st_mode)))
         return writeFileSafely(path, bytes, WriteMode::Replace);
-    WriteResult result;
     // Without waiting: a FIFO that nobody reads refuses at once instead of blocking.
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        result.cause = systemCause(errno);
-        return result;
-    }
+    if (fd < 0)
+        return notWritten(name, errno);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    result.ok = writeAll(fd, bytes);
-    if (!result.ok)
-        result.cause = systemCause(errno);
-    if (::close(fd) != 0 && result.ok) {
-        result.ok = false;
-        result.cause = systemCause(errno);
-    }
-    return result;
+    Status written;
+    if (!writeAll(fd, bytes))
+        written = notWritten(name, errno);
+    if (::close(fd) != 0 && written.ok())
+        written = notWritten(name, errno);
+    return written;
 }
 
 void removeStaleTemporaries(const QString& folder) {
@@ -171,12 +166,12 @@ void removeStaleTemporaries(const QString& folder) {
     }
 }
 
-bool syncFolder(const QString& folder, QString& cause) {
-    return syncPath(QFile::encodeName(folder), O_DIRECTORY, false, cause);
+Status syncFolder(const QString& folder) {
+    return syncPath(QFile::encodeName(folder), O_DIRECTORY, false);
 }
 
-bool syncFileIfPresent(const QString& path, QString& cause) {
-    return syncPath(QFile::encodeName(path), 0, true, cause);
+Status syncFileIfPresent(const QString& path) {
+    return syncPath(QFile::encodeName(path), 0, true);
 }
 
 void setSaveStepHook(std::function<bool(SaveStep)> hook) {

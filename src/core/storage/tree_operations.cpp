@@ -20,14 +20,13 @@ bool copyFile(const QString& source, const QString& target) {
     if (file.error() != QFileDevice::NoError)
         return false;
     // A removable disk is pulled out soon after: the copy must be on it when this says so.
-    return writeFileSafely(target, bytes, WriteMode::Replace).ok;
+    return writeFileSafely(target, bytes, WriteMode::Replace).ok();
 }
 
 // A removed file that comes back after a power cut is a deleted archive shown again, or blocks
 // on a pulled-out disk passing for another file's: the removal is on the disk before it counts.
 bool removeFileDurably(const QString& path) {
-    QString cause;
-    return QFile::remove(path) && syncFolder(QFileInfo(path).absolutePath(), cause);
+    return QFile::remove(path) && syncFolder(QFileInfo(path).absolutePath()).ok();
 }
 
 } // namespace

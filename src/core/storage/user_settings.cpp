@@ -150,23 +150,20 @@ Status writeUserSettings(const UserSettings& settings) {
              ++port)
             text += QStringLiteral("%1=%2\n").arg(port.key()).arg(port.value());
     }
-    QString cause;
+    const auto refused = [&](const QString& cause, Problem reason = Problem::None) {
+        return Status{
+            StatusCode::StorageFailed, Problem::SettingsNotWritten, file, {}, cause, reason};
+    };
     const QStringList values = QStringList(settings.portDevices.values())
                                << settings.removableFolder << settings.database;
-    if (std::any_of(values.begin(), values.end(), hasControlCharacters)) {
-        cause = QStringLiteral("в пути управляющие символы");
-    } else if (const QString unusable = settingsFileProblem(file); !unusable.isEmpty()) {
-        cause = unusable;
-    } else if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        cause = QStringLiteral("не удалось создать папку");
-    } else {
-        const WriteResult written = writeFileSafely(file, text.toUtf8(), WriteMode::Replace);
-        if (written.ok)
-            return {};
-        cause = written.cause;
-    }
-    return {StatusCode::StorageFailed, QStringLiteral("Не удалось записать файл настроек\n%1\n%2")
-                                           .arg(QDir::toNativeSeparators(file), cause)};
+    if (std::any_of(values.begin(), values.end(), hasControlCharacters))
+        return refused({}, Problem::ControlCharactersInPath);
+    if (const QString unusable = settingsFileProblem(file); !unusable.isEmpty())
+        return refused(unusable);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return refused({}, Problem::FolderNotMade);
+    const Status written = writeFileSafely(file, text.toUtf8(), WriteMode::Replace);
+    return written.ok() ? written : written.as(Problem::SettingsNotWritten);
 }
 
 } // namespace kelvo

@@ -24,6 +24,7 @@
 #include "dialog_seam.h"
 #include "link/port_names.h"
 #include "link/port_probe.h"
+#include "messages/status_messages.h"
 #include "protocol/meter_line.h"
 #include "session/archive_session.h"
 #include "storage/data_folder.h"
@@ -172,8 +173,9 @@ QMenu* CollectWindow::createPortMenu() {
             if (!comPortNames().contains(action->text()))
                 continue;
             const PortProbe probe = probePort(session_.ports().resolve(action->text()), kMeterLine);
-            action->setEnabled(probe.available);
-            action->setToolTip(probe.available ? action->text() : probe.reason);
+            action->setEnabled(probe.available());
+            action->setToolTip(probe.available() ? action->text()
+                                                 : statusMessage(probe.status).text);
         }
     });
     return menu;
@@ -236,10 +238,11 @@ bool CollectWindow::saveList() {
                                 kListFilter, QStringLiteral("tsv")});
     if (path.isEmpty())
         return false;
-    const WriteResult written =
+    const Status written =
         writeFileSafely(path, collectListText(table_->lines()), WriteMode::Replace);
-    if (!written.ok) {
-        showError(QStringLiteral("Не удалось сохранить список %1: %2").arg(path, written.cause));
+    if (!written.ok()) {
+        showError(
+            QStringLiteral("Не удалось сохранить список %1: %2").arg(path, statusCause(written)));
         return false;
     }
     listPath_ = QFileInfo(path).absoluteFilePath();
@@ -251,7 +254,7 @@ bool CollectWindow::saveList() {
 bool CollectWindow::makeRunFolder() {
     const QString folder = session_.dataFolder().path();
     if (const Status made = makeDataFolder(folder); !made.ok()) {
-        showError(made.cause());
+        showError(statusMessage(made).text);
         return false;
     }
     return true;
@@ -276,11 +279,11 @@ bool CollectWindow::prepareRunList(CollectRunList& list) {
         return false;
     }
     if (!openedUnchanged) {
-        const WriteResult written =
+        const Status written =
             writeFileSafely(chosen.list.path, chosen.list.bytes, WriteMode::CreateNew);
-        if (!written.ok) {
+        if (!written.ok()) {
             showError(QStringLiteral("Не удалось записать список %1: %2")
-                          .arg(chosen.list.path, written.cause));
+                          .arg(chosen.list.path, statusCause(written)));
             return false;
         }
     }
@@ -379,8 +382,8 @@ void CollectWindow::finishRun() {
     setRunning(false);
     QStringList failures;
     for (const CollectRun::WrittenReport& report : run_->writtenReports()) {
-        if (!report.result.ok)
-            failures << QStringLiteral("%1: %2").arg(report.path, report.result.cause);
+        if (!report.result.ok())
+            failures << QStringLiteral("%1: %2").arg(report.path, statusCause(report.result));
         else if (report.path == run_->reportPaths().tsv)
             reportPath_ = report.path;
         else

@@ -14,6 +14,7 @@
 
 #include "card/card_import.h"
 #include "dialog_seam.h"
+#include "messages/status_messages.h"
 #include "window_placement.h"
 
 namespace kelvo {
@@ -177,7 +178,7 @@ void CardManagerDialog::showScan(const ReaderScan& found) {
         showFailure(clearFailure);
     if (!found.status.ok()) {
         cellList_->clear();
-        showDriverMessage(found.status.cause());
+        showDriverMessage(statusMessage(found.status).text);
         return;
     }
     scanLabel_->setText(found.scan.summaryText());
@@ -252,11 +253,11 @@ void CardManagerDialog::finishRead(const CellReadResult& read) {
     case StatusCode::CardUnavailable:
         // Nothing was read: the card is as the scan listed it.
         scanLabel_->setText(session_.lastScan().scan.summaryText());
-        showDriverMessage(read.status.cause());
+        showDriverMessage(statusMessage(read.status).text);
         return;
     default:
         scanLabel_->setText(QStringLiteral("Ошибка чтения."));
-        showFailure(read.status.cause());
+        showFailure(statusMessage(read.status).text);
         return;
     }
 }
@@ -295,10 +296,10 @@ void CardManagerDialog::clearCard() {
 void CardManagerDialog::finishClear(const Status& status) {
     setBusy(Busy::No);
     if (status == StatusCode::CardUnavailable) {
-        showDriverMessage(status.cause());
+        showDriverMessage(statusMessage(status).text);
         return;
     }
-    clearFailure_ = status.ok() ? QString() : status.cause();
+    clearFailure_ = status.ok() ? QString() : statusMessage(status).text;
     startScan();
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog_border.h"
 #include "dialog_seam.h"
+#include "messages/status_messages.h"
 #include "storage/data_file_io.h"
 #include "storage/device_description.h"
 #include "window_placement.h"
@@ -65,7 +66,8 @@ void MeterDescriptionDialog::editDescription(const QString& meterText, const QSt
     DescriptionFit fit;
     if (const Status updated = updateDescription(fileName, &address, &owner, current, fit);
         !updated.ok()) {
-        showMessage(parentWidget(), updated.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        showMessage(parentWidget(), statusMessage(updated).text, kStorageErrorCaption,
+                    QMessageBox::Warning);
         return;
     }
     // The user learns that the file holds other texts than the ones typed.

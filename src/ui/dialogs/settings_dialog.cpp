@@ -26,6 +26,7 @@
 #include "link/meter_link.h"
 #include "link/port_address.h"
 #include "link/port_names.h"
+#include "messages/status_messages.h"
 #include "storage/data_file_io.h"
 #include "storage/removable_folder.h"
 #include "storage/user_settings.h"
@@ -268,14 +269,16 @@ void SettingsDialog::saveDatabaseChoice() {
         return;
     // An address that cannot serve (or would keep a password in the settings file) is not kept.
     PostgresAddress address;
-    QString error;
-    if (isPostgresUri(chosen) && !parsePostgresUri(chosen, address, error)) {
-        showMessage(this, error, kStorageErrorCaption, QMessageBox::Warning);
-        return;
+    if (isPostgresUri(chosen)) {
+        if (const Status parsed = parsePostgresUri(chosen, address); !parsed.ok()) {
+            showMessage(this, statusMessage(parsed).text, kStorageErrorCaption,
+                        QMessageBox::Warning);
+            return;
+        }
     }
     settings.database = chosen;
     if (const Status written = writeUserSettings(settings); !written.ok()) {
-        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        showMessage(this, statusMessage(written).text, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     configuration_.database.setting = chosen;
@@ -298,7 +301,7 @@ void SettingsDialog::checkDatabase() {
                             databaseCheck_->setEnabled(true);
                             databaseCheckResult_->setText(
                                 outcome.ok() ? QStringLiteral("База данных работает")
-                                             : outcome.cause());
+                                             : statusMessage(outcome).text);
                         });
 }
 
@@ -346,7 +349,7 @@ void SettingsDialog::saveByteTimeouts() {
         return;
     settings.portByteTimeouts = timeouts;
     if (const Status written = writeUserSettings(settings); !written.ok()) {
-        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        showMessage(this, statusMessage(written).text, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     configuration_.ports.setChosenByteTimeouts(timeouts);
@@ -384,7 +387,7 @@ void SettingsDialog::savePortDevices() {
     if (settings.portDevices == before)
         return;
     if (const Status written = writeUserSettings(settings); !written.ok()) {
-        showMessage(this, written.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        showMessage(this, statusMessage(written).text, kStorageErrorCaption, QMessageBox::Warning);
         return;
     }
     configuration_.ports.setChosenDevices(settings.portDevices);
@@ -448,7 +451,7 @@ void SettingsDialog::chooseRemovableFolder() {
     if (chosen.isEmpty())
         return;
     if (const Status kept = setRemovableFolder(chosen); !kept.ok())
-        showMessage(this, kept.cause(), kStorageErrorCaption, QMessageBox::Warning);
+        showMessage(this, statusMessage(kept).text, kStorageErrorCaption, QMessageBox::Warning);
     removableEdit_->setText(QDir::toNativeSeparators(removableFolder()));
 }
 

@@ -10,6 +10,7 @@
 #include "dialog_seam.h"
 #include "dialogs/meter_description_dialog.h"
 #include "keeping/pending_database_files.h"
+#include "messages/status_messages.h"
 #include "session/archive_session.h"
 #include "storage/archive_tree.h"
 #include "storage/data_file_io.h"
@@ -143,7 +144,8 @@ void ArchiveTreeBand::copyToRemovable() {
         if (target.isEmpty())
             return;
         if (const Status kept = setRemovableFolder(target); !kept.ok())
-            showMessage(owner_, kept.cause(), kStorageErrorCaption, QMessageBox::Warning);
+            showMessage(owner_, statusMessage(kept).text, kStorageErrorCaption,
+                        QMessageBox::Warning);
     }
     if (copyDataFile(session_.dataFolder().path(), fileName, target))
         showMessage(owner_, kCopyDoneMessage, kCopyDoneCaption, QMessageBox::Warning);

@@ -21,6 +21,7 @@
 #include "database/stored_archive.h"
 #include "dialog_seam.h"
 #include "keeping/import_into_database.h"
+#include "messages/status_messages.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -116,7 +117,7 @@ QString importSummaryText(const ImportSummary& summary, qsizetype missing) {
     if (summary.skipped + missing > 0)
         text += QStringLiteral(", пропущено файлов: %1").arg(summary.skipped + missing);
     if (!summary.status.ok())
-        text += QStringLiteral(". ") + summary.status.cause();
+        text += QStringLiteral(". ") + statusMessage(summary.status).text;
     return text;
 }
 
@@ -211,7 +212,7 @@ void DatabaseBand::rebuild() {
             if (tree.ok())
                 fillTree(tree.value);
             else
-                showMessage(tree.status.cause());
+                showMessage(statusMessage(tree.status).text);
             setReading(false);
         });
 }

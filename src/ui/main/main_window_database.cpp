@@ -8,6 +8,7 @@
 #include "database/stored_archive.h"
 #include "main/archive_tree_band.h"
 #include "main/database_band.h"
+#include "messages/status_messages.h"
 #include "session/archive_session.h"
 
 namespace kelvo {
@@ -34,7 +35,7 @@ void MainWindow::showDatabaseWrite(const Status& stored) {
     // A failure names its cause where the user looks after a save, and the tree marks the file
     // the database still lacks; a success may have brought earlier such files in as well.
     if (!stored.ok())
-        setStatusText(QString(stored.cause()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        setStatusText(kelvo::statusText(stored));
     archiveTree_->rebuild();
     databaseTab_->rebuild();
 }

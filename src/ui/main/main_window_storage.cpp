@@ -12,6 +12,7 @@
 #include "dialogs/settings_dialog.h"
 #include "main/archive_tree_band.h"
 #include "main/database_band.h"
+#include "messages/status_messages.h"
 #include "protocol/archive_kind.h"
 #include "session/archive_session.h"
 #include "storage/data_file_io.h"

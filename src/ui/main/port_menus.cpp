@@ -5,6 +5,7 @@
 
 #include "link/port_names.h"
 #include "link/port_probe.h"
+#include "messages/status_messages.h"
 #include "protocol/meter_line.h"
 #include "session/archive_session.h"
 
@@ -67,8 +68,9 @@ void PortMenus::probePorts() {
     for (int port = 1; port <= ports.size(); ++port) {
         const PortProbe probe =
             probePort(session_.ports().resolve(comPortNames().value(port - 1)), kMeterLine);
-        ports[port - 1]->setEnabled(probe.available);
-        ports[port - 1]->setToolTip(probe.available ? ports[port - 1]->text() : probe.reason);
+        ports[port - 1]->setEnabled(probe.available());
+        ports[port - 1]->setToolTip(probe.available() ? ports[port - 1]->text()
+                                                      : statusMessage(probe.status).text);
     }
 }
 

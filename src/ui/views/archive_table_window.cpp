@@ -30,6 +30,7 @@
 #include "charts/chart_drawing.h"
 #include "charts/chart_export.h"
 #include "dialog_seam.h"
+#include "messages/status_messages.h"
 #include "storage/data_file_io.h"
 #include "table/table_copy.h"
 #include "tool_icons.h"

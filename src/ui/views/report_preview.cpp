@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "dialog_seam.h"
+#include "messages/status_messages.h"
 #include "reports/band_report.h"
 #include "reports/report_pdf.h"
 
@@ -23,10 +24,10 @@ void saveAsPdf(QWidget* owner, BandReport& report, const QString& title) {
     if (path.isEmpty())
         return;
     if (const Status written = writeReportPdf(report, path, title); !written.ok())
-        showMessage(
-            owner,
-            QStringLiteral("Не удалось сохранить отчет в файл %1\n%2").arg(path, written.cause()),
-            QStringLiteral("Ошибка."), QMessageBox::Critical);
+        showMessage(owner,
+                    QStringLiteral("Не удалось сохранить отчет в файл %1\n%2")
+                        .arg(path, statusCause(written)),
+                    QStringLiteral("Ошибка."), QMessageBox::Critical);
 }
 
 } // namespace
