@@ -150,13 +150,23 @@ private slots:
     // A password in the address is refused however the address is given, and never shown.
     void passwordInTheAddressIsAUsageError_data() {
         QTest::addColumn<bool>("fromEnvironment");
-        QTest::newRow("option") << false;
-        QTest::newRow("environment") << true;
+        QTest::addColumn<QString>("uri");
+        const QList<std::pair<const char*, QString>> forms{
+            {"user part", QStringLiteral("postgresql://kelvo:Secr3tWord@/kelvo?host=/nonexistent")},
+            {"a slash in it", QStringLiteral("postgresql://kelvo:k9/Secr3tWord@/kelvo_archive")},
+            {"option in capitals",
+             QStringLiteral("postgresql://h/db?sslmode=require&PASSWORD=Secr3tWord")},
+            {"what libpq reads as host and port",
+             QStringLiteral("postgresql://kelvo:1234/Secr3tWord@localhost")},
+        };
+        for (const auto& [form, uri] : forms) {
+            QTest::addRow("option, %s", form) << false << uri;
+            QTest::addRow("environment, %s", form) << true << uri;
+        }
     }
     void passwordInTheAddressIsAUsageError() {
         QFETCH(bool, fromEnvironment);
-        const QString uri =
-            QStringLiteral("postgresql://kelvo:Secr3tWord@/kelvo?host=/nonexistent");
+        QFETCH(QString, uri);
         QStringList arguments{"db", "meters"};
         if (fromEnvironment)
             cliEnvironmentExtras().insert(QStringLiteral("KELVO_DATABASE"), uri);

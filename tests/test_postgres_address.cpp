@@ -66,6 +66,16 @@ private slots:
         QTest::newRow("password with an @ in it") << "postgresql://ivanov:se@cret@h/db" << password;
         QTest::newRow("password parameter behind a bad one")
             << "postgresql://h/db?bad&password=secret" << password;
+        QTest::newRow("a slash in the password")
+            << "postgresql://kelvo:k9/Qx+Zwsecret@/kelvo_archive" << password;
+        QTest::newRow("a question mark in the password")
+            << "postgresql://kelvo:se?cret@h/db" << password;
+        QTest::newRow("password parameter in capitals")
+            << "postgresql://h/db?sslmode=require&PASSWORD=S3cret" << password;
+        QTest::newRow("password parameter escaped")
+            << "postgresql://h/db?pass%77ord=secret" << password;
+        QTest::newRow("user and port that are a password")
+            << "postgresql://kelvo:1234/secret@localhost" << password;
         QTest::newRow("no database") << "postgresql://h"
                                      << "Неверный адрес базы данных: postgresql://h";
         QTest::newRow("port out of range") << "postgresql://h:70000/db"

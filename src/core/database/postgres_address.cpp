@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -34,21 +35,24 @@ bool safeOptionValue(const QString& value) {
     return true;
 }
 
-// Whether a URI libpq could not read still carries a password, so that the refusal names the
-// password and the message never repeats it.
+// Whether a URI may carry a password, looked at before libpq reads it: libpq cuts the user
+// part at the first "/" or "?" ("user:pass/word@host" is the host "user" on the port "pass"),
+// and its own errors repeat the URI, so the refusal must come first and name no part of it.
+// A ":" before any "@" is taken for "user:password", wherever the "@" stands; a query key that
+// reads "password" in any case, percent-escaped or not, is one too.
 bool mentionsPassword(const QString& uri) {
     const QString rest = uri.mid(uri.indexOf(QStringLiteral("://")) + 3);
-    const QString authority = rest.left(rest.indexOf(QLatin1Char('/')));
-    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0 && authority.left(at).contains(QLatin1Char(':')))
+    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0 && rest.left(at).contains(QLatin1Char(':')))
         return true;
     const qsizetype mark = rest.indexOf(QLatin1Char('?'));
     if (mark < 0)
         return false;
-    const QStringList pairs = rest.mid(mark + 1).split(QLatin1Char('&'));
+    const QStringList pairs = rest.mid(mark + 1).split(QRegularExpression(QStringLiteral("[&;]")));
     return std::any_of(pairs.begin(), pairs.end(), [](const QString& pair) {
-        return QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 0, 0).toUtf8()) ==
-               QLatin1String("password");
+        const QString key =
+            QUrl::fromPercentEncoding(pair.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed();
+        return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
     });
 }
 
@@ -69,11 +73,13 @@ Status parsePostgresUri(const QString& uri, PostgresAddress& address) {
     const Status password = Status::storage(Problem::PasswordInAddress, {});
     if (!isPostgresUri(uri))
         return unreadable;
+    if (mentionsPassword(uri))
+        return password;
     char* parseError = nullptr;
     ConninfoOptions parsed{PQconninfoParse(uri.toUtf8().constData(), &parseError)};
     PQfreemem(parseError);
     if (!parsed.options)
-        return mentionsPassword(uri) ? password : unreadable;
+        return unreadable;
     bool readable = true;
     bool timeoutGiven = false;
     // The options in the order the URI gives them: libpq lists them in its own order.
