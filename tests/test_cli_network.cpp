@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <signal.h>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -380,6 +382,65 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("Связь с портом COM1 потеряна: соединение разорвано."),
                  qPrintable(run.err));
+        QVERIFY2(lines(run.out).size() > 1, qPrintable(run.out));
+        QCOMPARE(dataFiles(root.path()).size(), 1);
+    }
+
+    // A converter that starts sending without end after the header and three blocks: the read
+    // gives up on the line rather than draining it for ever, and keeps the blocks that came.
+    void floodedLineKeepsRows_data() {
+        QTest::addColumn<QString>("listen");
+        QTest::addColumn<QString>("flood");
+        QTest::newRow("raw, zero bytes") << "socket://127.0.0.1:0"
+                                         << "zeros";
+        QTest::newRow("RFC 2217, NOP") << "rfc2217://127.0.0.1:0"
+                                       << "nop";
+    }
+    void floodedLineKeepsRows() {
+        QFETCH(QString, listen);
+        QFETCH(QString, flood);
+        QTemporaryDir root;
+        SimProcess network(
+            {"--hours", "400", "--flood", flood, "--flood-after-block", "5", "--listen", listen});
+        const CliRun run =
+            runCli({"read", "--kind", "5", "--save", "--data-dir", root.path(), "--port", "COM1"},
+                   network.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("Линия переполнена данными: COM1"), qPrintable(run.err));
+        QVERIFY2(lines(run.out).size() > 1, qPrintable(run.out));
+        QCOMPARE(dataFiles(root.path()).size(), 1);
+    }
+
+    // Ctrl+C in mid-read ends the command and saves what came, on a slow line and on one that
+    // floods (where the flood may end the read first).
+    void interruptedReadEnds_data() {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<QList<int>>("exitCodes");
+        QTest::newRow("slow line") << QStringList{"--line-rate"} << QList<int>{130};
+        QTest::newRow("flood") << QStringList{"--flood", "zeros", "--flood-after-block", "5"}
+                               << QList<int>{1, 130};
+    }
+    void interruptedReadEnds() {
+        QFETCH(QStringList, line);
+        QFETCH(QList<int>, exitCodes);
+        QTemporaryDir root;
+        SimProcess network(QStringList{"--hours", "400", "--listen", "socket://127.0.0.1:0"} +
+                           line);
+        const std::unique_ptr<QProcess> read =
+            startCliProcess({"read", "--kind", "5", "--save", "--data-dir", root.path(),
+                             "--byte-timeout", "5000", "--port", "COM1"},
+                            network.path());
+        read->setReadChannel(QProcess::StandardError);
+        QByteArray err;
+        while (!err.contains("Блок 3 ") && read->waitForReadyRead(kTimeoutMs))
+            err += read->readAllStandardError();
+        QVERIFY2(err.contains("Блок 3 "), err.constData());
+        if (const qint64 pid = read->processId(); pid > 0)
+            ::kill(pid_t(pid), SIGINT);
+        QVERIFY(read->waitForFinished(kTimeoutMs));
+        CliRun run = cliRunOf(*read);
+        run.err.prepend(QString::fromUtf8(err));
+        QVERIFY2(exitCodes.contains(run.exitCode), qPrintable(run.err));
         QVERIFY2(lines(run.out).size() > 1, qPrintable(run.out));
         QCOMPARE(dataFiles(root.path()).size(), 1);
     }

@@ -173,7 +173,7 @@ private slots:
         QVERIFY(s.open());
         s.wire->input = {1, 2, IAC};
         const std::size_t opened = s.wire->written.size();
-        s.port.discardInput();
+        QVERIFY(s.port.discardInput(150, s.cancel));
         QCOMPARE(s.writtenAfter(opened), (Bytes{IAC, SB, COMPORT, 12, 1, IAC, SE}));
         s.wire->input = {7};
         QCOMPARE(s.readAll(), Bytes{7});

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
         {QStringLiteral("foreign-id"), QStringLiteral("Чужой байт опознавания.")},
         {QStringLiteral("hang-up-after-block"),
          QStringLiteral("Линия обрывается после K блоков (кабель выдернут)."), QStringLiteral("k")},
+        {QStringLiteral("flood"),
+         QStringLiteral("Линия шлет без конца нулевые байты (zeros) или Telnet NOP (nop)."),
+         QStringLiteral("zeros|nop")},
+        {QStringLiteral("flood-after-block"),
+         QStringLiteral("Поток --flood начинается после K блоков (0)."), QStringLiteral("k")},
         {QStringLiteral("sensor-flags"), QStringLiteral("Ответ на запрос датчиков (0)."),
          QStringLiteral("n")},
         {QStringLiteral("line-rate"),
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
         !intOption(parser, QStringLiteral("silent-after-block"), faults.silentAfterBlocks) ||
         !intOption(parser, QStringLiteral("hang-up-after-block"), faults.hangUpAfterBlocks) ||
         !intOption(parser, QStringLiteral("garbled-after-block"), faults.garbledAfterBlocks) ||
+        !intOption(parser, QStringLiteral("flood-after-block"), faults.floodAfterBlocks) ||
         !intOption(parser, QStringLiteral("sensor-flags"), sensorFlags) ||
         !intOption(parser, QStringLiteral("latency"), pace.latencyMs) || pace.latencyMs < 0)
         return fail(QStringLiteral("числовой параметр задан неверно"));
@@ -137,6 +143,15 @@ int main(int argc, char** argv) {
     faults.corruptAlways = parser.isSet(QStringLiteral("corrupt-always"));
     faults.silent = parser.isSet(QStringLiteral("silent"));
     faults.foreignIdentity = parser.isSet(QStringLiteral("foreign-id"));
+    if (parser.isSet(QStringLiteral("flood"))) {
+        const QString flood = parser.value(QStringLiteral("flood"));
+        if (flood == QStringLiteral("zeros"))
+            faults.flood = FaultPlan::Flood::Zeros;
+        else if (flood == QStringLiteral("nop"))
+            faults.flood = FaultPlan::Flood::TelnetNops;
+        else
+            return fail(QStringLiteral("--flood: zeros или nop"));
+    }
 
     MeterImages images = generateMeterImages(options);
     QString error;

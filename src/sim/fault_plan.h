@@ -18,6 +18,15 @@ struct FaultPlan {
     // The cable is pulled once this many blocks were sent (-1: never): on a pseudo-terminal the
     // line hangs up.
     int hangUpAfterBlocks = -1;
+    // A converter gone wild: once floodAfterBlocks blocks were sent it sends without end,
+    // whatever comes in.
+    enum class Flood : std::uint8_t {
+        None,
+        Zeros,      // zero bytes, as a line held at break would give through a raw converter
+        TelnetNops, // Telnet's IAC NOP, which carry no data byte at all
+    };
+    Flood flood = Flood::None;
+    int floodAfterBlocks = 0;
     std::uint8_t sensorFlags = 0; // answer of the sensor-flags exchange
 };
 

@@ -47,6 +47,45 @@ bool writeAll(int fd, bool socket, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Sends the flood until the far end goes away or the serving stops. Whatever comes in is
+// dropped, so the client's writes never block on a full buffer.
+LineEnd floodLine(int fd, bool socket, FaultPlan::Flood flood, const std::atomic<bool>& stopping) {
+    std::vector<std::uint8_t> chunk(4096, 0);
+    if (flood == FaultPlan::Flood::TelnetNops) {
+        for (std::size_t i = 0; i + 1 < chunk.size(); i += 2) {
+            chunk[i] = 0xFF;     // IAC
+            chunk[i + 1] = 0xF1; // NOP
+        }
+    }
+    std::size_t offset = 0;
+    std::uint8_t incoming[256];
+    while (!stopping) {
+        pollfd polled{fd, POLLIN | POLLOUT, 0};
+        if (::poll(&polled, 1, kPollMs) <= 0)
+            continue;
+        if (polled.revents & (POLLHUP | POLLERR))
+            return LineEnd::Closed;
+        if (polled.revents & POLLIN) {
+            const ssize_t count = ::read(fd, incoming, sizeof incoming);
+            if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
+                return LineEnd::Closed;
+        }
+        if (polled.revents & POLLOUT) {
+            // A write cut short goes on where it stopped: a Telnet command cut in two would
+            // turn into data.
+            const std::size_t left = chunk.size() - offset;
+            const ssize_t count =
+                socket ? ::send(fd, chunk.data() + offset, left, MSG_NOSIGNAL | MSG_DONTWAIT)
+                       : ::write(fd, chunk.data() + offset, left);
+            if (count < 0 && errno != EINTR && errno != EAGAIN)
+                return LineEnd::Closed;
+            if (count > 0)
+                offset = (offset + std::size_t(count)) % chunk.size();
+        }
+    }
+    return LineEnd::Stopped;
+}
+
 } // namespace
 
 LineEnd serveLine(int fd, SimulatedMeter& meter, const LinePace& pace,
@@ -111,6 +150,8 @@ LineEnd serveLine(int fd, SimulatedMeter& meter, const LinePace& pace,
             }
             if (meter.hungUp())
                 return LineEnd::HungUp;
+            if (const FaultPlan::Flood flood = meter.flood(); flood != FaultPlan::Flood::None)
+                return floodLine(fd, socket, flood, stopping);
         }
     }
     return LineEnd::Stopped;

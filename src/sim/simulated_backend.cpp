@@ -56,8 +56,9 @@ Result<std::uint8_t> SimulatedBackend::read(int, const CancelFlag& cancel) {
     return {{}, byte};
 }
 
-void SimulatedBackend::discardInput() {
+bool SimulatedBackend::discardInput(int /*limitMs*/, const CancelFlag& /*cancel*/) {
     input_.clear();
+    return true;
 }
 
 bool SimulatedBackend::wait(int, const CancelFlag& cancel) {

@@ -32,6 +32,10 @@ public:
     bool hungUp() const {
         return faults_.hangUpAfterBlocks >= 0 && blocksSent_ >= faults_.hangUpAfterBlocks;
     }
+    // What the line sends from now on without end; None while it answers.
+    FaultPlan::Flood flood() const {
+        return blocksSent_ >= faults_.floodAfterBlocks ? faults_.flood : FaultPlan::Flood::None;
+    }
 
 private:
     enum class Stage { Command, Selector, AddressHigh, AddressLow, FlagsSelect, FlagsArgument };

@@ -88,9 +88,10 @@ public:
         input.pop_front();
         return {{}, byte};
     }
-    void discardInput() override {
+    bool discardInput(int /*limitMs*/, const CancelFlag& /*cancel*/) override {
         ++discards;
         input.clear();
+        return true;
     }
     bool wait(int ms, const CancelFlag& cancel) override {
         virtualMs += ms;

@@ -30,7 +30,9 @@ public:
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override {
         return port_->read(timeoutMs, cancel);
     }
-    void discardInput() override { port_->discardInput(); }
+    bool discardInput(int limitMs, const CancelFlag& cancel) override {
+        return port_->discardInput(limitMs, cancel);
+    }
     bool wait(int /*ms*/, const CancelFlag& cancel) override { return !cancel.isSet(); }
 
 private:

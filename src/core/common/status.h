@@ -38,8 +38,9 @@ enum class Problem : std::uint8_t {
     NetworkUnreachable,
     ConnectionClosed,
     NetworkFailed,
-    NoRfc2217,  // the converter does not take the line's settings over the network
-    DeviceGone, // a device that went away while it was open
+    NoRfc2217,   // the converter does not take the line's settings over the network
+    DeviceGone,  // a device that went away while it was open
+    LineFlooded, // the line kept sending past every bound: no exchange can get through it
     // A file or folder of the program's own (StorageFailed); the subject is its path.
     NothingToSave,
     FileNotWritten,

@@ -48,8 +48,8 @@ Result<std::uint8_t> AnyPortBackend::read(int timeoutMs, const CancelFlag& cance
     return active_->read(timeoutMs, cancel);
 }
 
-void AnyPortBackend::discardInput() {
-    active_->discardInput();
+bool AnyPortBackend::discardInput(int limitMs, const CancelFlag& cancel) {
+    return active_->discardInput(limitMs, cancel);
 }
 
 bool AnyPortBackend::wait(int ms, const CancelFlag& cancel) {

@@ -9,6 +9,7 @@ MeterLink::~MeterLink() = default;
 
 Status MeterLink::openPort(const PortSpec& port, const LineSettings& line) {
     portLost_ = false;
+    flooded_ = false;
     portName_ = port.name;
     portOnNetwork_ = port.onNetwork();
     if (portOnNetwork_)
@@ -28,8 +29,10 @@ Status MeterLink::openPort(const PortSpec& port, const LineSettings& line) {
 }
 
 Status MeterLink::lostPort() const {
-    return {StatusCode::PortLost, portOnNetwork_ ? Problem::ConnectionClosed : Problem::DeviceGone,
-            portName_};
+    const Problem problem = flooded_         ? Problem::LineFlooded
+                            : portOnNetwork_ ? Problem::ConnectionClosed
+                                             : Problem::DeviceGone;
+    return {StatusCode::PortLost, problem, portName_};
 }
 
 Status MeterLink::interruption() const {
@@ -81,7 +84,10 @@ bool MeterLink::waitMs(int ms) {
 }
 
 void MeterLink::discardInput() {
-    backend_->discardInput();
+    if (portLost_)
+        return;
+    if (!backend_->discardInput(byteTimeoutMs_, cancel_) && !cancel_.isSet())
+        portLost_ = flooded_ = true;
 }
 
 void MeterLink::resetCounters() {

@@ -45,6 +45,8 @@ public:
     void setLinkQuality(int quality);
     // False when the wait was cut short by a cancel.
     bool waitMs(int ms);
+    // A line that keeps sending past the byte time-out ends the request as a lost port
+    // (LineFlooded): what came before stays the request's.
     void discardInput();
     void resetCounters();
     // The time limit for one byte on every port from now on, instead of the port's own (0).
@@ -84,6 +86,8 @@ private:
     // The device went away since the port was opened: nothing more will pass until it is
     // opened again.
     bool portLost_ = false;
+    // It was lost to a flood of bytes rather than a hang-up.
+    bool flooded_ = false;
     int byteTimeoutOverrideMs_ = 0;
     int byteTimeoutMs_ = kLocalByteTimeoutMs;
     int sentCount_ = 0;

@@ -141,14 +141,23 @@ Result<std::uint8_t> NetworkPortBackend::read(int timeoutMs, const CancelFlag& c
     return {StatusCode::Cancelled};
 }
 
-void NetworkPortBackend::discardInput() {
+bool NetworkPortBackend::discardInput(int limitMs, const CancelFlag& cancel) {
     if (!connected())
-        return;
-    // What the system has received but the socket not yet taken goes too.
+        return true;
+    // What the system has received but the socket not yet taken goes too, but a converter
+    // that keeps sending must not hold the request here: past the bound the line is flooded.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    qint64 dropped = 0;
     do {
-        socket_->readAll();
+        if (cancel.isSet())
+            return true;
+        dropped += socket_->readAll().size();
+        if (dropped > kMaxDiscardBytes || elapsed.elapsed() >= limitMs)
+            return false;
     } while (socket_->waitForReadyRead(0) && connected());
     socket_->readAll();
+    return true;
 }
 
 bool NetworkPortBackend::wait(int ms, const CancelFlag& cancel) {

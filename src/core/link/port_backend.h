@@ -13,6 +13,9 @@ namespace kelvo {
 
 class CancelFlag;
 
+// More than this dropped in one go is no leftover of an exchange but a line that floods.
+constexpr qint64 kMaxDiscardBytes = 64 * 1024;
+
 // How an attempt to open a port ended.
 struct PortOpenResult {
     // Ok, or PortUnavailable with its problem, the port as the user named it and the device or
@@ -49,8 +52,10 @@ public:
     // was cancelled, PortLost at once when the device has gone away (an error of the port, a
     // hang-up). The backend names no port: MeterLink adds the user's name of it.
     virtual Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) = 0;
-    // Drops every byte received and not yet read.
-    virtual void discardInput() = 0;
+    // Drops every byte received and not yet read. False when the line kept sending for
+    // `limitMs` or kMaxDiscardBytes: a line that never falls quiet would hold the request
+    // forever. A cancel ends it at once (true: the flag tells the rest).
+    virtual bool discardInput(int limitMs, const CancelFlag& cancel) = 0;
     // Waits `ms` milliseconds without using a processor; false when cancelled.
     virtual bool wait(int ms, const CancelFlag& cancel) = 0;
 };

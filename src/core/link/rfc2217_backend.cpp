@@ -202,6 +202,10 @@ Result<std::uint8_t> Rfc2217Backend::read(int timeoutMs, const CancelFlag& cance
     QElapsedTimer elapsed;
     elapsed.start();
     while (data_.empty()) {
+        // Telnet's own bytes are no answer: a converter sending only those (NOPs, notices)
+        // must not keep the read alive past its limit.
+        if (elapsed.elapsed() > timeoutMs)
+            return {StatusCode::NoAnswer};
         const qint64 left = std::max<qint64>(timeoutMs - elapsed.elapsed(), 0);
         const Result<std::uint8_t> byte = transport_->read(int(left), cancel);
         if (!byte.ok())
@@ -218,14 +222,15 @@ Result<std::uint8_t> Rfc2217Backend::read(int timeoutMs, const CancelFlag& cance
     return {{}, byte};
 }
 
-void Rfc2217Backend::discardInput() {
+bool Rfc2217Backend::discardInput(int limitMs, const CancelFlag& cancel) {
     data_.clear();
-    transport_->discardInput();
+    const bool quiet = transport_->discardInput(limitMs, cancel);
     // A command cut in two by the discard would turn the data after it into nonsense.
     decoder_.reset();
     std::vector<std::uint8_t> wire;
     appendComPort(wire, kPurgeData, {kPurgeReceiveBuffer});
     send(wire);
+    return quiet;
 }
 
 bool Rfc2217Backend::wait(int ms, const CancelFlag& cancel) {

@@ -26,7 +26,7 @@ public:
     bool write(std::uint8_t byte) override;
     Result<std::uint8_t> read(int timeoutMs, const CancelFlag& cancel) override;
     // Also asks the converter to drop what its own receive buffer holds.
-    void discardInput() override;
+    bool discardInput(int limitMs, const CancelFlag& cancel) override;
     bool wait(int ms, const CancelFlag& cancel) override;
 
 private:

@@ -164,11 +164,13 @@ Result<std::uint8_t> SerialPortBackend::read(int timeoutMs, const CancelFlag& ca
     return {StatusCode::Cancelled};
 }
 
-void SerialPortBackend::discardInput() {
+bool SerialPortBackend::discardInput(int /*limitMs*/, const CancelFlag& /*cancel*/) {
+    // The driver drops its buffer in one go: a sending line cannot keep this going.
     if (!port_ || !port_->isOpen())
-        return;
+        return true;
     port_->clear(QSerialPort::Input);
     port_->readAll();
+    return true;
 }
 
 bool SerialPortBackend::wait(int ms, const CancelFlag& cancel) {

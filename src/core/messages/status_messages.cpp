@@ -228,6 +228,9 @@ StatusMessage statusMessage(const Status& status) {
     case StatusCode::PortUnavailable:
         return unavailablePortsMessage({status});
     case StatusCode::PortLost:
+        if (status.problem() == Problem::LineFlooded)
+            return {QStringLiteral("Линия переполнена данными: %1").arg(status.subject()),
+                    kConnectionCaption};
         return {(status.problem() == Problem::ConnectionClosed
                      ? QStringLiteral("Связь с портом %1 потеряна: соединение разорвано.")
                      : QStringLiteral("Связь с портом %1 потеряна: устройство отключено."))
