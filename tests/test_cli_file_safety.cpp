@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,6 +55,19 @@ QString dataFile(const QString& folder, const QString& name, const RecordList& r
                  const MeterHeader& header = sampleHeader(1234, 0)) {
     const QString path = QDir(folder).filePath(name);
     return saveArchive(path, folder, header, records).ok() ? path : QString();
+}
+
+// Every file and folder under `folder` with the bytes of each file.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        found.insert(entry.filePath(),
+                     entry.isDir() ? QByteArray("folder") : readBytes(entry.filePath()));
+    }
+    return found;
 }
 
 } // namespace
@@ -182,6 +196,89 @@ private slots:
                  qPrintable(run.err));
         QCOMPARE(readBytes(data), before);
         QCOMPARE(entries(root.path()), names);
+    }
+
+    // A report, a picture or a collection's report never replaces a file the program keeps:
+    // known by content (a data file, raw blocks, a database) or by name (a description,
+    // config.kvc, the settings, a backup); nor may two outputs of one command be one file.
+    // Refused as a usage error before anything is written.
+    void outputOverAKeptFileIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments"); // DATA, LIST, ROOT; OUT: the target
+        QTest::addColumn<QString>("target");        // in the root folder
+        QTest::addColumn<QByteArray>("content");    // "data": a data file of its own
+        QTest::addColumn<QString>("message");       // OUT stands for the target's path
+        const QString kept =
+            QStringLiteral("Файл OUT — файл архива программы, он не будет заменен");
+        const QStringList collect{"collect", "LIST", "--data-dir", "ROOT", "--report", "OUT"};
+        const QByteArray sqlite = QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0');
+        const QByteArray blocks = QByteArray("KELVOBLK\x01\x00\x00\x00\x00", 13);
+        QTest::newRow("collect report over the database")
+            << collect << "KELDATA/archive.sqlite3" << sqlite << kept;
+        QTest::newRow("report over another data file")
+            << QStringList{"report", "DATA", "--pdf", "OUT"} << "b.kvd" << QByteArray("data")
+            << kept;
+        QTest::newRow("report over a data file's backup")
+            << QStringList{"report", "DATA", "--pdf", "OUT"} << "b.BAK" << QByteArray("data")
+            << kept;
+        QTest::newRow("chart png over raw blocks")
+            << QStringList{"chart", "DATA", "--quantity", "0", "--png", "OUT"} << "a.blocks"
+            << blocks << kept;
+        QTest::newRow("chart svg over config.kvc")
+            << QStringList{"chart", "DATA", "--quantity", "0", "--svg", "OUT"} << "config.kvc"
+            << QByteArray(64, '\x01') << kept;
+        QTest::newRow("current over a description")
+            << QStringList{"current", "--port", "COM1", "--pdf", "OUT"} << "1234.info"
+            << QByteArray(1400, '\0') << kept;
+        QTest::newRow("report over a description's backup")
+            << QStringList{"report", "DATA", "--current", "--pdf", "OUT"} << "1234.BAK"
+            << QByteArray(1400, '\0') << kept;
+        QTest::newRow("report over the settings")
+            << QStringList{"report", "DATA", "--pdf", "OUT"} << "KELVO/kelvo-archive.conf"
+            << QByteArray("[ports]\n") << kept;
+        QTest::newRow("collect html over raw blocks' backup")
+            << QStringList{"collect",  "LIST",       "--data-dir", "ROOT",
+                           "--report", "ROOT/r.tsv", "--html",     "OUT"}
+            << "a.blocks.BAK" << blocks << kept;
+        QTest::newRow("collect report and html in one existing file")
+            << QStringList{"collect",  "LIST", "--data-dir", "ROOT",
+                           "--report", "OUT",  "--html",     "OUT"}
+            << "old.tsv" << QByteArray("старый отчет\n") << "Файлы вывода совпадают: OUT";
+        QTest::newRow("collect report and html in one new file, by two paths")
+            << QStringList{"collect",  "LIST", "--data-dir", "ROOT",
+                           "--report", "OUT",  "--html",     "ROOT/KELVO/../new.tsv"}
+            << "new.tsv" << QByteArray() << "Файлы вывода совпадают: ROOT/KELVO/../new.tsv";
+    }
+    void outputOverAKeptFileIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("KELDATA") && QDir(root.path()).mkpath("KELVO"));
+        const QString data = dataFile(root.path(), "a.kvd", sampleRecords(3));
+        const QString list = root.filePath("list.txt");
+        QVERIFY(writeBytes(list, "COM1\t0\t1234\n"));
+        const QString out = root.filePath(target);
+        if (content == "data")
+            QVERIFY(QFile::copy(data, out));
+        else if (!content.isEmpty())
+            QVERIFY(writeBytes(out, content));
+        const QMap<QString, QByteArray> before = snapshot(root.path());
+        for (QString& argument : arguments) {
+            argument.replace("DATA", data).replace("LIST", list).replace("OUT", out);
+            argument.replace("ROOT", root.path());
+        }
+        QProcessEnvironment env = cliEnvironment(QStringLiteral("/nonexistent/com1"));
+        env.insert("XDG_CONFIG_HOME", root.path());
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.start(qEnvironmentVariable("KELVO_CLI"), arguments);
+        QVERIFY(cli.waitForFinished(kTimeoutMs));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), 2);
+        message.replace("OUT", out).replace("ROOT", root.path());
+        QVERIFY2(err.contains("kelvo-cli: " + message + "\n"), qPrintable(err));
+        QCOMPARE(snapshot(root.path()), before);
     }
 
     // A report thousands of pages long and a chart of 60,000 points stop at Ctrl+C, SIGTERM

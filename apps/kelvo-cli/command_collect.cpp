@@ -130,6 +130,8 @@ bool parseSetup(const Arguments& args, const Configuration& configuration, Colle
     exitCode = outputPathError(setup.reports.tsv, setup.list.path, QStringLiteral("report"));
     if (exitCode == kExitOk && args.has(QStringLiteral("html")))
         exitCode = outputPathError(setup.reports.html, setup.list.path, QStringLiteral("html"));
+    if (exitCode == kExitOk && args.has(QStringLiteral("html")))
+        exitCode = sameOutputsError(setup.reports.tsv, setup.reports.html);
     return exitCode == kExitOk;
 }
 

@@ -17,8 +17,11 @@ int runCurrent(const Arguments& args, StopSignals& stop, const Configuration& co
     if (!requirePort(args, configuration.ports, port, exitCode) ||
         !byteTimeoutOption(args, byteTimeoutMs, exitCode))
         return exitCode;
-    if (args.has(QStringLiteral("pdf")) && args.value(QStringLiteral("pdf")).isEmpty())
-        return usageError(QStringLiteral("нужен файл для --pdf"));
+    if (args.has(QStringLiteral("pdf"))) {
+        if (const int refused =
+                outputPathError(args.value(QStringLiteral("pdf")), {}, QStringLiteral("pdf")))
+            return refused;
+    }
 
     CliLink cli(stop, configuration.limits);
     cli.link().setByteTimeoutOverride(byteTimeoutMs);

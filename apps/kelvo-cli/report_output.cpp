@@ -13,6 +13,7 @@
 #include "reports/current_readings_report.h"
 #include "reports/report_assembly.h"
 #include "reports/report_pdf.h"
+#include "storage/kept_files.h"
 
 namespace kelvo::cli {
 
@@ -26,6 +27,14 @@ int outputPathError(const QString& output, const QString& input, const QString& 
         out.st_ino == in.st_ino)
         return usageError(
             QStringLiteral("Файл вывода совпадает с файлом данных: %1").arg(escapedText(output)));
+    if (isKeptFile(output))
+        return usageError(escapedText(keptFileOutputMessage(output)));
+    return kExitOk;
+}
+
+int sameOutputsError(const QString& first, const QString& second) {
+    if (sameOutputFile(first, second))
+        return usageError(escapedText(sameOutputsMessage(second)));
     return kExitOk;
 }
 

@@ -9,9 +9,13 @@
 
 namespace kelvo::cli {
 
-// The usage error (kExitUsage) of an output named "" or that is the data file `input` itself,
-// through any link: writing it would replace the archive with a picture. kExitOk otherwise.
+// The usage error (kExitUsage) of an output named "", that is the data file `input` itself
+// through any link, or that is any other file the program keeps (isKeptFile): writing it would
+// replace an archive with a picture. kExitOk otherwise.
 int outputPathError(const QString& output, const QString& input, const QString& option);
+// The usage error of two outputs of one command that are one file: the second would leave
+// nothing of the first. kExitOk otherwise.
+int sameOutputsError(const QString& first, const QString& second);
 
 // Writes the report's PDF to `path` and names it on stderr; returns the exit code. A stop
 // signal ends the drawing between bands: nothing is written, exit 130.

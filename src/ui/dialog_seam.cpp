@@ -2,7 +2,7 @@
 
 #include "messages/status_messages.h"
 #include "qt_dialog_seam.h"
-#include "storage/data_file_io.h"
+#include "storage/kept_files.h"
 
 namespace kelvo {
 namespace {
@@ -28,11 +28,10 @@ QMessageBox::StandardButton showMessage(QWidget* owner, const QString& text, con
 
 QString askOutputFileName(const FileRequest& request) {
     const QString path = dialogs().saveFileName(request);
-    if (path.isEmpty() || !isDataFile(path))
+    if (!isKeptFile(path))
         return path;
-    showMessage(request.owner,
-                QStringLiteral("Это файл данных архива, его нельзя заменить:\n%1").arg(path),
-                kStorageErrorCaption, QMessageBox::Warning);
+    showMessage(request.owner, keptFileOutputMessage(path), kStorageErrorCaption,
+                QMessageBox::Warning);
     return {};
 }
 

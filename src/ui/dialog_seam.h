@@ -49,8 +49,9 @@ QMessageBox::StandardButton showMessage(QWidget* owner, const QString& text, con
                                         QMessageBox::Icon icon = QMessageBox::NoIcon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
-// The save dialog for a report or a picture. A data file chosen as the target is refused with
-// a message (a picture must never replace an archive): empty then, as when cancelled.
+// The save dialog for a report or a picture. A file the program keeps (isKeptFile) chosen as
+// the target is refused with a message (a picture must never replace an archive): empty then,
+// as when cancelled.
 QString askOutputFileName(const FileRequest& request);
 
 } // namespace kelvo

@@ -211,6 +211,15 @@ QString portFailureLine(const Status& status) {
     return QStringLiteral("%1: %2").arg(port, cause);
 }
 
+QString keptFileOutputMessage(const QString& path) {
+    return QStringLiteral("Файл %1 — файл архива программы, он не будет заменен")
+        .arg(shownPath(path));
+}
+
+QString sameOutputsMessage(const QString& path) {
+    return QStringLiteral("Файлы вывода совпадают: %1").arg(shownPath(path));
+}
+
 StatusMessage unavailablePortsMessage(const QList<Status>& ports) {
     if (ports.isEmpty())
         return {};

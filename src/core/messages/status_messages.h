@@ -49,6 +49,12 @@ QString statusCause(const Status& status);
 // status.
 QString portFailureLine(const Status& status);
 
+// An output named over a file the program keeps (storage/kept_files.h), refused before
+// anything is written.
+QString keptFileOutputMessage(const QString& path);
+// Two outputs of one command that lead to one file; `path` is the second as it was named.
+QString sameOutputsMessage(const QString& path);
+
 // One hardware message for the ports that would not open (PortUnavailable statuses): its first
 // line, then one line per port. Empty for no port.
 StatusMessage unavailablePortsMessage(const QList<Status>& ports);
