@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kelvo-cli db and the saves that fill the database: query against show, idempotent imports,
-// bad files and databases, usage, and eight processes writing at once; on SQLite and on
-// PostgreSQL.
+// bad files and databases, usage, an import stopped by a signal, and eight processes writing at
+// once; on SQLite and on PostgreSQL.
+#include <signal.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -218,6 +220,41 @@ private slots:
         const CliRun query =
             runCli({"db", "query", "--meter", "1234", "--hourly", "--data-dir", data.path()});
         QCOMPARE(lines(query.out).size(), 1 + (database.isEmpty() ? 30 : 0));
+    }
+
+    // A stop signal ends an import at the file it is on: what was committed stays, the open
+    // transaction goes, and the next import brings in the rest.
+    void stopSignalKeepsWhatWasCommitted() {
+        QTemporaryDir data;
+        // 21 of these files fill a transaction: the signal comes after the first commit.
+        constexpr int kFiles = 60;
+        for (int file = 0; file < kFiles; ++file)
+            writeDataFile(data.path(), QStringLiteral("f%1.kvd").arg(file, 2, 10, QLatin1Char('0')),
+                          headerOf(7000 + file, 5, Variant::R1K), sampleRecords(2400, true));
+        const std::unique_ptr<QProcess> cli = startCliProcess(
+            {"db", "import", "--data-dir", data.path()}, QStringLiteral("/nonexistent/com1"));
+        QByteArray progress;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                progress += cli->readAllStandardError();
+                return progress.contains("\n25/60 ") || cli->state() == QProcess::NotRunning;
+            },
+            120000));
+        QCOMPARE(::kill(pid_t(cli->processId()), SIGINT), 0);
+        QVERIFY(cli->waitForFinished(60000));
+        const CliRun stopped = cliRunOf(*cli);
+        QCOMPARE(stopped.exitCode, 130);
+        QVERIFY2(lines(stopped.err).contains(QStringLiteral("Прервано.")), qPrintable(stopped.err));
+        const QStringList kept =
+            lines(runCli({"db", "meters", "--data-dir", data.path()}).out).mid(1);
+        QVERIFY2(kept.size() >= 21 && kept.size() < kFiles, qPrintable(kept.join('\n')));
+        for (const QString& row : kept)
+            QVERIFY2(row.endsWith(QLatin1String("\t1")), qPrintable(row));
+        const CliRun rest = runCli({"db", "import", "--data-dir", data.path()});
+        QCOMPARE(rest.exitCode, 0);
+        QCOMPARE(lines(rest.err).last(),
+                 QStringLiteral("Новых архивов: %1").arg(kFiles - kept.size()));
+        QCOMPARE(lines(runCli({"db", "meters", "--data-dir", data.path()}).out).size(), 1 + kFiles);
     }
 
     // Four saves from the card and four imports of their own folders plus one shared folder,

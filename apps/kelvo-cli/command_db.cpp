@@ -68,7 +68,7 @@ private:
     bool barShown_ = false;
 };
 
-int runImport(const Arguments& args, const DatabaseChoice& database) {
+int runImport(const Arguments& args, const DatabaseChoice& database, const StopSignals& stop) {
     const QString dataFolder = resolveDataFolder(args.value(kDataDirOption));
     const DatabaseTarget target = commandDatabase(args, database, dataFolder);
     if (target.off) {
@@ -84,11 +84,14 @@ int runImport(const Arguments& args, const DatabaseChoice& database) {
     ImportProgress progress;
     const ImportSummary summary =
         importIntoDatabase(target, files, DataFolder(dataFolder),
-                           [&progress](const ImportStep& step) { progress.show(step); });
+                           [&progress](const ImportStep& step) { progress.show(step); },
+                           [&stop] { return stop.stopped(); });
     progress.endBar();
     if (!summary.status.ok())
         printLine(statusMessage(summary.status).text);
     printLine(QStringLiteral("Новых архивов: %1").arg(summary.added));
+    if (summary.interrupted)
+        return interrupted();
     const bool clean = summary.status.ok() && summary.skipped == 0 && missing.isEmpty();
     return clean ? kExitOk : kExitFailure;
 }
@@ -171,14 +174,14 @@ int runChanges(const Arguments& args, const DatabaseChoice& choice) {
 
 } // namespace
 
-int runDatabase(const Arguments& args, StopSignals& /*stop*/, const Configuration& configuration) {
+int runDatabase(const Arguments& args, StopSignals& stop, const Configuration& configuration) {
     const QString& action = args.action;
     const DatabaseChoice& database = configuration.database;
     QString error;
     if (!databaseOptionValid(args, database, error))
         return usageError(error);
     if (action == QLatin1String("import"))
-        return runImport(args, database);
+        return runImport(args, database, stop);
     if (!args.positional.isEmpty())
         return usageError(QStringLiteral("лишний аргумент %1").arg(args.positional.first()));
     if (action == QLatin1String("query"))

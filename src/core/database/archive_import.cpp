@@ -44,7 +44,8 @@ QStringList dataFilesAmong(const QStringList& paths, QStringList& missing) {
 
 ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& files,
                               const DataFolder& folder,
-                              const std::function<void(const ImportStep&)>& step) {
+                              const std::function<void(const ImportStep&)>& step,
+                              const std::function<bool()>& stopRequested) {
     ImportSummary summary;
     const Result<std::shared_ptr<ArchiveDatabase>> opened = ArchiveDatabase::open(target);
     if (!opened.ok()) {
@@ -74,12 +75,19 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
         if (Status set = database.execute(setting); !set.ok())
             return fail(set);
     }
+    const auto stopNow = [&] { return stopRequested && stopRequested(); };
+    const auto interrupt = [&] {
+        summary.interrupted = true;
+        return fail({});
+    };
     const auto commit = [&] {
         if (Status merged = batch.flush(database); !merged.ok())
             return merged;
         return database.commit();
     };
     for (qsizetype i = 0; i < files.size(); ++i) {
+        if (stopNow())
+            return interrupt();
         ImportStep current{i + 1, files.size(), files[i], {}};
         QByteArray bytes;
         Result<StoredArchive> loaded = loadArchiveWithBytes(files[i], bytes);
@@ -118,6 +126,10 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             recordsInTransaction += qsizetype(archive.records.size());
         }
         if (recordsInTransaction >= kRecordsPerTransaction || i + 1 == files.size()) {
+            // Merging a full transaction's records takes a while: a stop that came meanwhile
+            // is not kept waiting for it.
+            if (stopNow())
+                return interrupt();
             if (Status committed = commit(); !committed.ok())
                 return fail(committed);
             inTransaction = false;
@@ -129,6 +141,8 @@ ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& f
             step(current);
     }
     if (inTransaction) {
+        if (stopNow())
+            return interrupt();
         if (Status committed = commit(); !committed.ok())
             return fail(committed);
         summary.added += addedInTransaction;

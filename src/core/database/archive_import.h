@@ -30,14 +30,18 @@ struct ImportSummary {
     Status status;
     qsizetype added = 0;
     qsizetype skipped = 0;
+    // Asked to stop: the files after the last commit were not imported.
+    bool interrupted = false;
 };
 
 // Brings every file of `files` whose bytes the database does not hold yet into it. Many files
 // go in one transaction, so that a write lock is never held long and a large import is not one
 // commit per file. The meters' descriptions come from `folder`. A file that is no data file is
-// skipped and reported through `step`; the rest go on.
+// skipped and reported through `step`; the rest go on. Once `stopRequested` says so, before
+// the next file or commit, the open transaction is rolled back and the import ends.
 ImportSummary importDataFiles(const DatabaseTarget& target, const QStringList& files,
                               const DataFolder& folder,
-                              const std::function<void(const ImportStep&)>& step = {});
+                              const std::function<void(const ImportStep&)>& step = {},
+                              const std::function<bool()>& stopRequested = {});
 
 } // namespace kelvo

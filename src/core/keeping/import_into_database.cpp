@@ -10,9 +10,10 @@ namespace kelvo {
 
 ImportSummary importIntoDatabase(const DatabaseTarget& target, const QStringList& files,
                                  const DataFolder& folder,
-                                 const std::function<void(const ImportStep&)>& step) {
-    const ImportSummary summary = importDataFiles(target, files, folder, step);
-    if (!summary.status.ok())
+                                 const std::function<void(const ImportStep&)>& step,
+                                 const std::function<bool()>& stopRequested) {
+    const ImportSummary summary = importDataFiles(target, files, folder, step, stopRequested);
+    if (!summary.status.ok() || summary.interrupted)
         return summary;
     // A file skipped as no data file has nothing the database could ever take either.
     const QString folderPath = QDir(folder.path()).absolutePath();

@@ -7,8 +7,10 @@ namespace kelvo {
 
 // `db import` and the windows' import: importDataFiles, after which the files of `folder` it
 // brought in (or found there already) are off the folder's list of files its database lacks.
+// An interrupted import leaves the list as it was.
 ImportSummary importIntoDatabase(const DatabaseTarget& target, const QStringList& files,
                                  const DataFolder& folder,
-                                 const std::function<void(const ImportStep&)>& step = {});
+                                 const std::function<void(const ImportStep&)>& step = {},
+                                 const std::function<bool()>& stopRequested = {});
 
 } // namespace kelvo
