@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <QString>
 #include <QStringList>
 
 #include "cli_arguments.h"
+#include "common/system_cause.h"
 
 namespace kelvo::cli {
 
@@ -59,8 +59,7 @@ int finishOutput(int exitCode) {
     const bool flushed = std::fflush(stdout) == 0;
     if (flushed && !std::ferror(stdout))
         return exitCode;
-    const QString cause =
-        errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("ошибка записи");
+    const QString cause = errno != 0 ? systemCause(errno) : QStringLiteral("ошибка записи");
     std::fprintf(stderr, "Не удалось записать вывод: %s\n", qPrintable(cause));
     return exitCode == kExitOk ? kExitFailure : exitCode;
 }

@@ -88,6 +88,11 @@ enum class Problem : std::uint8_t {
     NoPostgresConnection,
     NoSqliteConnection,
     BadTableName,
+    // What SQLite said, in words the user can act on.
+    DatabaseBusy,
+    DatabaseReadOnly,
+    DatabaseDiskFull,
+    DatabaseDiskFailed,
 };
 
 class Status {

@@ -4,8 +4,8 @@
 
 namespace kelvo {
 
-// The system's words for `error` (an errno value), with the program's own for a full disk
-// ("Нет места на диске"), which the user can act on.
+// The system's words for `error` (an errno value), with the program's own for what the user
+// can act on: a full disk ("Нет места на диске"), no access, a missing file.
 QString systemCause(int error);
 
 } // namespace kelvo

@@ -71,6 +71,28 @@ bool isBusy(const QSqlError& error) {
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
+// The failures of SQLite a user can act on, by its result code (the driver's native code; a
+// server's codes are letters and digits, never a plain small number).
+Problem sqliteReason(const QSqlError& error) {
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xFF;
+    if (!number)
+        return Problem::None;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Problem::DatabaseBusy;
+    case 8: // SQLITE_READONLY
+        return Problem::DatabaseReadOnly;
+    case 10: // SQLITE_IOERR
+        return Problem::DatabaseDiskFailed;
+    case 13: // SQLITE_FULL
+        return Problem::DatabaseDiskFull;
+    default:
+        return Problem::None;
+    }
+}
+
 // Switching a new file into WAL mode needs the file to itself, and SQLite does not spend its
 // busy time-out on that: another thread of this program opening the same new file at the same
 // moment is told "database is locked" at once. Such a statement is tried again for as long as
@@ -100,7 +122,8 @@ QString queryCause(const QSqlQuery& query) {
 }
 
 Status queryFailure(const ArchiveDatabase& database, const QSqlQuery& query) {
-    return database.failure(queryCause(query));
+    return {StatusCode::StorageFailed, Problem::DatabaseFailed,        database.path(), {},
+            queryCause(query),         sqliteReason(query.lastError())};
 }
 
 ArchiveDatabase::ArchiveDatabase(QString name, QString path, const SqlDialect& dialect)
@@ -141,7 +164,7 @@ Result<std::shared_ptr<ArchiveDatabase>> ArchiveDatabase::open(const DatabaseTar
         else
             setSqliteFile(db, path, target.busyWaitMs);
         if (!db.open())
-            return {openFailed(path, errorCause(db.lastError())), {}};
+            return {openFailed(path, errorCause(db.lastError()), sqliteReason(db.lastError())), {}};
     }
     const QStringList setUp = postgres ? postgresSessionSetUp() : sqliteSessionSetUp();
     for (const QString& sql : setUp) {

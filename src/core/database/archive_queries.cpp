@@ -12,10 +12,6 @@
 namespace kelvo {
 namespace {
 
-Status failed(const QSqlQuery& query) {
-    return Status::storage(Problem::DatabaseFailed, {}, queryCause(query));
-}
-
 // The earliest and latest day of each meter in one record table.
 Status daySpans(ArchiveDatabase& database, const QString& table, QList<StoredMeter>& meters) {
     QSqlQuery query(database.connection());
@@ -76,12 +72,12 @@ Result<RecordList> storedRecords(ArchiveDatabase& database, const StoredRecordsQ
     QSqlQuery query(database.connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     bindRecordRange(query, request);
     if (!query.exec()) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     const QList<RecordColumn>& columns = recordValueColumns();
@@ -104,7 +100,7 @@ Result<QList<StoredMeter>> storedMeters(ArchiveDatabase& database) {
             "SELECT m.number, m.variant, m.address, m.owner, COUNT(r.id) FROM meters m LEFT JOIN "
             "reads r ON r.meter = m.number GROUP BY m.number, m.variant, m.address, m.owner "
             "ORDER BY m.number"))) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     while (query.next())
@@ -127,12 +123,12 @@ Result<QList<RecordChange>> recordChanges(ArchiveDatabase& database, int meter) 
             "FROM record_changes c JOIN reads o ON o.id = c.old_read_id JOIN reads n ON n.id = "
             "c.new_read_id WHERE c.meter = ? ORDER BY c.day, c.hour, n.read_time, o.read_time, "
             "c.field"))) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     query.bindValue(0, meter);
     if (!query.exec()) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     while (query.next())

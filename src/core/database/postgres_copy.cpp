@@ -32,7 +32,7 @@ PGconn* connectionOf(const QSqlDatabase& db) {
 
 Status copyFailure(PGconn* connection) {
     return Status::storage(Problem::DatabaseFailed, {},
-                           QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+                           QString::fromUtf8(PQerrorMessage(connection)).simplified());
 }
 
 } // namespace

@@ -11,10 +11,6 @@
 namespace kelvo {
 namespace {
 
-Status failed(const QSqlQuery& query) {
-    return Status::storage(Problem::DatabaseFailed, {}, queryCause(query));
-}
-
 // Marks the months of `meter` that have records in one table. Days, not months, come back:
 // taking the month out of a date has no portable SQL.
 bool markMonths(ArchiveDatabase& database, int meter, bool hourly, QMap<QDate, StoredMonth>& months,
@@ -23,12 +19,12 @@ bool markMonths(ArchiveDatabase& database, int meter, bool hourly, QMap<QDate, S
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT DISTINCT day FROM %1 WHERE meter = ?")
                            .arg(recordTable(hourly)))) {
-        status = failed(query);
+        status = queryFailure(database, query);
         return false;
     }
     query.bindValue(0, meter);
     if (!query.exec()) {
-        status = failed(query);
+        status = queryFailure(database, query);
         return false;
     }
     while (query.next()) {
@@ -49,12 +45,12 @@ Result<MeterHeader> newestHeader(ArchiveDatabase& database, const StoredRecordsQ
     if (!query.prepare(QStringLiteral("SELECT header FROM reads WHERE id IN (SELECT read_id FROM "
                                       "%1 WHERE %2) ORDER BY read_time DESC, id DESC LIMIT 1")
                            .arg(recordTable(request.hourly), recordRangeCondition(request)))) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     bindRecordRange(query, request);
     if (!query.exec()) {
-        result.status = failed(query);
+        result.status = queryFailure(database, query);
         return result;
     }
     if (!query.next()) {

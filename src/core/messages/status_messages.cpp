@@ -99,6 +99,14 @@ QString databaseCause(const Status& status) {
         return QStringLiteral("нет соединения с базой SQLite");
     case Problem::BadTableName:
         return QStringLiteral("неверное имя таблицы");
+    case Problem::DatabaseBusy:
+        return QStringLiteral("база занята другой программой");
+    case Problem::DatabaseReadOnly:
+        return QStringLiteral("нет права записи в базу");
+    case Problem::DatabaseDiskFull:
+        return QStringLiteral("Нет места на диске");
+    case Problem::DatabaseDiskFailed:
+        return QStringLiteral("ошибка чтения или записи диска");
     default:
         return status.cause();
     }
@@ -146,7 +154,10 @@ QString storageText(const Status& status) {
         return QStringLiteral("База данных создана более новой версией программы (схема %1)")
             .arg(status.cause());
     case Problem::DatabaseFailed:
-        return databaseCause(status);
+        // The database is named wherever the failing step knew it.
+        if (status.subject().isEmpty())
+            return databaseCause(status);
+        return QStringLiteral("Ошибка базы данных %1: %2").arg(path, databaseCause(status));
     case Problem::BadDatabaseAddress:
         return QStringLiteral("Неверный адрес базы данных: %1").arg(status.subject());
     case Problem::PasswordInAddress:
