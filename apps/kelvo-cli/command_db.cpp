@@ -82,10 +82,10 @@ int runImport(const Arguments& args, const DatabaseChoice& database, const StopS
         printLine(QStringLiteral("Пропущен файл %1: нет такого файла или папки")
                       .arg(QDir::toNativeSeparators(path)));
     ImportProgress progress;
-    const ImportSummary summary =
-        importIntoDatabase(target, files, DataFolder(dataFolder),
-                           [&progress](const ImportStep& step) { progress.show(step); },
-                           [&stop] { return stop.stopped(); });
+    const ImportSummary summary = importIntoDatabase(
+        target, files, DataFolder(dataFolder),
+        [&progress](const ImportStep& step) { progress.show(step); },
+        [&stop] { return stop.stopped(); });
     progress.endBar();
     if (!summary.status.ok())
         printLine(statusMessage(summary.status).text);
