@@ -61,6 +61,16 @@ bool saveEarlierRead(const DataFolder& folder) {
                                       .ok();
 }
 
+// What a running read has printed on stderr by the time its third archive block arrives (its
+// progress lines come block by block), or by the time it stops printing.
+QByteArray stderrUntilThirdBlock(QProcess& read) {
+    read.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("Блок 3 ") && read.waitForReadyRead(kTimeoutMs))
+        err += read.readAllStandardError();
+    return err;
+}
+
 // A loopback port that nobody listens on: it was free a moment ago.
 quint16 freePort() {
     QTcpServer server;
@@ -369,11 +379,7 @@ private slots:
         const std::unique_ptr<QProcess> read = startCliProcess(
             {"read", "--kind", "5", "--save", "--data-dir", root.path(), "--port", "COM1"},
             network.path());
-        read->setReadChannel(QProcess::StandardError);
-        // Progress lines come once blocks of the archive arrive.
-        QByteArray err;
-        while (!err.contains("Блок 3 ") && read->waitForReadyRead(kTimeoutMs))
-            err += read->readAllStandardError();
+        const QByteArray err = stderrUntilThirdBlock(*read);
         QVERIFY2(err.contains("Блок 3 "), err.constData());
         network.kill();
         QVERIFY(read->waitForFinished(kTimeoutMs));
@@ -430,10 +436,7 @@ private slots:
             startCliProcess({"read", "--kind", "5", "--save", "--data-dir", root.path(),
                              "--byte-timeout", "5000", "--port", "COM1"},
                             network.path());
-        read->setReadChannel(QProcess::StandardError);
-        QByteArray err;
-        while (!err.contains("Блок 3 ") && read->waitForReadyRead(kTimeoutMs))
-            err += read->readAllStandardError();
+        const QByteArray err = stderrUntilThirdBlock(*read);
         QVERIFY2(err.contains("Блок 3 "), err.constData());
         if (const qint64 pid = read->processId(); pid > 0)
             ::kill(pid_t(pid), SIGINT);

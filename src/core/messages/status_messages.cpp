@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "card/card_chips.h"
+#include "common/regular_file.h"
 
 namespace kelvo {
 
@@ -54,7 +55,7 @@ QString shownPath(const QString& path) {
 QString statusCause(const Status& status) {
     switch (status.reason()) {
     case Problem::NotRegularFile:
-        return QStringLiteral("Не обычный файл: %1").arg(shownPath(status.subject()));
+        return notRegularFileMessage(shownPath(status.subject()));
     case Problem::FolderInTheWay:
         return QStringLiteral("на месте копии папка");
     case Problem::ControlCharactersInPath:
@@ -191,7 +192,7 @@ QString cardText(const Status& status) {
     case Problem::CardFolderMissing:
         return QStringLiteral("Папка карты %1 не найдена").arg(subject);
     case Problem::NotRegularFile:
-        return QStringLiteral("Не обычный файл: %1").arg(subject);
+        return notRegularFileMessage(subject);
     case Problem::CardFileNotOpened:
         return QStringLiteral("Не удается открыть %1: %2").arg(subject, status.cause());
     case Problem::CardFileWrongSize:
